@@ -1,0 +1,26 @@
+#include "app/soundpad/slot_paths.h"
+
+#include "platform/gbk_bytes.h"
+
+namespace soundpad {
+
+std::string NormaliseSlotPath(std::string_view storedValue, std::string_view programDir) {
+  // The last backslash is searched character by character: a Chinese file name may contain a character
+  // whose second byte is 0x5C, and cutting there would rename the file.
+  std::size_t cut = gbk::FindLastAsciiChar(storedValue, '\\');
+  std::string_view fileName = (cut == std::string_view::npos) ? storedValue : storedValue.substr(cut + 1);
+  std::string result(programDir);
+  result += "\\mp3\\";
+  result += fileName;
+  return result;
+}
+
+std::string NamedSlotPath(std::string_view programDir, std::string_view name) {
+  std::string result(programDir);
+  result += "\\mp3\\";
+  result += name;
+  result += ".mp3";
+  return result;
+}
+
+}  // namespace soundpad
