@@ -1,0 +1,27 @@
+#include "app/hotkeys/hotkey_dispatch.h"
+
+namespace hotkeys {
+
+HotkeyIds RegisterAll(RecordStore& store, const RegisterFunction& registerHotkey) {
+  HotkeyIds ids{};
+  for (int record = 0; record < kRecordCount; ++record) {
+    RecordBinding binding = ReadBinding(store, record);
+    ids[static_cast<std::size_t>(record)] = registerHotkey(binding.modifiers, binding.keyCode);
+  }
+  return ids;
+}
+
+void DispatchHotkey(const HotkeyIds& ids, int deliveredId, const std::function<void(int slot)>& playSlot,
+                    const std::function<void()>& stop) {
+  if (deliveredId == 0) return;
+  for (int record = 0; record < kRecordCount; ++record) {
+    if (ids[static_cast<std::size_t>(record)] != deliveredId) continue;
+    if (record == kStopRecord) {
+      if (stop) stop();
+    } else if (playSlot) {
+      playSlot(record + 1);
+    }
+  }
+}
+
+}  // namespace hotkeys
