@@ -1,1 +1,428 @@
-int wmain() { return 0; }
+// A command-line look into the running program from outside, for the end-to-end tests. It runs under the same
+// Wine as the program and prints one UTF-8 JSON object per line on standard output.
+//
+//   probe windows                          every top-level window, hidden ones too
+//   probe controls WIN                     every descendant of WIN with its state
+//   probe send WIN CTL MSG WPARAM LPARAM   SendMessageW (with a 5 s timeout); prints the result
+//   probe post WIN CTL MSG WPARAM LPARAM   PostMessageW
+//   probe settext WIN CTL TEXT             WM_SETTEXT
+//   probe menu                             visible pop-up menus ("#32768") with their items
+//   probe msgbox                           visible dialog boxes ("#32770") with their texts and buttons
+//   probe watch WIN MS STEP                samples WIN's opacity, visibility and place every STEP ms for MS ms
+//   probe info                             code page and screen size
+//
+// WIN is a window caption (exact), optionally followed by "@pid" (the Windows process id), or a handle
+// written "0x...". CTL is a control's program name (window property "LanxiName", a global atom), or empty for
+// WIN itself. Numbers are decimal or 0x-hexadecimal.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kTimeoutMs = 5000;
+constexpr UINT kMnGetHMenu = 0x01E1;
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(size, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+std::string Quote(const std::wstring& text) {
+  std::string out = "\"";
+  for (unsigned char c : Utf8(text)) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string Num(long long value) { return std::to_string(value); }
+
+std::string Bool(bool value) { return value ? "true" : "false"; }
+
+std::string Hwnd(HWND hwnd) { return Num(static_cast<long long>(reinterpret_cast<UINT_PTR>(hwnd))); }
+
+std::string RectJson(const RECT& rc) {
+  return "[" + Num(rc.left) + "," + Num(rc.top) + "," + Num(rc.right) + "," + Num(rc.bottom) + "]";
+}
+
+// One JSON object built field by field.
+class Json {
+ public:
+  Json& Add(const char* key, const std::string& rawValue) {
+    body_ += (body_.empty() ? "" : ",") + std::string("\"") + key + "\":" + rawValue;
+    return *this;
+  }
+  std::string Text() const { return "{" + body_ + "}"; }
+
+ private:
+  std::string body_;
+};
+
+void PrintLine(const std::string& line) {
+  std::string out = line + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+}
+
+long long ParseNumber(const wchar_t* text) { return static_cast<long long>(std::wcstoll(text, nullptr, 0)); }
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t buf[256] = {};
+  GetClassNameW(hwnd, buf, 256);
+  return buf;
+}
+
+// The window text without sending a message (safe on a hung window): what the window manager keeps.
+std::wstring CaptionOf(HWND hwnd) {
+  wchar_t buf[1024] = {};
+  InternalGetWindowText(hwnd, buf, 1024);
+  return buf;
+}
+
+// The text the control itself reports (edit boxes keep their own text).
+std::wstring TextOf(HWND hwnd) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &length)) return CaptionOf(hwnd);
+  std::wstring buf(length + 2, L'\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()), SMTO_ABORTIFHUNG,
+                      kTimeoutMs, &copied);
+  buf.resize(wcsnlen(buf.c_str(), buf.size()));
+  return buf;
+}
+
+std::wstring LanxiName(HWND hwnd) {
+  auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(hwnd, L"LanxiName")));
+  if (atom == 0) return {};
+  wchar_t buf[256] = {};
+  GlobalGetAtomNameW(atom, buf, 256);
+  return buf;
+}
+
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(hwnd, msg, wParam, lParam, SMTO_ABORTIFHUNG, kTimeoutMs, &result)) return -1;
+  return static_cast<LRESULT>(result);
+}
+
+// A plain CALLBACK function: on i686 a lambda would have the wrong calling convention.
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+  return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> all;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+std::vector<HWND> Descendants(HWND parent) {
+  std::vector<HWND> all;
+  EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+DWORD ProcessOf(HWND hwnd) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  return pid;
+}
+
+// "caption", "caption@pid" or "0xHANDLE"; a visible match wins over a hidden one.
+HWND FindWindowSpec(const std::wstring& spec) {
+  if (spec.rfind(L"0x", 0) == 0) return reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseNumber(spec.c_str())));
+  std::wstring caption = spec;
+  DWORD pid = 0;
+  size_t at = spec.rfind(L'@');
+  if (at != std::wstring::npos) {
+    caption = spec.substr(0, at);
+    pid = static_cast<DWORD>(ParseNumber(spec.c_str() + at + 1));
+  }
+  HWND hidden = nullptr;
+  for (HWND hwnd : TopLevelWindows()) {
+    if (CaptionOf(hwnd) != caption) continue;
+    if (pid != 0 && ProcessOf(hwnd) != pid) continue;
+    if (IsWindowVisible(hwnd)) return hwnd;
+    if (!hidden) hidden = hwnd;
+  }
+  return hidden;
+}
+
+HWND FindControl(HWND window, const std::wstring& name) {
+  if (name.empty()) return window;
+  for (HWND hwnd : Descendants(window))
+    if (LanxiName(hwnd) == name) return hwnd;
+  return nullptr;
+}
+
+void AddLayered(Json& json, HWND hwnd) {
+  LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+  json.Add("exstyle", Num(static_cast<long long>(exStyle)));
+  json.Add("layered", Bool(exStyle & WS_EX_LAYERED));
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  COLORREF key = 0;
+  if ((exStyle & WS_EX_LAYERED) && GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags) && (flags & LWA_ALPHA))
+    json.Add("alpha", Num(alpha));
+  else
+    json.Add("alpha", "null");
+}
+
+Json WindowJson(HWND hwnd) {
+  Json json;
+  RECT rc{}, client{};
+  GetWindowRect(hwnd, &rc);
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  json.Add("hwnd", Hwnd(hwnd))
+      .Add("caption", Quote(CaptionOf(hwnd)))
+      .Add("class", Quote(ClassOf(hwnd)))
+      .Add("name", Quote(LanxiName(hwnd)))
+      .Add("pid", Num(ProcessOf(hwnd)))
+      .Add("rect", RectJson(rc))
+      .Add("client", "[" + Num(origin.x) + "," + Num(origin.y) + "," + Num(client.right) + "," + Num(client.bottom) + "]")
+      .Add("visible", Bool(IsWindowVisible(hwnd)))
+      .Add("enabled", Bool(IsWindowEnabled(hwnd)))
+      .Add("iconic", Bool(IsIconic(hwnd)))
+      .Add("owner", Hwnd(GetWindow(hwnd, GW_OWNER)))
+      .Add("foreground", Bool(GetForegroundWindow() == hwnd))
+      .Add("xid", Num(static_cast<long long>(reinterpret_cast<UINT_PTR>(GetPropA(hwnd, "__wine_x11_whole_window")))));
+  AddLayered(json, hwnd);
+  return json;
+}
+
+std::string ItemsJson(HWND hwnd, UINT countMsg, UINT lenMsg, UINT textMsg) {
+  LRESULT count = Send(hwnd, countMsg);
+  std::string out = "[";
+  for (LRESULT i = 0; i < count && i < 100000; ++i) {
+    LRESULT length = Send(hwnd, lenMsg, i);
+    std::wstring text(length > 0 ? length + 2 : 2, L'\0');
+    if (length > 0) Send(hwnd, textMsg, i, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(wcsnlen(text.c_str(), text.size()));
+    out += (i ? "," : "") + Quote(text);
+  }
+  return out + "]";
+}
+
+Json ControlJson(HWND hwnd, HWND top) {
+  Json json;
+  std::wstring cls = ClassOf(hwnd);
+  RECT rc{};
+  GetWindowRect(hwnd, &rc);
+  RECT rel = rc;
+  MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&rel), 2);
+  json.Add("hwnd", Hwnd(hwnd))
+      .Add("parent", Hwnd(GetParent(hwnd)))
+      .Add("name", Quote(LanxiName(hwnd)))
+      .Add("class", Quote(cls))
+      .Add("id", Num(GetDlgCtrlID(hwnd)))
+      .Add("rect", RectJson(rc))
+      .Add("rel", RectJson(rel))
+      .Add("visible", Bool(IsWindowVisible(hwnd)))
+      .Add("enabled", Bool(IsWindowEnabled(hwnd)))
+      .Add("focused", Bool(false))
+      .Add("style", Num(static_cast<long long>(GetWindowLongPtrW(hwnd, GWL_STYLE))))
+      .Add("text", Quote(TextOf(hwnd)));
+  if (_wcsicmp(cls.c_str(), L"ListBox") == 0) {
+    LRESULT count = Send(hwnd, LB_GETCOUNT);
+    std::string selected = "[";
+    for (LRESULT i = 0; i < count && i < 100000; ++i) selected += std::string(i ? "," : "") + Bool(Send(hwnd, LB_GETSEL, i) > 0);
+    json.Add("items", ItemsJson(hwnd, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT))
+        .Add("selected", selected + "]")
+        .Add("cursel", Num(Send(hwnd, LB_GETCURSEL)))
+        .Add("topindex", Num(Send(hwnd, LB_GETTOPINDEX)))
+        .Add("itemheight", Num(Send(hwnd, LB_GETITEMHEIGHT)));
+  } else if (_wcsicmp(cls.c_str(), L"ComboBox") == 0) {
+    json.Add("items", ItemsJson(hwnd, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT))
+        .Add("cursel", Num(Send(hwnd, CB_GETCURSEL)))
+        .Add("dropped", Bool(Send(hwnd, CB_GETDROPPEDSTATE) > 0))
+        .Add("itemheight", Num(Send(hwnd, CB_GETITEMHEIGHT, 0)));
+  } else if (_wcsicmp(cls.c_str(), TRACKBAR_CLASSW) == 0) {
+    json.Add("pos", Num(Send(hwnd, TBM_GETPOS)))
+        .Add("min", Num(Send(hwnd, TBM_GETRANGEMIN)))
+        .Add("max", Num(Send(hwnd, TBM_GETRANGEMAX)))
+        .Add("pagesize", Num(Send(hwnd, TBM_GETPAGESIZE)))
+        .Add("linesize", Num(Send(hwnd, TBM_GETLINESIZE)));
+  } else if (_wcsicmp(cls.c_str(), WC_TABCONTROLW) == 0) {
+    json.Add("cursel", Num(Send(hwnd, TCM_GETCURSEL))).Add("count", Num(Send(hwnd, TCM_GETITEMCOUNT)));
+  } else if (_wcsicmp(cls.c_str(), L"Button") == 0) {
+    json.Add("checked", Num(Send(hwnd, BM_GETCHECK)));
+  }
+  return json;
+}
+
+int Fail(const std::wstring& message) {
+  PrintLine(Json().Add("error", Quote(message)).Text());
+  return 2;
+}
+
+int CmdWindows() {
+  for (HWND hwnd : TopLevelWindows()) PrintLine(WindowJson(hwnd).Text());
+  return 0;
+}
+
+int CmdControls(const std::wstring& spec) {
+  HWND top = FindWindowSpec(spec);
+  if (!top) return Fail(L"no window " + spec);
+  GUITHREADINFO gui{sizeof gui};
+  GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &gui);
+  for (HWND hwnd : Descendants(top)) {
+    std::string line = ControlJson(hwnd, top).Text();
+    if (hwnd == gui.hwndFocus) line.replace(line.find("\"focused\":false"), 15, "\"focused\":true");
+    PrintLine(line);
+  }
+  return 0;
+}
+
+int CmdMessage(bool post, const std::wstring& spec, const std::wstring& name, const wchar_t* msg,
+               const wchar_t* wParam, const wchar_t* lParam) {
+  HWND top = FindWindowSpec(spec);
+  if (!top) return Fail(L"no window " + spec);
+  HWND target = FindControl(top, name);
+  if (!target) return Fail(L"no control " + name);
+  auto m = static_cast<UINT>(ParseNumber(msg));
+  auto w = static_cast<WPARAM>(ParseNumber(wParam));
+  auto l = static_cast<LPARAM>(ParseNumber(lParam));
+  Json json;
+  json.Add("hwnd", Hwnd(target));
+  if (post) {
+    json.Add("ok", Bool(PostMessageW(target, m, w, l)));
+  } else {
+    DWORD_PTR result = 0;
+    BOOL ok = SendMessageTimeoutW(target, m, w, l, SMTO_NORMAL, kTimeoutMs, &result) != 0;
+    json.Add("ok", Bool(ok)).Add("result", Num(static_cast<long long>(static_cast<LRESULT>(result))));
+  }
+  PrintLine(json.Text());
+  return 0;
+}
+
+int CmdSetText(const std::wstring& spec, const std::wstring& name, const std::wstring& text) {
+  HWND top = FindWindowSpec(spec);
+  if (!top) return Fail(L"no window " + spec);
+  HWND target = FindControl(top, name);
+  if (!target) return Fail(L"no control " + name);
+  LRESULT result = Send(target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  PrintLine(Json().Add("hwnd", Hwnd(target)).Add("result", Num(result)).Text());
+  return 0;
+}
+
+// Menus live in the process that made them; from here the texts may be out of reach, the window is not.
+int CmdMenu() {
+  for (HWND hwnd : TopLevelWindows()) {
+    if (ClassOf(hwnd) != L"#32768" || !IsWindowVisible(hwnd)) continue;
+    Json json = WindowJson(hwnd);
+    auto menu = reinterpret_cast<HMENU>(Send(hwnd, kMnGetHMenu));
+    json.Add("hmenu", Num(static_cast<long long>(reinterpret_cast<UINT_PTR>(menu))));
+    int count = menu ? GetMenuItemCount(menu) : -1;
+    json.Add("count", Num(count));
+    std::string items = "[";
+    for (int i = 0; i < count; ++i) {
+      wchar_t text[512] = {};
+      GetMenuStringW(menu, i, text, 512, MF_BYPOSITION);
+      RECT rc{};
+      bool haveRect = GetMenuItemRect(nullptr, menu, i, &rc) != 0;
+      items += std::string(i ? "," : "") + Json()
+                                               .Add("text", Quote(text))
+                                               .Add("id", Num(static_cast<int>(GetMenuItemID(menu, i))))
+                                               .Add("rect", haveRect ? RectJson(rc) : "null")
+                                               .Text();
+    }
+    json.Add("items", items + "]");
+    PrintLine(json.Text());
+  }
+  return 0;
+}
+
+int CmdMsgBox() {
+  for (HWND hwnd : TopLevelWindows()) {
+    if (ClassOf(hwnd) != L"#32770" || !IsWindowVisible(hwnd)) continue;
+    Json json = WindowJson(hwnd);
+    std::string texts = "[", buttons = "[";
+    for (HWND child : Descendants(hwnd)) {
+      std::wstring cls = ClassOf(child);
+      if (_wcsicmp(cls.c_str(), L"Static") == 0) {
+        std::wstring text = TextOf(child);
+        if (!text.empty()) texts += (texts.size() > 1 ? "," : "") + Quote(text);
+      } else if (_wcsicmp(cls.c_str(), L"Button") == 0 && IsWindowVisible(child)) {
+        RECT rc{};
+        GetWindowRect(child, &rc);
+        buttons += (buttons.size() > 1 ? "," : "") +
+                   Json().Add("text", Quote(TextOf(child))).Add("id", Num(GetDlgCtrlID(child))).Add("rect", RectJson(rc)).Text();
+      }
+    }
+    json.Add("texts", texts + "]").Add("buttons", buttons + "]");
+    PrintLine(json.Text());
+  }
+  return 0;
+}
+
+// Samples a window from inside Wine, far finer than one probe run per sample could.
+int CmdWatch(const std::wstring& spec, long long durationMs, long long stepMs) {
+  HWND top = FindWindowSpec(spec);
+  if (!top) return Fail(L"no window " + spec);
+  LARGE_INTEGER freq, start, now;
+  QueryPerformanceFrequency(&freq);
+  QueryPerformanceCounter(&start);
+  for (;;) {
+    QueryPerformanceCounter(&now);
+    double ms = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(freq.QuadPart);
+    Json json;
+    json.Add("t", Num(static_cast<long long>(ms))).Add("exists", Bool(IsWindow(top)));
+    if (IsWindow(top)) {
+      RECT rc{};
+      GetWindowRect(top, &rc);
+      json.Add("visible", Bool(IsWindowVisible(top))).Add("rect", RectJson(rc));
+      AddLayered(json, top);
+    }
+    PrintLine(json.Text());
+    if (!IsWindow(top) || ms >= static_cast<double>(durationMs)) break;
+    Sleep(static_cast<DWORD>(stepMs));
+  }
+  return 0;
+}
+
+int CmdInfo() {
+  PrintLine(Json()
+                .Add("acp", Num(GetACP()))
+                .Add("screen", "[" + Num(GetSystemMetrics(SM_CXSCREEN)) + "," + Num(GetSystemMetrics(SM_CYSCREEN)) + "]")
+                .Text());
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::wstring> args(argv + 1, argv + argc);
+  auto arg = [&](size_t i) { return i < args.size() ? args[i] : std::wstring(); };
+  const std::wstring cmd = arg(0);
+  if (cmd == L"windows") return CmdWindows();
+  if (cmd == L"controls" && args.size() >= 2) return CmdControls(arg(1));
+  if ((cmd == L"send" || cmd == L"post") && args.size() >= 6)
+    return CmdMessage(cmd == L"post", arg(1), arg(2), args[3].c_str(), args[4].c_str(), args[5].c_str());
+  if (cmd == L"settext" && args.size() >= 4) return CmdSetText(arg(1), arg(2), arg(3));
+  if (cmd == L"menu") return CmdMenu();
+  if (cmd == L"msgbox") return CmdMsgBox();
+  if (cmd == L"watch" && args.size() >= 4)
+    return CmdWatch(arg(1), ParseNumber(args[2].c_str()), ParseNumber(args[3].c_str()));
+  if (cmd == L"info") return CmdInfo();
+  return Fail(L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info ...");
+}

@@ -1,0 +1,540 @@
+"""Drives the real program under Wine from outside: program folders, processes, the probe, X input,
+screenshots, GBK settings files and the sound that reaches the PulseAudio sink.
+
+The environment comes from scripts/wine-env.sh (WINE, WINEPREFIX, DISPLAY, PULSE_SERVER) and from ctest
+(LANXI_PROGRAM_DIR, LANXI_PROBE, LANXI_BUILD_DIR)."""
+
+import atexit
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import threading
+import time
+import unittest
+
+import numpy as np
+
+MAIN_CAPTION = "澜汐主持音效精简版 v8.2.14"
+EXE_NAME = "澜汐音效台.exe"
+WM_CLOSE = 0x0010
+WM_APP = 0x8000
+TRAY_MESSAGE = WM_APP + 1
+WM_LBUTTONUP = 0x0202
+WM_LBUTTONDBLCLK = 0x0203
+WM_RBUTTONUP = 0x0205
+TRAY_MENU_ITEMS = ["音视频设备网", "音频软件定制", "显示程序窗口", "隐藏程序窗口", "完全退出程序"]
+RATE = 48000
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def env_missing():
+    """The reason these tests cannot run here, or None."""
+    for name in ("WINE", "DISPLAY", "PULSE_SERVER", "LANXI_PROGRAM_DIR", "LANXI_PROBE"):
+        if not os.environ.get(name):
+            return f"{name} is not set: run through ctest inside the Wine environment (scripts/wine-env.sh)"
+    if not os.path.isfile(os.path.join(os.environ["LANXI_PROGRAM_DIR"], EXE_NAME)):
+        return "the program is not built"
+    return None
+
+
+def build_dir():
+    return os.environ.get("LANXI_BUILD_DIR") or os.path.join(HERE, "..", "..", "build")
+
+
+def windows_path(path):
+    """How Wine names a Linux path (drive Z: maps the Linux root)."""
+    return "Z:" + os.path.realpath(path).replace("/", "\\")
+
+
+# ---------------------------------------------------------------- processes
+
+_live = set()  # every process started here, stopped at exit whatever happens
+
+
+def _kill_tree(pid):
+    """SIGKILL a process and everything below it (wine programs may start helpers)."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat", "rb") as f:
+                    fields = f.read().rsplit(b")", 1)[1].split()
+                children.setdefault(int(fields[1]), []).append(int(entry))
+            except (OSError, IndexError, ValueError):
+                pass
+    order, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        order.append(p)
+        todo.extend(children.get(p, []))
+    for p in order:
+        try:
+            os.kill(p, signal.SIGKILL)
+        except OSError:
+            pass
+
+
+class Process:
+    """A process we started, remembered in a pid file, always stopped by its pid."""
+
+    def __init__(self, argv, pid_file=None, log=None, cwd=None, stdout=None):
+        self.log_file = open(log, "ab") if log else subprocess.DEVNULL
+        self.popen = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL,
+                                      stdout=stdout if stdout is not None else self.log_file,
+                                      stderr=self.log_file, start_new_session=True)
+        self.pid = self.popen.pid
+        self.pid_file = pid_file
+        if pid_file:
+            with open(pid_file, "w") as f:
+                f.write(f"{self.pid}\n")
+        _live.add(self)
+
+    def alive(self):
+        return self.popen.poll() is None
+
+    def wait(self, timeout):
+        try:
+            self.popen.wait(timeout=timeout)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
+
+    def stop(self):
+        if self.alive():
+            _kill_tree(self.pid)
+            try:
+                os.killpg(self.pid, signal.SIGKILL)
+            except OSError:
+                pass
+            self.wait(10)
+        if self.log_file is not subprocess.DEVNULL:
+            self.log_file.close()
+            self.log_file = subprocess.DEVNULL
+        if self.pid_file and os.path.exists(self.pid_file):
+            os.remove(self.pid_file)
+        _live.discard(self)
+
+
+@atexit.register
+def _stop_everything():
+    for p in list(_live):
+        p.stop()
+
+
+def poll(fn, timeout, interval=0.1, what="condition"):
+    """Calls fn until it returns something truthy; returns that, or raises AssertionError at the timeout."""
+    end = time.monotonic() + timeout
+    while True:
+        value = fn()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+# ---------------------------------------------------------------- probe
+
+class ProbeError(Exception):
+    pass
+
+
+def probe(*args, timeout=30):
+    """Runs probe.exe under Wine; returns its JSON lines as dicts."""
+    argv = [os.environ["WINE"], os.environ["LANXI_PROBE"], *[str(a) for a in args]]
+    out = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         timeout=timeout, cwd=build_dir()).stdout
+    rows = []
+    for line in out.decode("utf-8", "replace").splitlines():
+        line = line.strip()
+        if line.startswith("{"):
+            try:
+                rows.append(json.loads(line))
+            except json.JSONDecodeError:
+                pass
+    return rows
+
+
+def windows(caption=None, cls=None):
+    rows = probe("windows")
+    return [w for w in rows if (caption is None or w["caption"] == caption) and (cls is None or w["class"] == cls)]
+
+
+def find_window(caption=MAIN_CAPTION, visible=None):
+    for w in windows(caption):
+        if visible is None or w["visible"] == visible:
+            return w
+    return None
+
+
+def wait_window(caption=MAIN_CAPTION, visible=True, timeout=30):
+    return poll(lambda: find_window(caption, visible), timeout, 0.2, f"window {caption!r} visible={visible}")
+
+
+def controls(caption=MAIN_CAPTION):
+    """Program name -> control dict (unnamed controls are left out)."""
+    rows = probe("controls", caption)
+    errors = [r for r in rows if "error" in r]
+    if errors:
+        raise ProbeError(errors[0]["error"])
+    return {r["name"]: r for r in rows if r.get("name")}
+
+
+def control(name, caption=MAIN_CAPTION):
+    found = controls(caption).get(name)
+    if found is None:
+        raise AssertionError(f"no control {name!r} in {caption!r}")
+    return found
+
+
+def send(caption, name, msg, wparam=0, lparam=0, post=False):
+    rows = probe("post" if post else "send", caption, name, msg, wparam, lparam)
+    if not rows or "error" in rows[0]:
+        raise ProbeError(rows[0]["error"] if rows else "probe printed nothing")
+    return rows[0]
+
+
+def post(caption, name, msg, wparam=0, lparam=0):
+    return send(caption, name, msg, wparam, lparam, post=True)
+
+
+def menus():
+    return probe("menu")
+
+
+def msgboxes():
+    return probe("msgbox")
+
+
+def watch(caption, duration_ms, step_ms=20):
+    """Starts sampling a window in the background; .result() gives the samples."""
+    class Watch:
+        def __init__(self):
+            self.proc = subprocess.Popen([os.environ["WINE"], os.environ["LANXI_PROBE"], "watch", caption,
+                                          str(duration_ms), str(step_ms)], stdin=subprocess.DEVNULL,
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, cwd=build_dir(),
+                                         start_new_session=True)
+
+        def result(self, timeout=None):
+            try:
+                out, _ = self.proc.communicate(timeout=timeout or duration_ms / 1000 + 20)
+            except subprocess.TimeoutExpired:
+                _kill_tree(self.proc.pid)
+                out, _ = self.proc.communicate()
+            rows = []
+            for line in out.decode("utf-8", "replace").splitlines():
+                if line.startswith("{"):
+                    rows.append(json.loads(line))
+            return rows
+    return Watch()
+
+
+def center(rect):
+    return (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2
+
+
+# ---------------------------------------------------------------- X input and screen
+
+def xdotool(*args, check=True):
+    return subprocess.run(["xdotool", *[str(a) for a in args]], stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=20, check=check).stdout.decode()
+
+
+def move(x, y):
+    xdotool("mousemove", "--sync", x, y)
+
+
+def click(x, y, button=1):
+    """A real X click at a screen point; returns the time the click was sent (monotonic seconds)."""
+    move(x, y)
+    before = time.monotonic()
+    xdotool("click", button)
+    return (before + time.monotonic()) / 2
+
+
+def click_rect(rect):
+    return click(*center(rect))
+
+
+def key(*keys):
+    xdotool("key", "--delay", 30, *keys)
+
+
+def focus(window):
+    """Gives X input focus to a top-level window (a probe window dict); no window manager runs here."""
+    xid = window.get("xid")
+    if not xid:
+        found = xdotool("search", "--onlyvisible", "--name", "^" + re.escape(window["caption"]) + "$", check=False)
+        xid = int(found.split()[0]) if found.split() else 0
+    if not xid:
+        raise AssertionError(f"no X window for {window['caption']!r}")
+    xdotool("windowfocus", "--sync", xid, check=False)
+
+
+def screenshot(rect=None):
+    """The screen (or a rect of it) as an H x W x 3 uint8 array."""
+    info = probe("info")
+    width, height = info[0]["screen"] if info else (1280, 800)
+    raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True,
+                         timeout=30, check=True).stdout
+    img = np.frombuffer(raw, np.uint8)[: width * height * 3].reshape(height, width, 3)
+    if rect:
+        img = img[rect[1]:rect[3], rect[0]:rect[2]]
+    return img
+
+
+# ---------------------------------------------------------------- GBK INI files
+
+def read_ini(path):
+    """{section: {key: value}} with the Windows profile rules that matter here: GBK bytes, case-insensitive
+    section and key names (kept as written), blanks around keys and values dropped, ';' comment lines."""
+    result = {}
+    if not os.path.exists(path):
+        return result
+    with open(path, "rb") as f:
+        text = f.read().decode("gbk")
+    section = None
+    for line in re.split(r"\r\n|\n|\r", text):
+        line = line.strip()
+        if not line or line.startswith(";"):
+            continue
+        if line.startswith("["):
+            name = line[1:line.index("]")] if "]" in line else line[1:]
+            section = result.setdefault(name.strip(), {})
+        elif section is not None:
+            k, _, v = line.partition("=")
+            section[k.strip()] = v.strip()
+    return result
+
+
+def ini_value(path, section, key):
+    for s, keys in read_ini(path).items():
+        if s.lower() == section.lower():
+            for k, v in keys.items():
+                if k.lower() == key.lower():
+                    return v
+    return None
+
+
+def write_ini(path, sections):
+    """Writes {section: {key: value}} as GBK bytes with CRLF, the way the Windows profile functions do."""
+    lines = []
+    for s, keys in sections.items():
+        lines.append(f"[{s}]")
+        lines.extend(f"{k}={v}" for k, v in keys.items())
+    with open(path, "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode("gbk"))
+
+
+# ---------------------------------------------------------------- sound
+
+def tone(name, *segments, mp3=False):
+    """A stereo 44.1 kHz test file made of (seconds, hertz) segments at -6 dBFS (hertz 0: silence), cached
+    under the build folder. Returns its path."""
+    folder = os.path.join(build_dir(), "e2e-tones")
+    os.makedirs(folder, exist_ok=True)
+    wav = os.path.join(folder, name + ".wav")
+    if not os.path.exists(wav):
+        parts = []
+        for i, (seconds, hz) in enumerate(segments):
+            part = os.path.join(folder, f"{name}.part{i}.wav")
+            synth = ["synth", str(seconds), "sine", str(hz), "gain", "-6"] if hz else ["trim", "0", str(seconds)]
+            subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", part, *synth], check=True)
+            parts.append(part)
+        if len(parts) == 1:
+            os.replace(parts[0], wav + ".tmp.wav")
+        else:
+            subprocess.run(["sox", *parts, wav + ".tmp.wav"], check=True)
+            for p in parts:
+                os.remove(p)
+        os.replace(wav + ".tmp.wav", wav)
+    if not mp3:
+        return wav
+    out = os.path.join(folder, name + ".mp3")
+    if not os.path.exists(out):
+        subprocess.run(["lame", "--quiet", "-b", "128", wav, out + ".tmp"], check=True)
+        os.replace(out + ".tmp", out)
+    return out
+
+
+class Recording:
+    """What one PulseAudio source (a sink monitor) carried from start() to stop(), as mono float samples.
+    start_time lines the samples up with time.monotonic(): a thread watches the file grow and keeps the
+    earliest possible start (data can only arrive late, never early)."""
+
+    def __init__(self, path, device="test.monitor"):
+        self.path, self.device = path, device
+        self.start_time = None
+        self.samples = None
+
+    def start(self):
+        self._file = open(self.path, "wb")
+        self.proc = Process(["parec", "--raw", "-d", self.device, "--format=s16le", f"--rate={RATE}",
+                             "--channels=2", "--latency-msec=20"], stdout=self._file)
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._clock, daemon=True)
+        self._thread.start()
+        poll(lambda: self.start_time is not None and os.path.getsize(self.path) > RATE * 4 // 20, 10, 0.01,
+             "the recorder")
+        return self
+
+    def _clock(self):
+        while not self._stop.is_set():
+            size = os.path.getsize(self.path)
+            now = time.monotonic()
+            if size > 0:
+                estimate = now - size / (RATE * 4)
+                if self.start_time is None or estimate < self.start_time:
+                    self.start_time = estimate
+            time.sleep(0.002)
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+        self.proc.stop()
+        self._file.close()
+        raw = np.fromfile(self.path, dtype="<i2")
+        raw = raw[: len(raw) // 2 * 2].reshape(-1, 2)
+        self.samples = raw[:, 0].astype(np.float64) / 32768.0
+        return self
+
+    def index(self, t):
+        """Sample index of a monotonic time."""
+        return max(0, int(round((t - self.start_time) * RATE)))
+
+    def span(self, t0, t1):
+        return self.samples[self.index(t0):self.index(t1)]
+
+    def onset(self, after, threshold=0.05):
+        """Monotonic time of the first 5 ms block after `after` whose RMS passes threshold, or None."""
+        block = RATE // 200
+        s = self.samples[self.index(after):]
+        n = len(s) // block
+        if n == 0:
+            return None
+        levels = np.sqrt(np.mean(s[: n * block].reshape(n, block) ** 2, axis=1))
+        hits = np.nonzero(levels > threshold)[0]
+        if len(hits) == 0:
+            return None
+        return self.start_time + (self.index(after) + hits[0] * block) / RATE
+
+    def silent_until(self, after, threshold=0.01):
+        """Monotonic time of the last block louder than threshold after `after`, or `after` when none."""
+        block = RATE // 200
+        s = self.samples[self.index(after):]
+        n = len(s) // block
+        if n == 0:
+            return after
+        levels = np.sqrt(np.mean(s[: n * block].reshape(n, block) ** 2, axis=1))
+        hits = np.nonzero(levels > threshold)[0]
+        return after if len(hits) == 0 else self.start_time + (self.index(after) + (hits[-1] + 1) * block) / RATE
+
+
+def rms(samples):
+    return float(np.sqrt(np.mean(np.square(samples)))) if len(samples) else 0.0
+
+
+def dominant_frequency(samples):
+    """The strongest frequency (Hz) of a stretch of samples, with sub-bin accuracy."""
+    if len(samples) < 256:
+        return 0.0
+    spectrum = np.abs(np.fft.rfft(samples * np.hanning(len(samples))))
+    spectrum[:3] = 0
+    k = int(np.argmax(spectrum))
+    if 0 < k < len(spectrum) - 1:
+        a, b, c = np.log(spectrum[k - 1:k + 2] + 1e-12)
+        k += 0.5 * (a - c) / (a - 2 * b + c) if (a - 2 * b + c) != 0 else 0
+    return k * RATE / len(samples)
+
+
+def band_level(samples, hz, width=15.0):
+    """Amplitude-like level of the band hz +- width (a pure tone's share of the spectrum)."""
+    if len(samples) < 256:
+        return 0.0
+    spectrum = np.abs(np.fft.rfft(samples * np.hanning(len(samples))))
+    freqs = np.fft.rfftfreq(len(samples), 1 / RATE)
+    band = (freqs > hz - width) & (freqs < hz + width)
+    return float(np.sqrt(np.sum(spectrum[band] ** 2)) / len(samples))
+
+
+# ---------------------------------------------------------------- test case base
+
+class ProgramTestCase(unittest.TestCase):
+    """Each test gets a fresh copy of the program folder under the build folder, and every program it started
+    is stopped in cleanup, whatever the outcome."""
+
+    folder_name = "澜汐音效台"
+
+    @classmethod
+    def setUpClass(cls):
+        reason = env_missing()
+        if reason:
+            raise unittest.SkipTest(reason)
+
+    def setUp(self):
+        self.work = os.path.join(build_dir(), "e2e-work", self.id().split(".", 1)[-1])
+        self._unlock(self.work)
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.work)
+        self.programs = []
+        self.addCleanup(self._stop_programs)
+        self.folder = self.new_folder(self.folder_name)
+
+    def new_folder(self, relative):
+        """A fresh copy of the built program folder at work/relative."""
+        dest = os.path.join(self.work, relative)
+        os.makedirs(os.path.dirname(dest), exist_ok=True)
+        shutil.copytree(os.environ["LANXI_PROGRAM_DIR"], dest)
+        for stale in ("data/路径.ini", "data/配置.ini", "data/标题.ini"):
+            if os.path.exists(os.path.join(dest, stale)):
+                os.remove(os.path.join(dest, stale))
+        return dest
+
+    @staticmethod
+    def _unlock(path):
+        if os.path.isdir(path):
+            subprocess.run(["chattr", "-R", "-i", path], capture_output=True)
+
+    def _stop_programs(self):
+        for p in self.programs:
+            p.stop()
+        # Wine forgets a killed process a moment later; the next test's single-instance check must not see it.
+        try:
+            poll(lambda: not windows(MAIN_CAPTION), 5, 0.2)
+        except AssertionError:
+            pass
+
+    def start(self, folder=None, wait=True, fade=False):
+        """Starts the program of a folder under Wine. With wait, returns once its main window is shown."""
+        folder = folder or self.folder
+        n = len(self.programs)
+        p = Process([os.environ["WINE"], os.path.join(folder, EXE_NAME)], pid_file=os.path.join(self.work, f"program{n}.pid"),
+                    log=os.path.join(self.work, f"program{n}.log"), cwd=self.work)
+        self.programs.append(p)
+        if wait:
+            self.wait_main(p)
+            if fade:
+                self.wait_opaque()
+        return p
+
+    def wait_main(self, program, timeout=40):
+        def shown():
+            if not program.alive():
+                raise AssertionError(f"the program ended (exit code {program.popen.returncode}) before its window showed")
+            return find_window(MAIN_CAPTION, True)
+        return poll(shown, timeout, 0.25, "the main window")
+
+    def wait_opaque(self, timeout=10):
+        def opaque():
+            w = find_window(MAIN_CAPTION, True)
+            return w and (w["alpha"] in (None, 255))
+        poll(opaque, timeout, 0.2, "the fade-in to end")
+
+    def data(self, name, folder=None):
+        return os.path.join(folder or self.folder, "data", name)
+
+    def program_dir(self, folder=None):
+        return windows_path(folder or self.folder)
