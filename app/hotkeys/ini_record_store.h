@@ -1,0 +1,37 @@
+#pragma once
+// The hotkey records on the real hotkey file: DataDir + "\" + kHotkeyFileName, keys "0" to "60".
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/hotkeys/hotkey_records.h"
+#include "platform/ini_store.h"
+
+namespace hotkeys {
+
+class IniRecordStore : public RecordStore {
+ public:
+  // `file`: the full path of the hotkey file in GBK bytes.
+  explicit IniRecordStore(std::string file) : file_(std::move(file)) {}
+
+  std::string Read(std::string_view section, int record, std::string_view defaultValue = {}) override {
+    return platform::IniRead(file_, section, std::to_string(record), defaultValue);
+  }
+  // A failed write is silent, like every settings write of the program.
+  void Write(std::string_view section, int record, std::string_view value) override {
+    platform::IniWrite(file_, section, std::to_string(record), value);
+  }
+
+ private:
+  std::string file_;
+};
+
+// The hotkey file's path for a data folder given without a trailing backslash (GBK bytes).
+inline std::string HotkeyFilePath(std::string_view dataDir) {
+  std::string path(dataDir);
+  path += '\\';
+  path += kHotkeyFileName;
+  return path;
+}
+
+}  // namespace hotkeys
