@@ -1,1 +1,561 @@
-// form layer
+#include "platform/form.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+namespace form {
+namespace {
+
+constexpr wchar_t kFormClass[] = L"LanxiForm";
+constexpr UINT kRunJobMessage = WM_APP + 0x300;
+constexpr UINT_PTR kControlSubclassId = 0x4C58;  // "LX"
+constexpr COLORREF kCaptionColour = RGB(0x1E, 0x4E, 0x8C);
+constexpr COLORREF kCaptionTextColour = RGB(0xFF, 0xFF, 0xFF);
+constexpr int kCloseBoxWidth = 30;
+
+int gLiveWindows = 0;
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+bool RegisterFormClass() {
+  static bool registered = false;
+  if (registered) return true;
+  WNDCLASSEXW wc{sizeof(wc)};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = DefWindowProcW;  // replaced per window in WM_NCCREATE through the class's real proc below
+  wc.hInstance = Instance();
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kFormClass;
+  wc.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(129));
+  registered = true;
+  return true;
+}
+
+struct ClassInfo {
+  const wchar_t* className;
+  DWORD style;
+  DWORD exStyle;
+};
+
+ClassInfo ClassFor(Kind kind) {
+  switch (kind) {
+    case Kind::Button: return {L"Button", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case Kind::RadioButton: return {L"Button", BS_RADIOBUTTON | WS_TABSTOP, 0};
+    case Kind::CheckBox: return {L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case Kind::Label: return {L"Static", SS_LEFT | SS_NOTIFY, 0};
+    case Kind::TransparentLabel: return {L"Static", SS_LEFT | SS_NOTIFY, 0};
+    case Kind::Edit: return {L"Edit", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case Kind::ListBox:
+      return {L"ListBox", LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP,
+              WS_EX_CLIENTEDGE};
+    case Kind::ComboBox: return {L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
+    case Kind::Slider: return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 0};
+    case Kind::Tab: return {WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0};
+    case Kind::PictureBox: return {L"Static", SS_NOTIFY, 0};
+    case Kind::Canvas: return {L"Static", SS_NOTIFY, 0};
+  }
+  return {L"Static", 0, 0};
+}
+
+}  // namespace
+
+struct Form::ControlInfo {
+  Kind kind;
+  std::wstring name;
+  HWND tab = nullptr;  // the tab control holding it, if any
+  int page = 0;        // 1-based page on that tab control
+  Handler onClick, onTextChanged, onGotFocus, onItemSelected, onDoubleClick;
+  PointHandler onRightButtonUp;
+  ValueHandler onPositionChanged;
+  std::unordered_map<UINT, ValueHandler> onMessage;
+};
+
+void SetProgramName(HWND hwnd, std::wstring_view name) {
+  ClearProgramName(hwnd);
+  std::wstring text(name);
+  ATOM atom = GlobalAddAtomW(text.c_str());
+  if (atom) SetPropW(hwnd, kNameProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(atom)));
+}
+
+void ClearProgramName(HWND hwnd) {
+  auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropW(hwnd, kNameProperty)));
+  if (atom) GlobalDeleteAtom(atom);
+}
+
+Form::Form(FormSpec spec) : spec_(std::move(spec)) {}
+
+Form::~Form() {
+  Destroy();
+  if (font_) DeleteObject(font_);
+}
+
+int Form::LiveWindowCount() { return gLiveWindows; }
+
+bool Form::Load(bool hidden) {
+  if (hwnd_) return true;
+  RegisterFormClass();
+  DWORD exStyle = spec_.toolWindow ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW;
+  if (spec_.layered) exStyle |= WS_EX_LAYERED;
+  DWORD style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX;
+  HWND hwnd = CreateWindowExW(exStyle, kFormClass, spec_.caption.c_str(), style, spec_.x, spec_.y, spec_.width,
+                              spec_.height, nullptr, nullptr, Instance(), this);
+  if (!hwnd) return false;
+  // The class procedure is DefWindowProcW, so WM_NCCREATE never reached us: take the window over now.
+  hwnd_ = hwnd;
+  ++gLiveWindows;
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::WindowProc));
+  if (spec_.layered) SetLayeredWindowAttributes(hwnd, 0, 255, LWA_ALPHA);
+  SetProgramName(hwnd, spec_.caption);
+  HICON icon = LoadIconW(Instance(), MAKEINTRESOURCEW(129));
+  if (icon) {
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
+  CreateControls();
+  if (onCreated) onCreated();
+  if (hwnd_ && !hidden) Show();
+  return hwnd_ != nullptr;
+}
+
+void Form::Destroy() {
+  if (hwnd_) DestroyWindow(hwnd_);
+}
+
+HWND Form::Control(std::wstring_view name) const {
+  auto it = byName_.find(std::wstring(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+void Form::Show() {
+  if (hwnd_) ShowWindow(hwnd_, SW_SHOW);
+}
+
+void Form::Hide() {
+  if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+}
+
+bool Form::IsVisible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+
+void Form::SetTopmost(bool topmost) {
+  if (hwnd_) {
+    SetWindowPos(hwnd_, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void Form::SetOpacity(BYTE alpha) {
+  HWND hwnd = hwnd_;
+  if (hwnd) SetLayeredWindowAttributes(hwnd, 0, alpha, LWA_ALPHA);
+}
+
+std::wstring Form::Text(std::wstring_view control) const {
+  HWND hwnd = control.empty() ? hwnd_ : Control(control);
+  if (!hwnd) return {};
+  int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got > 0 ? got : 0));
+  return text;
+}
+
+void Form::SetText(std::wstring_view control, std::wstring_view text) {
+  HWND hwnd = control.empty() ? hwnd_ : Control(control);
+  if (hwnd) SetWindowTextW(hwnd, std::wstring(text).c_str());
+}
+
+void Form::SelectPage(std::wstring_view tabControl, int page) {
+  HWND tab = Control(tabControl);
+  if (!tab) return;
+  TabCtrl_SetCurSel(tab, page);
+  ShowPageControls(tab);
+}
+
+void Form::OnClick(std::wstring_view control, Handler handler) {
+  if (auto* info = Info(Control(control))) info->onClick = std::move(handler);
+}
+void Form::OnRightButtonUp(std::wstring_view control, PointHandler handler) {
+  if (auto* info = Info(Control(control))) info->onRightButtonUp = std::move(handler);
+}
+void Form::OnTextChanged(std::wstring_view control, Handler handler) {
+  if (auto* info = Info(Control(control))) info->onTextChanged = std::move(handler);
+}
+void Form::OnGotFocus(std::wstring_view control, Handler handler) {
+  if (auto* info = Info(Control(control))) info->onGotFocus = std::move(handler);
+}
+void Form::OnItemSelected(std::wstring_view control, Handler handler) {
+  if (auto* info = Info(Control(control))) info->onItemSelected = std::move(handler);
+}
+void Form::OnDoubleClick(std::wstring_view control, Handler handler) {
+  if (auto* info = Info(Control(control))) info->onDoubleClick = std::move(handler);
+}
+void Form::OnPositionChanged(std::wstring_view control, ValueHandler handler) {
+  if (auto* info = Info(Control(control))) info->onPositionChanged = std::move(handler);
+}
+void Form::OnControlMessage(std::wstring_view control, UINT message, ValueHandler handler) {
+  if (auto* info = Info(Control(control))) info->onMessage[message] = std::move(handler);
+}
+void Form::OnCommand(UINT id, Handler handler) { commands_[id] = std::move(handler); }
+void Form::OnMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> handler) {
+  messages_[message] = std::move(handler);
+}
+
+UINT_PTR Form::StartTimer(UINT periodMs, Handler handler) {
+  if (!hwnd_) return 0;
+  UINT_PTR id = nextTimerId_++;
+  timers_[id] = std::move(handler);
+  SetTimer(hwnd_, id, periodMs, nullptr);
+  return id;
+}
+
+void Form::StopTimer(UINT_PTR id) {
+  if (hwnd_) KillTimer(hwnd_, id);
+  timers_.erase(id);
+}
+
+void Form::Post(std::function<void()> job) {
+  HWND hwnd = hwnd_;
+  if (!hwnd) return;
+  auto* heapJob = new std::function<void()>(std::move(job));
+  if (!PostMessageW(hwnd, kRunJobMessage, 0, reinterpret_cast<LPARAM>(heapJob))) delete heapJob;
+}
+
+Form::ControlInfo* Form::Info(HWND control) {
+  auto it = controls_.find(control);
+  return it == controls_.end() ? nullptr : it->second.get();
+}
+
+void Form::CreateControls() {
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfCharSet = GB2312_CHARSET;
+  lstrcpynW(lf.lfFaceName, L"宋体", LF_FACESIZE);
+  if (!font_) font_ = CreateFontIndirectW(&lf);
+  for (const ControlSpec& spec : spec_.controls) {
+    HWND parent = hwnd_;
+    if (!spec.parent.empty()) {
+      parent = Control(spec.parent);
+      if (!parent) parent = hwnd_;
+    }
+    CreateControl(spec, parent);
+  }
+  for (auto& [hwnd, info] : controls_) {
+    if (info->kind == Kind::Tab) ShowPageControls(hwnd);
+  }
+}
+
+HWND Form::CreateControl(const ControlSpec& spec, HWND parent) {
+  ClassInfo cls = ClassFor(spec.kind);
+  int height = spec.height;
+  if (spec.kind == Kind::ComboBox) height += 200;  // the height of a combo box includes its drop-down list
+  HWND hwnd = CreateWindowExW(cls.exStyle, cls.className, spec.caption.c_str(),
+                              WS_CHILD | WS_VISIBLE | cls.style | spec.extraStyle, spec.x, spec.y, spec.width, height,
+                              parent, nullptr, Instance(), nullptr);
+  if (!hwnd) return nullptr;
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SetProgramName(hwnd, spec.name);
+  auto info = std::make_unique<ControlInfo>();
+  info->kind = spec.kind;
+  info->name = spec.name;
+  if (parent != hwnd_) {
+    info->tab = parent;
+    info->page = spec.page;
+  }
+  if (spec.kind == Kind::Tab) {
+    for (size_t i = 0; i < spec.items.size(); ++i) {
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = const_cast<wchar_t*>(spec.items[i].c_str());
+      TabCtrl_InsertItem(hwnd, static_cast<int>(i), &item);
+    }
+  }
+  if (spec.kind == Kind::Slider) SendMessageW(hwnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+  SetWindowSubclass(hwnd, &Form::ControlProc, kControlSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  byName_[spec.name] = hwnd;
+  controls_[hwnd] = std::move(info);
+  return hwnd;
+}
+
+void Form::ShowPageControls(HWND tab) {
+  int page = TabCtrl_GetCurSel(tab) + 1;
+  for (auto& [hwnd, info] : controls_) {
+    if (info->tab == tab) ShowWindow(hwnd, info->page == page ? SW_SHOW : SW_HIDE);
+  }
+}
+
+void Form::ReleaseControls() {
+  for (auto& [hwnd, info] : controls_) {
+    RemoveWindowSubclass(hwnd, &Form::ControlProc, kControlSubclassId);
+    ClearProgramName(hwnd);
+  }
+  controls_.clear();
+  byName_.clear();
+}
+
+RECT Form::CloseBoxRect() const {
+  RECT rc{};
+  GetClientRect(hwnd_, &rc);
+  return RECT{rc.right - kCloseBoxWidth, 0, rc.right, spec_.captionHeight};
+}
+
+void Form::PaintCaption(HDC dc) {
+  if (spec_.captionHeight <= 0) return;
+  RECT rc{};
+  GetClientRect(hwnd_, &rc);
+  RECT bar{0, 0, rc.right, spec_.captionHeight};
+  HBRUSH brush = CreateSolidBrush(kCaptionColour);
+  FillRect(dc, &bar, brush);
+  DeleteObject(brush);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kCaptionTextColour);
+  HGDIOBJ oldFont = SelectObject(dc, font_);
+  RECT text = bar;
+  text.left += 8;
+  DrawTextW(dc, spec_.caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  if (spec_.closeBox) {
+    RECT box = CloseBoxRect();
+    DrawTextW(dc, L"\u00D7", -1, &box, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  }
+  SelectObject(dc, oldFont);
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  return self->HandleMessage(msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Form::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData) {
+  auto* self = reinterpret_cast<Form*>(refData);
+  ControlInfo* info = self->Info(hwnd);
+  if (info) {
+    switch (msg) {
+      case WM_RBUTTONUP:
+        if (info->onRightButtonUp) {
+          POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+          ClientToScreen(hwnd, &pt);
+          LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+          PointHandler handler = info->onRightButtonUp;
+          handler(pt);
+          return result;
+        }
+        break;
+      case WM_COMMAND:
+      case WM_NOTIFY:
+      case WM_HSCROLL:
+      case WM_VSCROLL:
+      case WM_CTLCOLORSTATIC:
+      case WM_CTLCOLOREDIT:
+      case WM_CTLCOLORLISTBOX:
+      case WM_CTLCOLORBTN:
+      case WM_DRAWITEM:
+        // Controls on tab pages are children of the tab control: their notifications belong to the form.
+        if (info->kind == Kind::Tab) return SendMessageW(self->hwnd_, msg, wParam, lParam);
+        break;
+      default: {
+        auto it = info->onMessage.find(msg);
+        if (it != info->onMessage.end()) {
+          ValueHandler handler = it->second;
+          handler(static_cast<LPARAM>(wParam));
+          return 0;
+        }
+        break;
+      }
+    }
+  }
+  return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT Form::HandleCommand(WPARAM wParam, LPARAM lParam) {
+  HWND control = reinterpret_cast<HWND>(lParam);
+  if (!control) {
+    auto it = commands_.find(LOWORD(wParam));
+    if (it != commands_.end()) {
+      Handler handler = it->second;
+      handler();
+    }
+    return 0;
+  }
+  ControlInfo* info = Info(control);
+  if (!info) return 0;
+  // Handlers are copied before they run: a handler may replace the handler table of this control.
+  auto run = [](const Handler& h) {
+    if (h) {
+      Handler copy = h;
+      copy();
+    }
+  };
+  UINT code = HIWORD(wParam);
+  switch (info->kind) {
+    case Kind::Button:
+    case Kind::CheckBox:
+      if (code == BN_CLICKED) run(info->onClick);
+      break;
+    case Kind::RadioButton:
+      if (code == BN_CLICKED) {
+        HWND parent = GetParent(control);
+        for (auto& [hwnd, other] : controls_) {
+          if (other->kind == Kind::RadioButton && GetParent(hwnd) == parent) {
+            SendMessageW(hwnd, BM_SETCHECK, hwnd == control ? BST_CHECKED : BST_UNCHECKED, 0);
+          }
+        }
+        run(info->onClick);
+      }
+      break;
+    case Kind::Edit:
+      if (code == EN_CHANGE) run(info->onTextChanged);
+      if (code == EN_SETFOCUS) run(info->onGotFocus);
+      break;
+    case Kind::ListBox:
+      if (code == LBN_DBLCLK) run(info->onDoubleClick);
+      if (code == LBN_SETFOCUS) run(info->onGotFocus);
+      if (code == LBN_SELCHANGE) run(info->onItemSelected);
+      break;
+    case Kind::ComboBox:
+      if (code == CBN_SELCHANGE) run(info->onItemSelected);
+      if (code == CBN_SETFOCUS) run(info->onGotFocus);
+      break;
+    case Kind::Label:
+    case Kind::TransparentLabel:
+    case Kind::PictureBox:
+    case Kind::Canvas:
+      if (code == STN_CLICKED) run(info->onClick);
+      if (code == STN_DBLCLK) run(info->onDoubleClick);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = hwnd_;
+  auto custom = messages_.find(msg);
+  if (custom != messages_.end()) {
+    auto handler = custom->second;
+    return handler(wParam, lParam);
+  }
+  switch (msg) {
+    case WM_COMMAND:
+      return HandleCommand(wParam, lParam);
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+      ControlInfo* info = Info(reinterpret_cast<HWND>(lParam));
+      if (info && info->kind == Kind::Slider && info->onPositionChanged) {
+        LPARAM pos = SendMessageW(reinterpret_cast<HWND>(lParam), TBM_GETPOS, 0, 0);
+        ValueHandler handler = info->onPositionChanged;
+        handler(pos);
+      }
+      return 0;
+    }
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      ControlInfo* info = Info(header->hwndFrom);
+      if (info && info->kind == Kind::Tab && header->code == TCN_SELCHANGE) ShowPageControls(header->hwndFrom);
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC: {
+      ControlInfo* info = Info(reinterpret_cast<HWND>(lParam));
+      if (info && info->kind == Kind::TransparentLabel) {
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      break;
+    }
+    case WM_TIMER: {
+      auto it = timers_.find(wParam);
+      if (it != timers_.end()) {
+        Handler handler = it->second;
+        handler();
+      }
+      return 0;
+    }
+    case kRunJobMessage: {
+      std::unique_ptr<std::function<void()>> job(reinterpret_cast<std::function<void()>*>(lParam));
+      if (job && *job) (*job)();
+      return 0;
+    }
+    case WM_NCHITTEST: {
+      LRESULT hit = DefWindowProcW(hwnd, msg, wParam, lParam);
+      if (hit == HTCLIENT && spec_.captionHeight > 0) {
+        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(hwnd, &pt);
+        RECT box = CloseBoxRect();
+        if (pt.y < spec_.captionHeight && !(spec_.closeBox && PtInRect(&box, pt))) return HTCAPTION;
+      }
+      return hit;
+    }
+    case WM_LBUTTONDOWN: {
+      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      RECT box = CloseBoxRect();
+      closeBoxPressed_ = spec_.closeBox && PtInRect(&box, pt);
+      if (closeBoxPressed_) SetCapture(hwnd);
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      if (closeBoxPressed_) {
+        closeBoxPressed_ = false;
+        ReleaseCapture();
+        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        RECT box = CloseBoxRect();
+        if (PtInRect(&box, pt)) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      return 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      PaintCaption(dc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_CLOSE:
+      if (onCloseRequest && !onCloseRequest()) return 0;
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      if (onDestroyed) {
+        Handler handler = onDestroyed;
+        handler();
+      }
+      for (auto& [id, handler] : timers_) KillTimer(hwnd, id);
+      timers_.clear();
+      ReleaseControls();
+      ClearProgramName(hwnd);
+      return 0;
+    case WM_NCDESTROY: {
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      LRESULT result = DefWindowProcW(hwnd, msg, wParam, lParam);
+      if (--gLiveWindows == 0) PostQuitMessage(0);
+      return result;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+int RunMessageLoop() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+void YieldToPendingInput() {
+  if (!GetInputState()) return;
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace form

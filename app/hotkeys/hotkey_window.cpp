@@ -1,0 +1,165 @@
+#include "app/hotkeys/hotkey_window.h"
+
+#include "app/hotkeys/hotkey_confirm.h"
+#include "app/hotkeys/hotkey_dispatch.h"
+#include "app/hotkeys/hotkey_records.h"
+#include "app/hotkeys/hotkey_texts.h"
+#include "app/soundpad/playback.h"
+#include "app/soundpad/program_folder.h"
+#include "platform/dialogs.h"
+#include "platform/hotkey_service.h"
+#include "platform/ini_store.h"
+#include "platform/text_encoding.h"
+
+namespace hotkeys {
+namespace {
+
+constexpr wchar_t kShiftButton[] = L"单选框1";
+constexpr wchar_t kCtrlButton[] = L"单选框2";
+constexpr wchar_t kAltButton[] = L"单选框3";
+constexpr wchar_t kNoModifierButton[] = L"单选框4";
+constexpr wchar_t kPlusLabel[] = L"标签2";
+constexpr wchar_t kKeyListBox[] = L"组合框1";
+constexpr wchar_t kCancelButton[] = L"按钮2";
+constexpr wchar_t kConfirmButton[] = L"按钮1";
+constexpr wchar_t kFeedbackLabel[] = L"标签1";
+
+// "热键.ini" beside the program, read and written one value at a time.
+class HotkeyFile : public RecordStore {
+ public:
+  HotkeyFile() : path_(soundpad::ProgramDirGbk() + "\\data\\" + std::string(kHotkeyFileName)) {}
+  std::string Read(std::string_view section, int record, std::string_view defaultValue) override {
+    return platform::IniRead(path_, section, std::to_string(record), defaultValue);
+  }
+  void Write(std::string_view section, int record, std::string_view value) override {
+    platform::IniWrite(path_, section, std::to_string(record), value);
+  }
+
+ private:
+  std::string path_;
+};
+
+struct State {
+  HotkeyIds ids{};
+  std::string workingModifier = "0";  // what confirm stores and registers
+  platform::HotkeyService service;
+};
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+form::FormSpec HotkeyWindowSpec() {
+  using form::Kind;
+  form::FormSpec spec;
+  spec.caption = std::wstring(kWindowCaption);
+  spec.width = 266;
+  spec.height = 136;
+  spec.toolWindow = true;
+  spec.controls = {
+      {Kind::RadioButton, kShiftButton, 8, 32, 50, 24, std::wstring(kShiftButtonText)},
+      {Kind::RadioButton, kCtrlButton, 8, 56, 50, 24, std::wstring(kCtrlButtonText)},
+      {Kind::RadioButton, kAltButton, 8, 80, 50, 24, std::wstring(kAltButtonText)},
+      {Kind::RadioButton, kNoModifierButton, 8, 104, 50, 24, std::wstring(kNoModifierButtonText)},
+      {Kind::Label, kPlusLabel, 83, 35, 16, 16, std::wstring(kPlusLabelText)},
+      {Kind::ComboBox, kKeyListBox, 112, 32, 136, 20, L""},
+      {Kind::Button, kCancelButton, 112, 104, 56, 22, std::wstring(kCancelButtonText)},
+      {Kind::Button, kConfirmButton, 192, 104, 56, 22, std::wstring(kConfirmButtonText)},
+      // Outside the client area, never seen: it only receives the hotkey feedback.
+      {Kind::Label, kFeedbackLabel, 256, -48, 40, 24, L""},
+  };
+  return spec;
+}
+
+const wchar_t* ButtonFor(ModifierButton button) {
+  switch (button) {
+    case ModifierButton::kCtrl: return kCtrlButton;
+    case ModifierButton::kShift: return kShiftButton;
+    case ModifierButton::kAlt: return kAltButton;
+    case ModifierButton::kNone: break;
+  }
+  return kNoModifierButton;
+}
+
+RegisterFunction RegisterOn(form::Form& window) {
+  return [&window](int modifiers, int keyCode) {
+    return TheState().service.Register(window.Hwnd(), window.Control(kFeedbackLabel), modifiers, keyCode);
+  };
+}
+
+void FillKeyList(form::Form& window) {
+  HWND list = window.Control(kKeyListBox);
+  for (const KeyEntry& entry : kKeyList) {
+    std::wstring text(entry.text.begin(), entry.text.end());
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
+void OnModifierButton(ModifierButton button) { TheState().workingModifier = std::string(ModifierText(button)); }
+
+void Confirm(form::Form& window) {
+  HotkeyFile file;
+  int position = static_cast<int>(SendMessageW(window.Control(kKeyListBox), CB_GETCURSEL, 0, 0));
+  std::string tag = platform::ToGbk(window.Tag());
+  State& state = TheState();
+  ConfirmOutcome outcome = ConfirmRecord(file, tag, position < 0 ? kNoKey : position, state.workingModifier,
+                                         state.ids, RegisterOn(window),
+                                         [&window](int id) { TheState().service.Unregister(window.Hwnd(), id); });
+  if (outcome == ConfirmOutcome::kTaken) {
+    window.SetTopmost(false);
+    form::ShowMessage(window.Hwnd(), std::wstring(kTakenMessage), L"");
+  } else if (outcome == ConfirmOutcome::kSaved) {
+    window.Hide();
+  }
+}
+
+void OnCreated(form::Form& window) {
+  FillKeyList(window);
+  window.OnClick(kShiftButton, [] { OnModifierButton(ModifierButton::kShift); });
+  window.OnClick(kCtrlButton, [] { OnModifierButton(ModifierButton::kCtrl); });
+  window.OnClick(kAltButton, [] { OnModifierButton(ModifierButton::kAlt); });
+  window.OnClick(kNoModifierButton, [] { OnModifierButton(ModifierButton::kNone); });
+  window.OnClick(kCancelButton, [&window] { window.Hide(); });
+  window.OnClick(kConfirmButton, [&window] { Confirm(window); });
+  // A pressed hotkey plays its slot exactly as a click on the slot's button does, window shown or not.
+  window.OnControlMessage(kFeedbackLabel, platform::kHotkeyFeedbackMessage, [](LPARAM id) {
+    DispatchHotkey(TheState().ids, static_cast<int>(id), [](int slot) { soundpad::PlaySlot(slot); },
+                   [] { soundpad::StopPlayback(); });
+  });
+  HotkeyFile file;
+  TheState().ids = RegisterAll(file, RegisterOn(window));
+}
+
+}  // namespace
+
+form::Form& HotkeyWindow() {
+  static form::Form window(HotkeyWindowSpec());
+  static bool connected = false;
+  if (!connected) {
+    connected = true;
+    window.onCreated = [] { OnCreated(HotkeyWindow()); };
+    window.onCloseRequest = [] {
+      HotkeyWindow().Hide();
+      HotkeyWindow().SetTopmost(false);
+      return false;  // the window owns the hotkey registrations: it must survive
+    };
+  }
+  return window;
+}
+
+void OpenHotkeyWindow() {
+  form::Form& window = HotkeyWindow();
+  window.Show();
+  window.SetTopmost(true);
+  HotkeyFile file;
+  OpenedRecord opened = OpenRecord(file, RecordFromTag(platform::ToGbk(window.Tag())));
+  for (const wchar_t* button : {kShiftButton, kCtrlButton, kAltButton, kNoModifierButton}) {
+    SendMessageW(window.Control(button), BM_SETCHECK, BST_UNCHECKED, 0);
+  }
+  SendMessageW(window.Control(ButtonFor(opened.checkedButton)), BM_SETCHECK, BST_CHECKED, 0);
+  TheState().workingModifier = opened.workingModifier;
+  SendMessageW(window.Control(kKeyListBox), CB_SETCURSEL, opened.listPosition, 0);
+}
+
+}  // namespace hotkeys

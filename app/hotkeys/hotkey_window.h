@@ -1,0 +1,14 @@
+#pragma once
+// "选择快捷键组合（无=不需组合）": edits the hotkey of one sound slot. Loaded hidden at start-up, when it
+// registers every saved hotkey; it owns the registrations and receives their feedback, so it lives until the
+// program ends.
+#include "platform/form.h"
+
+namespace hotkeys {
+
+form::Form& HotkeyWindow();
+
+// Shows the window for the record its tag names (the slot menu's "设置快捷键").
+void OpenHotkeyWindow();
+
+}  // namespace hotkeys

@@ -1,0 +1,27 @@
+#include "app/shell/side_bar.h"
+
+namespace shell {
+namespace {
+
+// The short name written downwards, one character a line with an empty line between two characters.
+constexpr wchar_t kShortNameVertical[] = L"澜\r\n\r\n汐\r\n\r\n音\r\n\r\n效";
+
+form::FormSpec SideBarSpec() {
+  form::FormSpec spec;
+  spec.width = 22;
+  spec.height = 150;
+  spec.captionHeight = 0;
+  spec.closeBox = false;
+  spec.toolWindow = true;
+  spec.controls = {{form::Kind::Button, L"按钮1", 0, 0, 22, 150, kShortNameVertical, L"", 0, {}, BS_MULTILINE}};
+  return spec;
+}
+
+}  // namespace
+
+form::Form& SideBar() {
+  static form::Form window(SideBarSpec());
+  return window;
+}
+
+}  // namespace shell

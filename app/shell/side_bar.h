@@ -1,0 +1,9 @@
+#pragma once
+// The floating side bar that stands beside the main window when it is tucked away at the right screen edge.
+#include "platform/form.h"
+
+namespace shell {
+
+form::Form& SideBar();
+
+}  // namespace shell

@@ -1,0 +1,123 @@
+#include "app/shell/tray.h"
+
+#include "app/soundpad/main_window.h"
+#include "platform/dialogs.h"
+#include "platform/tray_icon.h"
+#include "resources/art_ids.h"
+
+namespace shell {
+namespace {
+
+constexpr wchar_t kTrayTip[] = L"澜汐音效台";
+constexpr UINT kCommandShop = 40001;
+constexpr UINT kCommandCustomSoftware = 40002;
+constexpr UINT kCommandShow = 40003;
+constexpr UINT kCommandHide = 40004;
+constexpr UINT kCommandExit = 40005;
+constexpr int kSlideSteps = 255;
+constexpr int kSlideStartX = 400;
+constexpr int kSlideStartY = 220;
+
+form::TrayIcon& Icon() {
+  static form::TrayIcon icon;
+  return icon;
+}
+
+HICON TrayPicture() {
+  static HICON icon = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(art::kIconTray), IMAGE_ICON, 64, 64, LR_DEFAULTCOLOR));
+  return icon;
+}
+
+// The display state as the tray commands read it: 0 normal, 2 minimised, 3 maximised.
+int DisplayState(HWND window) {
+  if (IsIconic(window)) return 2;
+  if (IsZoomed(window)) return 3;
+  return 0;
+}
+
+void MakeNormal(HWND window) {
+  if (IsIconic(window) || IsZoomed(window)) ShowWindow(window, SW_RESTORE);
+}
+
+void CentreOnScreen(HWND window) {
+  RECT rc{};
+  GetWindowRect(window, &rc);
+  int width = rc.right - rc.left, height = rc.bottom - rc.top;
+  int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ShowCentred(form::Form& main) {
+  main.Show();
+  MakeNormal(main.Hwnd());
+  CentreOnScreen(main.Hwnd());
+}
+
+void ShowTrayMenu(form::Form& main) {
+  POINT at{};
+  GetCursorPos(&at);
+  form::ShowPopupMenu(main.Hwnd(), at,
+                      {{kCommandShop, L"音视频设备网"},
+                       {kCommandCustomSoftware, L"音频软件定制"},
+                       {kCommandShow, L"显示程序窗口"},
+                       {kCommandHide, L"隐藏程序窗口"},
+                       {kCommandExit, L"完全退出程序"}});
+}
+
+void OnTrayEvent(form::Form& main, LPARAM mouseMessage) {
+  switch (mouseMessage) {
+    case WM_RBUTTONUP:
+    case WM_CONTEXTMENU:
+      ShowTrayMenu(main);
+      break;
+    case WM_LBUTTONUP:
+      if (main.IsVisible()) {
+        main.Hide();
+      } else {
+        ShowCentred(main);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void ShowMainWindow(form::Form& main) {
+  if (!main.IsVisible()) ShowCentred(main);
+}
+
+void SlideAwayAndHide(form::Form& main) {
+  HWND window = main.Hwnd();
+  for (int i = 1; i <= kSlideSteps; ++i) {
+    int state = DisplayState(window);
+    SetWindowPos(window, nullptr, kSlideStartX + state + i, kSlideStartY + state + i, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(window);
+  }
+  MakeNormal(window);
+  main.Hide();
+}
+
+void ConnectTray(form::Form& main) {
+  main.OnMessage(kTrayMessage, [&main](WPARAM, LPARAM lParam) -> LRESULT {
+    OnTrayEvent(main, LOWORD(lParam));
+    return 0;
+  });
+  main.OnMessage(form::TrayIcon::TaskbarCreatedMessage(), [&main](WPARAM, LPARAM) -> LRESULT {
+    InstallTray(main);
+    return 0;
+  });
+  main.OnCommand(kCommandShow, [&main] { ShowMainWindow(main); });
+  main.OnCommand(kCommandHide, [&main] { SlideAwayAndHide(main); });
+  main.OnCommand(kCommandExit, [] { soundpad::FadeOutAndClose(); });
+}
+
+void InstallTray(form::Form& main) { Icon().Install(main.Hwnd(), kTrayMessage, TrayPicture(), kTrayTip); }
+
+void RemoveTray() { Icon().Remove(); }
+
+}  // namespace shell

@@ -1,0 +1,20 @@
+#pragma once
+// The tray icon with its menu "托盘菜单", and the commands that show, hide and end the program.
+#include "platform/form.h"
+
+namespace shell {
+
+// The message the tray icon sends to the main window; lParam is the mouse message.
+inline constexpr UINT kTrayMessage = WM_APP + 1;
+
+void ConnectTray(form::Form& main);
+// Installs the tray icon, or installs it again (the close request does this every time).
+void InstallTray(form::Form& main);
+void RemoveTray();
+
+// "显示程序窗口": a hidden window is shown, centred on the screen; a visible one is left alone.
+void ShowMainWindow(form::Form& main);
+// "隐藏程序窗口" and "最小化到托盘": slide the window away down and right, then hide it.
+void SlideAwayAndHide(form::Form& main);
+
+}  // namespace shell

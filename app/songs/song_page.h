@@ -1,0 +1,16 @@
+#pragma once
+// The song page: the singer's song list with add, delete and save, the initial-letter search in the search
+// box, the web search for a song's notation, and the key chart.
+#include "platform/form.h"
+
+namespace songs {
+
+// Start-up: fills the list from "dat.txt", yielding to waiting input between lines.
+void LoadSongList(form::Form& main);
+// Puts the prompt "输入首字母查询" back into the search box (which clears the selection).
+void PutPromptBack(form::Form& main);
+// Start-up: the key chart's titles, then its cells from "gjbg.ini".
+void SetUpKeyChart(form::Form& main);
+void ConnectSongPage(form::Form& main);
+
+}  // namespace songs

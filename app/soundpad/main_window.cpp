@@ -1,0 +1,159 @@
+#include "app/soundpad/main_window.h"
+
+#include <commctrl.h>
+#include <tlhelp32.h>
+
+#include <array>
+#include <thread>
+
+#include "app/hotkeys/hotkey_window.h"
+#include "app/shell/side_bar.h"
+#include "app/shell/tray.h"
+#include "app/songs/song_page.h"
+#include "app/soundpad/main_window_layout.h"
+#include "app/soundpad/naming_window.h"
+#include "app/soundpad/output_device.h"
+#include "app/soundpad/playback.h"
+#include "app/soundpad/program_folder.h"
+#include "app/soundpad/single_instance.h"
+#include "app/soundpad/slot_captions.h"
+#include "app/soundpad/slot_menu.h"
+#include "app/soundpad/slot_paths.h"
+#include "app/soundpad/texts.h"
+#include "platform/dialogs.h"
+#include "platform/ini_store.h"
+#include "platform/text_encoding.h"
+
+namespace soundpad {
+namespace {
+
+constexpr int kFadeInSteps = 51;
+constexpr BYTE kFadeInStep = 5;
+constexpr DWORD kFadeInDelayMs = 50;
+constexpr int kFadeOutSteps = 255;
+constexpr DWORD kFadeOutDelayMs = 10;
+
+// The fade runs beside the rest of start-up; it only touches the window's opacity.
+void StartFadeIn(HWND window) {
+  std::thread([window] {
+    for (int i = 1; i <= kFadeInSteps; ++i) {
+      SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(i * kFadeInStep), LWA_ALPHA);
+      Sleep(kFadeInDelayMs);
+    }
+  }).detach();
+}
+
+// Re-bases every slot path onto this program folder's "mp3" folder, keeping each file name, so that a
+// program folder moved elsewhere still finds its sounds. Each slot reads and writes the file again.
+void NormaliseSlotPaths() {
+  const std::string file = platform::ToGbk(ProgramPath(text::kSlotPathsFile));
+  const std::string section = platform::ToGbk(text::kSlotSection);
+  const std::string programDir = ProgramDirGbk();
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    const std::string key = std::to_string(slot);
+    std::string stored = platform::IniRead(file, section, key);
+    platform::IniWrite(file, section, key, NormaliseSlotPath(stored, programDir));
+  }
+}
+
+std::vector<std::wstring> RunningProcessNames() {
+  std::vector<std::wstring> names;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return names;
+  PROCESSENTRY32W entry{sizeof(entry)};
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    names.emplace_back(entry.szExeFile);
+  }
+  CloseHandle(snapshot);
+  return names;
+}
+
+void RefuseSecondCopy() {
+  if (!AnotherCopyRuns(RunningProcessNames(), ProgramFileName())) return;
+  MessageBoxW(nullptr, text::kAlreadyRunning, text::kAlreadyRunningCaption, MB_OK);
+  ExitProcess(0);
+}
+
+void OnCreated() {
+  form::Form& main = MainWindow();
+  HWND window = main.Hwnd();
+  main.SetOpacity(0);
+  StartFadeIn(window);
+  songs::LoadSongList(main);
+  songs::PutPromptBack(main);
+  shell::SideBar().Load(/*hidden=*/true);
+  NormaliseSlotPaths();
+  hotkeys::HotkeyWindow().Load(/*hidden=*/true);
+  NamingWindow().Load(/*hidden=*/true);
+  RefuseSecondCopy();
+  // The list frame lies beneath the song list column.
+  SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  songs::SetUpKeyChart(main);
+  FillAndOpenOutputDevice(main);
+  SetUpVolume(main);
+  StartCaptionLoad(main);
+  shell::InstallTray(main);
+}
+
+bool OnCloseRequest() {
+  form::Form& main = MainWindow();
+  StopWithoutFreeing();
+  HWND window = main.Hwnd();
+  if (IsIconic(window) || IsZoomed(window)) ShowWindow(window, SW_RESTORE);
+  main.Hide();
+  shell::InstallTray(main);
+  return false;
+}
+
+void OnDestroyed() {
+  FreeAudio();
+  if (NamingWindow().IsLoaded()) NamingWindow().Destroy();
+  if (hotkeys::HotkeyWindow().IsLoaded()) hotkeys::HotkeyWindow().Destroy();
+  if (shell::SideBar().IsLoaded()) shell::SideBar().Destroy();
+  shell::RemoveTray();
+}
+
+void ConnectEvents(form::Form& main) {
+  main.onCreated = OnCreated;
+  main.onCloseRequest = OnCloseRequest;
+  main.onDestroyed = OnDestroyed;
+}
+
+}  // namespace
+
+form::Form& MainWindow() {
+  static form::Form window(MainWindowSpec());
+  return window;
+}
+
+bool LoadMainWindow() {
+  form::Form& main = MainWindow();
+  ConnectEvents(main);
+  // Control events can only be connected once the controls exist; the creation handler runs inside Load,
+  // so the click handlers are connected first thing there.
+  auto created = main.onCreated;
+  main.onCreated = [&main, created] {
+    ConnectSlotButtons(main);
+    ConnectPlaybackControls(main);
+    ConnectSlotMenu(main);
+    songs::ConnectSongPage(main);
+    shell::ConnectTray(main);
+    created();
+  };
+  return main.Load(/*hidden=*/false);
+}
+
+void FadeOutAndClose() {
+  HWND window = MainWindow().Hwnd();
+  if (!window) return;
+  std::thread([window] {
+    for (int i = 1; i <= kFadeOutSteps; ++i) {
+      SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(255 - i), LWA_ALPHA);
+      Sleep(kFadeOutDelayMs);
+    }
+    // A window can only be destroyed by the thread that owns it.
+    MainWindow().Post([] { MainWindow().Destroy(); });
+  }).detach();
+}
+
+}  // namespace soundpad

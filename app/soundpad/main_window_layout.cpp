@@ -1,0 +1,53 @@
+#include "app/soundpad/main_window_layout.h"
+
+#include "app/songs/song_page_layout.h"
+#include "app/soundpad/slot_paths.h"
+#include "app/soundpad/texts.h"
+
+namespace soundpad {
+namespace {
+
+using form::Kind;
+
+// Slots 1-20, 21-40 and 41-60 fill pages 1, 2 and 3 of "选择夹1" with the same grid of five columns and
+// four rows of 96 x 32 buttons, 112 pixels apart across and 48 down.
+form::ControlSpec SlotButton(int slot) {
+  int k = (slot - 1) % 20;
+  int row = k / 5, column = k % 5;
+  form::ControlSpec spec{Kind::Button, SlotButtonName(slot), 16 + 112 * column, 24 + 48 * row, 96, 32,
+                         text::kSlotButtonCaption};
+  spec.parent = text::kMainTab;
+  spec.page = (slot - 1) / 20 + 1;
+  return spec;
+}
+
+}  // namespace
+
+std::wstring SlotButtonName(int slot) { return text::kSlotButtonPrefix + std::to_wstring(slot); }
+
+form::FormSpec MainWindowSpec() {
+  form::FormSpec spec;
+  spec.caption = text::kMainCaption;
+  spec.x = 50;
+  spec.y = 50;
+  spec.width = 594;
+  spec.height = 360;
+  spec.layered = true;
+  auto& c = spec.controls;
+  c.push_back({Kind::PictureBox, text::kTabBarHost, 8, 32, 296, 56, L""});
+  c.push_back({Kind::Tab, text::kMainTab, 8, 88, 576, 224, L"", L"", 0, {L"1", L"2", L"3", L"4"}});
+  for (int slot = 1; slot <= kSlotCount; ++slot) c.push_back(SlotButton(slot));
+  c.push_back({Kind::Button, text::kStopButton, 248, 328, 96, 24, text::kStopButton});
+  c.push_back({Kind::Slider, text::kVolumeSlider, 8, 328, 160, 24, L""});
+  c.push_back({Kind::TransparentLabel, text::kVolumeLabel, 176, 328, 64, 20, text::kVolumeLabelText});
+  c.push_back({Kind::TransparentLabel, text::kDeviceLabel, 368, 328, 56, 20, text::kDeviceLabelText});
+  c.push_back({Kind::ComboBox, text::kDeviceBox, 424, 328, 160, 20, L""});
+  c.push_back({Kind::Canvas, text::kBannerCanvas, 584, 0, 8, 64, L""});
+  c.push_back({Kind::Button, text::kContactChat, 304, 64, 88, 24, text::kContactChatText});
+  c.push_back({Kind::Button, text::kContactWangwang, 400, 64, 88, 24, text::kContactWangwangText});
+  c.push_back({Kind::Button, text::kContactShop, 496, 64, 88, 24, text::kContactShopText});
+  songs::AddSongPageControls(c, text::kMainTab, 4);
+  return spec;
+}
+
+}  // namespace soundpad

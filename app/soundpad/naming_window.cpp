@@ -1,0 +1,82 @@
+#include "app/soundpad/naming_window.h"
+
+#include "app/soundpad/main_window.h"
+#include "app/soundpad/main_window_layout.h"
+#include "app/soundpad/program_folder.h"
+#include "app/soundpad/slot_name_check.h"
+#include "app/soundpad/slot_paths.h"
+#include "app/soundpad/texts.h"
+#include "platform/dialogs.h"
+#include "platform/ini_store.h"
+#include "platform/text_encoding.h"
+
+namespace soundpad {
+namespace {
+
+constexpr wchar_t kNameBox[] = L"编辑框1";
+constexpr wchar_t kConfirmButton[] = L"按钮1";
+
+form::FormSpec NamingWindowSpec() {
+  form::FormSpec spec;
+  spec.caption = text::kNamingCaption;
+  spec.width = 266;
+  spec.height = 136;
+  spec.toolWindow = true;
+  spec.controls = {
+      {form::Kind::Edit, kNameBox, 8, 88, 144, 32, L""},
+      {form::Kind::Button, kConfirmButton, 184, 88, 64, 32, L"确认"},
+  };
+  return spec;
+}
+
+void HideAndDropTopmost(form::Form& window) {
+  window.Hide();
+  window.SetTopmost(false);
+}
+
+void Confirm(form::Form& window) {
+  const std::wstring name = window.Text(kNameBox);
+  const std::wstring soundDir = ProgramPath(text::kSoundFolder);
+  // The name decides a path: a name that would leave "mp3" or that the file system or the GBK settings files
+  // cannot hold is refused before anything moves.
+  NameProblem problem = CheckSlotName(name, soundDir.size());
+  if (problem != NameProblem::kOk) {
+    form::ShowMessage(window.Hwnd(), std::wstring(NameProblemMessage(problem)), text::kDefaultMessageCaption);
+    return;
+  }
+  const std::wstring target = soundDir + name + L".mp3";
+  // MoveFileW refuses an existing target, which is what keeps two slots from sharing one file name.
+  if (!MoveFileW(ProgramPath(text::kImportFile).c_str(), target.c_str())) {
+    form::ShowMessage(window.Hwnd(), text::kNameExists, text::kDefaultMessageCaption);
+    return;
+  }
+  const std::wstring& tag = window.Tag();
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    if (tag != std::to_wstring(slot)) continue;
+    const std::string key = std::to_string(slot);
+    const std::string section = platform::ToGbk(text::kSlotSection);
+    platform::IniWrite(platform::ToGbk(ProgramPath(text::kSlotPathsFile)), section, key,
+                       NamedSlotPath(ProgramDirGbk(), platform::ToGbk(name)));
+    platform::IniWrite(platform::ToGbk(ProgramPath(text::kSlotCaptionsFile)), section, key, platform::ToGbk(name));
+    MainWindow().SetText(SlotButtonName(slot), name);
+  }
+  HideAndDropTopmost(window);
+}
+
+}  // namespace
+
+form::Form& NamingWindow() {
+  static form::Form window(NamingWindowSpec());
+  static bool connected = false;
+  if (!connected) {
+    connected = true;
+    window.onCreated = [] { NamingWindow().OnClick(kConfirmButton, [] { Confirm(NamingWindow()); }); };
+    window.onCloseRequest = [] {
+      HideAndDropTopmost(NamingWindow());
+      return false;  // stays loaded for the next import; the imported file stays where it is
+    };
+  }
+  return window;
+}
+
+}  // namespace soundpad

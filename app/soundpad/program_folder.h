@@ -1,0 +1,18 @@
+#pragma once
+// Every file of the program lives beside its executable: ProgramDir + a fixed relative path. Nothing is
+// looked up in the working directory, the registry or the user's profile.
+#include <string>
+#include <string_view>
+
+namespace soundpad {
+
+// The folder of the program's executable, without a trailing backslash.
+const std::wstring& ProgramDir();
+// ProgramDir as GBK bytes, the form in which paths are stored in the settings files.
+std::string ProgramDirGbk();
+// ProgramDir + relative (which begins with a backslash).
+std::wstring ProgramPath(std::wstring_view relative);
+// The executable's own file name with its extension ("澜汐音效台.exe").
+std::wstring ProgramFileName();
+
+}  // namespace soundpad

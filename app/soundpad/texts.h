@@ -1,0 +1,48 @@
+#pragma once
+// The sound pad's own texts: captions, control names, messages and settings names, exactly as the program
+// shows and stores them.
+
+namespace soundpad::text {
+
+inline constexpr wchar_t kMainCaption[] = L"澜汐主持音效精简版 v8.2.14";
+inline constexpr wchar_t kNamingCaption[] = L"设定按钮名称";
+
+inline constexpr wchar_t kAlreadyRunning[] = L"程序已经在运行!";
+inline constexpr wchar_t kAlreadyRunningCaption[] = L"提示：";
+inline constexpr wchar_t kNameExists[] = L"名字已存在";
+inline constexpr wchar_t kDefaultMessageCaption[] = L"信息：";
+
+inline constexpr wchar_t kSlotButtonPrefix[] = L"按钮";
+inline constexpr wchar_t kSlotButtonCaption[] = L"音效1";
+inline constexpr wchar_t kStopButton[] = L"停止播放";
+inline constexpr wchar_t kVolumeSlider[] = L"滑块条1";
+inline constexpr wchar_t kDeviceBox[] = L"组合框1";
+inline constexpr wchar_t kMainTab[] = L"选择夹1";
+inline constexpr wchar_t kTabBarHost[] = L"图片框1";
+inline constexpr wchar_t kBannerCanvas[] = L"画板1";
+inline constexpr wchar_t kVolumeLabel[] = L"透明标签2";
+inline constexpr wchar_t kDeviceLabel[] = L"透明标签1";
+inline constexpr wchar_t kVolumeLabelText[] = L"输出音量";
+inline constexpr wchar_t kDeviceLabelText[] = L"输出设备";
+// The three contact buttons: control names and captions.
+inline constexpr wchar_t kContactChat[] = L"QQ";
+inline constexpr wchar_t kContactWangwang[] = L"旺旺";
+inline constexpr wchar_t kContactShop[] = L"淘宝";
+inline constexpr wchar_t kContactChatText[] = L"在线联系";
+inline constexpr wchar_t kContactWangwangText[] = L"旺旺沟通";
+inline constexpr wchar_t kContactShopText[] = L"音频商城";
+
+inline constexpr wchar_t kSlotMenuCustomSound[] = L"自定义音效";
+inline constexpr wchar_t kSlotMenuHotkey[] = L"设置快捷键";
+
+// Settings files (GBK names on disk) and their sections and keys, relative to the program folder.
+inline constexpr wchar_t kSlotPathsFile[] = L"\\data\\路径.ini";
+inline constexpr wchar_t kSlotCaptionsFile[] = L"\\data\\标题.ini";
+inline constexpr wchar_t kSettingsFile[] = L"\\data\\配置.ini";
+inline constexpr wchar_t kSlotSection[] = L"配置";
+inline constexpr wchar_t kSettingsSection[] = L"设置";
+inline constexpr wchar_t kDeviceKey[] = L"通道";
+inline constexpr wchar_t kSoundFolder[] = L"\\mp3\\";
+inline constexpr wchar_t kImportFile[] = L"\\mp3\\.mp3";
+
+}  // namespace soundpad::text

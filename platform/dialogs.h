@@ -1,0 +1,26 @@
+#pragma once
+// Pop-up menus, the open-file dialog and message boxes, as the program's windows use them.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace form {
+
+struct MenuItem {
+  UINT id;
+  std::wstring text;
+};
+
+// Pops up a menu with its top-left corner at `screen`. The chosen item arrives later as a WM_COMMAND with
+// its id at `owner` (see Form::OnCommand), after the caller's handler has returned.
+void ShowPopupMenu(HWND owner, POINT screen, const std::vector<MenuItem>& items);
+
+// The system's open-file dialog with no filter, no title and no start folder. Empty when cancelled.
+std::optional<std::wstring> ShowOpenFileDialog(HWND owner);
+
+// A plain message box with an OK button; `flags` may add an icon (MB_ICONWARNING ...).
+void ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags = 0);
+
+}  // namespace form
