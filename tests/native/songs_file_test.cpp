@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,24 @@ TEST(SongsFile, SavingALoadedFileDropsEmptyLinesAndKeepsTheRest) {
   const std::string saved = songs::SerializeSongFile(items);
   EXPECT_EQ(saved, "one\r\ntwo\r\nthree\r\n");
   EXPECT_EQ(songs::ParseSongFile(saved), items);
+}
+
+// Whatever a damaged file holds, what it loads as is saved and loaded again unchanged.
+TEST(SongsFile, ArbitraryBytesLoadStably) {
+  std::mt19937 random(1252);
+  std::uniform_int_distribution<int> length(0, 40);
+  const char kAlphabet[] = {'a', '\r', '\n', '\0', '\x1A', '\xC7', '\xE0', ' '};
+  std::uniform_int_distribution<int> pick(0, sizeof kAlphabet - 1);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    for (int n = length(random); n > 0; --n) bytes.push_back(kAlphabet[pick(random)]);
+    const Items items = songs::ParseSongFile(bytes);
+    for (const auto& item : items) {
+      ASSERT_FALSE(item.empty());
+      ASSERT_EQ(item.find('\n'), std::string::npos);
+    }
+    EXPECT_EQ(songs::ParseSongFile(songs::SerializeSongFile(items)), items);
+  }
 }
 
 }  // namespace

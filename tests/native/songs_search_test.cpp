@@ -1,7 +1,9 @@
 #include "app/songs/song_search.h"
+#include "app/songs/song_initials.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,30 @@ TEST(SongsSearch, SelectionTestsEveryLineInOrder) {
 TEST(SongsSearch, EmptyListSelectsNothing) {
   EXPECT_TRUE(songs::SearchSelection({}, "qhc").empty());
   EXPECT_TRUE(songs::SearchSelection({}, "").empty());
+}
+
+// Arbitrary bytes, mostly high ones, must never read outside the line; and every start of a line that ends
+// at a character boundary within the first 13 bytes finds that line.
+TEST(SongsSearch, ArbitraryBytesAndLineStarts) {
+  std::mt19937 random(936);
+  std::uniform_int_distribution<int> length(0, 24);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    for (int n = length(random); n > 0; --n) {
+      const int b = byte(random);
+      line.push_back(static_cast<char>(b < 96 ? b % 32 + 'A' : b));
+    }
+    const std::string initials = songs::Initials(line);
+    ASSERT_LE(initials.size(), line.size());
+    for (std::size_t end = 0; end < line.size() && end < songs::kLineHeadLength;) {
+      end += (static_cast<unsigned char>(line[end]) >= 0x80 && end + 1 < line.size()) ? 2 : 1;
+      if (end > songs::kLineHeadLength) break;
+      EXPECT_TRUE(songs::MatchesSearch(line, line.substr(0, end))) << line << " / " << end;
+    }
+    songs::MatchesSearch(line, line);
+    songs::MatchesSearch(initials, line);
+  }
 }
 
 }  // namespace
