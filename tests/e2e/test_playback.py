@@ -1,0 +1,333 @@
+"""Sound slot playback heard at the PulseAudio sink: real X clicks on the slot buttons, the stop button, the
+volume slider driven by keys, and the output device list with its saved choice."""
+
+import os
+import statistics
+import subprocess
+import time
+import unittest
+
+import harness as h
+from harness import MAIN_CAPTION
+
+LATENCIES = []  # click -> onset, seconds, printed at the end of the module
+
+
+def slot_files():
+    """File name in mp3\\ -> source, for the slots used below."""
+    return {
+        "提示音 440.wav": h.tone("a440", (6, 440)),
+        "b660.wav": h.tone("b660", (3, 660)),
+        "标记.wav": h.tone("marker", (0.4, 880), (2.6, 440)),  # its start is recognisable: restart check
+        "a440.mp3": h.tone("a440", (6, 440), mp3=True),
+    }
+
+
+SLOTS = {"5": "提示音 440.wav", "6": "b660.wav", "7": "标记.wav", "8": "坏文件.mp3", "9": "a440.mp3",
+         "10": "不存在.wav"}
+
+
+class PlaybackCase(h.ProgramTestCase):
+
+    def setUp(self):
+        super().setUp()
+        self.prepare(self.folder)
+
+    def prepare(self, folder):
+        mp3 = os.path.join(folder, "mp3")
+        for name, source in slot_files().items():
+            with open(source, "rb") as src, open(os.path.join(mp3, name), "wb") as dst:
+                dst.write(src.read())
+        with open(os.path.join(mp3, "坏文件.mp3"), "wb") as f:
+            f.write("这不是声音文件\r\n".encode("gbk") * 200)
+        # Bare names: start-up re-bases them onto this folder's mp3\.
+        h.write_ini(self.data("路径.ini", folder), {"配置": dict(SLOTS)})
+
+    def record(self, device="test.monitor", name="rec"):
+        rec = h.Recording(os.path.join(self.work, f"{name}.raw"), device).start()
+        self.addCleanup(lambda: rec.proc.stop())
+        return rec
+
+    def click_slot(self, n):
+        return h.click_rect(self.buttons[f"按钮{n}"]["rect"])
+
+    def load_buttons(self):
+        names = [f"按钮{n}" for n in range(1, 21)] + ["停止播放", "滑块条1", "组合框1"]
+        all_controls = h.poll(lambda: (lambda c: c if all(n in c and c[n]["visible"] for n in names) else None)(
+            h.controls()), 15, 0.3, "the page 1 slot buttons, the stop button and the slider")
+        self.buttons = all_controls
+        return all_controls
+
+    def note_latency(self, what, clicked, onset):
+        if onset is not None:
+            LATENCIES.append(onset - clicked)
+            print(f"\n{what}: click -> onset {1000 * (onset - clicked):.0f} ms")
+
+    def assert_tone(self, rec, t0, t1, hz, what):
+        segment = rec.span(t0, t1)
+        self.assertGreater(h.rms(segment), 0.05, f"{what}: nothing heard")
+        freq = h.dominant_frequency(segment)
+        self.assertAlmostEqual(freq, hz, delta=hz * 0.02, msg=f"{what}: heard {freq:.1f} Hz, not {hz} Hz")
+
+    def assert_silent(self, rec, t0, t1, what):
+        level = h.rms(rec.span(t0, t1))
+        self.assertLess(level, 0.003, f"{what}: sound where silence was expected (RMS {level:.4f})")
+
+
+class SlotPlaybackTest(PlaybackCase):
+
+    def test_clicks_play_switch_restart_and_stop(self):
+        program = self.start()
+        self.load_buttons()
+        rec = self.record()
+        time.sleep(0.3)
+        quiet_until = time.monotonic()
+        t = {}
+        t["a"] = self.click_slot(5); time.sleep(1.0)
+        t["b"] = self.click_slot(6); time.sleep(1.0)
+        t["m1"] = self.click_slot(7); time.sleep(1.0)
+        t["m2"] = self.click_slot(7); time.sleep(1.0)
+        t["bad"] = self.click_slot(8); time.sleep(1.0)
+        t["mp3"] = self.click_slot(9); time.sleep(1.0)
+        t["stop1"] = h.click_rect(self.buttons["停止播放"]["rect"]); time.sleep(0.8)
+        t["stop2"] = h.click_rect(self.buttons["停止播放"]["rect"]); time.sleep(0.5)
+        t["missing"] = self.click_slot(10); time.sleep(0.7)
+        t["end"] = time.monotonic()
+        rec.stop()
+
+        self.assert_silent(rec, rec.start_time + 0.05, quiet_until, "before any click")
+        # Slot 5: its 440 Hz tone starts after the click.
+        onset = rec.onset(t["a"])
+        self.assertIsNotNone(onset, "slot 5 was not heard")
+        self.assertLess(onset, t["b"], "slot 5 was heard only after the next click")
+        self.note_latency("slot 5 (WAV)", t["a"], onset)
+        self.assert_tone(rec, onset + 0.05, t["b"], 440, "slot 5")
+
+        # Slot 6 while 5 plays: after the switch only 660 Hz, and never both at once.
+        switch = first_block(rec, t["b"], t["m1"], lambda s: h.band_level(s, 660) > h.band_level(s, 440))
+        self.assertIsNotNone(switch, "slot 6 did not take over from slot 5")
+        self.note_latency("slot 6 over slot 5", t["b"], switch)
+        self.assert_tone(rec, switch + 0.03, t["m1"], 660, "slot 6")
+        after = rec.span(switch + 0.03, t["m1"])
+        self.assertLess(h.band_level(after, 440), 0.03 * h.band_level(after, 660), "slot 5 still heard under 6")
+        both = count_blocks(rec, t["b"], t["m1"],
+                            lambda s: min(h.band_level(s, 440), h.band_level(s, 660)) > 0.2 * h.band_level(s, 660)
+                            and h.rms(s) > 0.05)
+        self.assertLessEqual(both, 2, "slots 5 and 6 were heard together")
+
+        # Slot 7 twice: each click starts it again from its 880 Hz opening.
+        for first, until in (("m1", "m2"), ("m2", "bad")):
+            start = first_block(rec, t[first], t[until], lambda s: h.dominant_frequency(s) > 800)
+            self.assertIsNotNone(start, f"the opening of slot 7 was not heard after click {first}")
+            self.note_latency(f"slot 7 ({first})", t[first], start)
+            self.assert_tone(rec, start + 0.05, start + 0.35, 880, f"slot 7 opening ({first})")
+            self.assert_tone(rec, start + 0.5, t[until], 440, f"slot 7 after its opening ({first})")
+
+        # A slot whose file is no sound: silence (it also stopped slot 7), and the program keeps running.
+        self.assert_silent(rec, t["bad"] + 0.4, t["mp3"], "slot 8 (not a sound file)")
+        onset = rec.onset(t["mp3"])
+        self.assertIsNotNone(onset, "slot 9 (MP3) was not heard")
+        self.note_latency("slot 9 (MP3)", t["mp3"], onset)
+        self.assert_tone(rec, onset + 0.05, t["stop1"], 440, "slot 9 (MP3)")
+
+        # 停止播放 silences; pressed again it changes nothing. A missing file stays silent too.
+        self.assert_silent(rec, t["stop1"] + 0.4, t["missing"], "after 停止播放")
+        self.assert_silent(rec, t["missing"], t["end"], "slot 10 (missing file)")
+        self.assertTrue(program.alive())
+        self.assertIsNotNone(h.find_window(MAIN_CAPTION, True))
+        self.assertFalse(h.msgboxes(), "playback failures are silent")
+
+    def test_volume_slider_at_50_halves_the_level(self):
+        self.start()
+        self.load_buttons()
+        slider = self.buttons["滑块条1"]
+        self.assertEqual(slider["pos"], 100)
+        rec = self.record()
+        t0 = self.click_slot(5)
+        time.sleep(0.8)
+        set_slider_by_keys(self, slider, 50)
+        t_keys = time.monotonic()
+        time.sleep(0.7)
+        t1 = self.click_slot(5)  # the next play takes the new volume too
+        time.sleep(0.8)
+        t_end = time.monotonic()
+        rec.stop()
+        onset0 = rec.onset(t0)
+        self.assertIsNotNone(onset0, "slot 5 was not heard")
+        full = h.rms(rec.span(onset0 + 0.1, onset0 + 0.6))
+        live = h.rms(rec.span(t_keys + 0.3, t1))
+        later = h.rms(rec.span(t1 + 0.4, t_end))  # the restarted sound only, whatever the latency
+        print(f"\nlevels: full {full:.4f}, moved while playing {live:.4f}, next play {later:.4f}")
+        for what, level in (("the playing sound", live), ("the next play", later)):
+            with self.subTest(what):
+                self.assertAlmostEqual(level / full, 0.5, delta=0.05, msg=f"{what}: level ratio {level / full:.3f}")
+
+    def test_program_in_a_moved_folder_plays_its_slots(self):
+        self.start().stop()
+        h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
+        moved = os.path.join(self.work, "搬走 以后", "澜汐音效台")
+        os.makedirs(os.path.dirname(moved))
+        os.rename(self.folder, moved)
+        self.start(moved)
+        self.load_buttons()
+        rec = self.record()
+        t0 = self.click_slot(5)
+        time.sleep(1.0)
+        rec.stop()
+        onset = rec.onset(t0)
+        self.assertIsNotNone(onset, "slot 5 of the moved folder was not heard")
+        self.assert_tone(rec, onset + 0.05, onset + 0.6, 440, "slot 5 after the move")
+
+
+class DeviceTest(PlaybackCase):
+    """Extra null sinks give the device list more than one real device; each is recorded on its own."""
+
+    SINKS = {"e2e_sink_b": "E2eSinkB", "e2e_sink_c": "E2eSinkC"}
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.modules = []
+        for name, description in cls.SINKS.items():
+            out = subprocess.run(["pactl", "load-module", "module-null-sink", f"sink_name={name}", "rate=48000",
+                                  "channels=2", "norewinds=1", f"sink_properties=device.description={description}"],
+                                 capture_output=True, text=True, timeout=20)
+            if out.returncode == 0:
+                cls.modules.append(out.stdout.strip())
+        if len(cls.modules) != len(cls.SINKS):
+            cls.tearDownClass()
+            raise unittest.SkipTest("could not add PulseAudio sinks")
+
+    @classmethod
+    def tearDownClass(cls):
+        for module in cls.modules:
+            subprocess.run(["pactl", "unload-module", module], capture_output=True, timeout=20)
+        cls.modules = []
+
+    def monitor_of(self, item_text):
+        """The sink a device list entry plays to: ours by description; the default entry plays to 'test'."""
+        for name, description in self.SINKS.items():
+            if description in item_text:
+                return name + ".monitor"
+        return "test.monitor"
+
+    def heard_on(self, item_text):
+        """Clicks slot 5 and returns (level on the entry's sink, level on every other sink)."""
+        target = self.monitor_of(item_text)
+        monitors = ["test.monitor"] + [n + ".monitor" for n in self.SINKS]
+        recs = {m: self.record(m, m.replace(".", "_")) for m in monitors}
+        t0 = self.click_slot(5)
+        time.sleep(1.0)
+        for rec in recs.values():
+            rec.stop()
+        onset = recs[target].onset(t0)
+        self.assertIsNotNone(onset, f"slot 5 was not heard on {target} ({item_text!r})")
+        self.note_latency(f"slot 5 on {item_text}", t0, onset)
+        self.assert_tone(recs[target], onset + 0.05, onset + 0.6, 440, f"slot 5 on {item_text}")
+        others = max(h.rms(r.span(t0, t0 + 1.0)) for m, r in recs.items() if m != target)
+        self.assertLess(others, 0.003, "slot 5 was heard on another device too")
+
+    def test_chosen_device_is_saved_and_opened_at_next_start(self):
+        self.start()
+        box = self.load_buttons()["组合框1"]
+        items = box["items"]
+        self.assertGreaterEqual(len(items), 3, f"expected the default entry and three sinks, got {items}")
+        self.assertEqual(box["cursel"], 0, "the first entry is shown selected at the first start")
+        self.assertIsNone(h.ini_value(self.data("配置.ini"), "设置", "通道"),
+                          "nothing is written before the user picks a device")
+        index = next(i for i, text in enumerate(items) if "E2eSinkB" in text) if any(
+            "E2eSinkB" in t for t in items) else 2
+        choose_combo_item(self, box, index)
+        h.poll(lambda: h.ini_value(self.data("配置.ini"), "设置", "通道") == str(index + 1), 10, 0.2,
+               f"通道={index + 1} in 配置.ini")
+        self.assertEqual(h.control("组合框1")["cursel"], index)
+        self.heard_on(items[index])
+
+        for p in self.programs:
+            p.stop()
+        h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
+        self.start()
+        box = self.load_buttons()["组合框1"]
+        self.assertEqual(box["items"], items)
+        self.assertEqual(box["cursel"], index, "the saved device is shown selected after a restart")
+        self.heard_on(items[index])
+        self.assertEqual(h.ini_value(self.data("配置.ini"), "设置", "通道"), str(index + 1))
+
+    def test_device_number_with_trailing_text_opens_that_device(self):
+        h.write_ini(self.data("配置.ini"), {"设置": {"通道": "3abc"}})
+        with open(self.data("配置.ini"), "rb") as f:
+            before = f.read()
+        self.start()
+        box = self.load_buttons()["组合框1"]
+        self.assertGreaterEqual(len(box["items"]), 3, box["items"])
+        self.assertEqual(box["cursel"], 2)
+        self.heard_on(box["items"][2])
+        with open(self.data("配置.ini"), "rb") as f:
+            self.assertEqual(f.read(), before, "opening the saved device writes nothing")
+
+
+def first_block(rec, t0, t1, test, block=0.02):
+    """Monotonic time of the first block between t0 and t1 for which test(samples) holds."""
+    t = t0
+    while t + block <= t1:
+        if test(rec.span(t, t + block)):
+            return t
+        t += block
+    return None
+
+
+def count_blocks(rec, t0, t1, test, block=0.02):
+    n, t = 0, t0
+    while t + block <= t1:
+        n += bool(test(rec.span(t, t + block)))
+        t += block
+    return n
+
+
+def set_slider_by_keys(case, slider, target):
+    """Focuses the slider with a click on its thumb (at the top of its range, the right end) and moves it with
+    Page Up / arrow keys until it reads `target`."""
+    h.focus(h.find_window(MAIN_CAPTION, True))
+    left, top, right, bottom = slider["rect"]
+    h.click(right - 6, (top + bottom) // 2)
+    pos = h.control("滑块条1")["pos"]
+    for _ in range(6):
+        if pos == target:
+            break
+        step = h.control("滑块条1")["pagesize"] or 20
+        pages, lines = divmod(abs(pos - target), step)
+        keys = (["Prior"] * pages + ["Left"] * lines) if pos > target else (["Next"] * pages + ["Right"] * lines)
+        h.key(*keys)
+        new = h.control("滑块条1")["pos"]
+        if new == pos:
+            case.fail(f"the slider did not move with the keys (still at {pos})")
+        if (new - target) * (pos - target) < 0 or abs(new - target) > abs(pos - target):
+            # keys move it the other way on this trackbar: swap directions
+            keys = [{"Prior": "Next", "Next": "Prior", "Left": "Right", "Right": "Left"}[k] for k in keys]
+            h.key(*keys)
+            new = h.control("滑块条1")["pos"]
+        pos = new
+    case.assertEqual(pos, target, "the slider could not be set with the keys")
+
+
+def choose_combo_item(case, box, index):
+    """Opens the drop-down list with a real click and clicks the item."""
+    h.focus(h.find_window(MAIN_CAPTION, True))
+    h.click_rect(box["rect"])
+    lists = h.poll(lambda: [w for w in h.windows(cls="ComboLBox") if w["visible"]], 10, 0.2, "the drop-down list")
+    left, top, right, bottom = lists[0]["rect"]
+    height = box.get("itemheight") or 16
+    y = top + 1 + height * index + height // 2
+    case.assertLess(y, bottom, "the item is outside the visible part of the list")
+    h.click((left + right) // 2, y)
+
+
+def tearDownModule():
+    if LATENCIES:
+        ms = sorted(round(1000 * x) for x in LATENCIES)
+        print(f"\nclick -> onset latency over {len(ms)} clicks: median {statistics.median(ms):.0f} ms, "
+              f"min {ms[0]} ms, max {ms[-1]} ms")
+
+
+if __name__ == "__main__":
+    unittest.main()

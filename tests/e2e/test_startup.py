@@ -1,0 +1,214 @@
+"""Start-up and shutdown of the real program: the main window, slot path re-basing, the single-instance
+refusal, hiding on close, the tray exit with its fade-out, and starts with a missing or read-only data folder."""
+
+import os
+import shutil
+import subprocess
+import time
+import unittest
+
+import harness as h
+from harness import MAIN_CAPTION
+
+# Old "路径.ini" values and the file name each must keep ("" = the slot has no file).
+OLD_PATHS = {
+    "1": ("D:\\旧电脑\\音效\\掌声.mp3", "掌声.mp3"),      # another folder, another drive
+    "2": ("鼓声.mp3", "鼓声.mp3"),                        # a bare name
+    "3": ("C:\\音效库\\", ""),                             # a folder with its trailing backslash
+    "7": ("E:\\moved\\sub dir\\笑声 1.wav", "笑声 1.wav"),  # blanks in folder and name
+    "60": ("Z:\\a\\b\\c\\最后.mp3", "最后.mp3"),
+}
+
+
+class StartupTest(h.ProgramTestCase):
+
+    def seed_old_paths(self, folder=None):
+        h.write_ini(self.data("路径.ini", folder), {"配置": {k: v for k, (v, _) in OLD_PATHS.items()}})
+
+    def assert_slot_paths(self, folder):
+        """Keys 1 to 60 of section 配置, each the current program folder + \\mp3\\ + the old file name."""
+        ini = h.read_ini(self.data("路径.ini", folder))  # decodes as GBK, so a wrong encoding fails here
+        self.assertIn("配置", ini)
+        keys = ini["配置"]
+        self.assertEqual(sorted(keys, key=int), [str(n) for n in range(1, 61)])
+        sound_dir = self.program_dir(folder) + "\\mp3\\"
+        for n in range(1, 61):
+            with self.subTest(slot=n):
+                self.assertEqual(keys[str(n)], sound_dir + OLD_PATHS.get(str(n), ("", ""))[1])
+
+    def test_first_start_shows_main_window_and_rebases_slot_paths(self):
+        folder = self.new_folder("测试 目录/澜汐 音效台")  # GBK path with blanks
+        self.seed_old_paths(folder)
+        program = self.start(folder)
+        fade = h.watch(MAIN_CAPTION, 4000, 50)
+        samples = [s for s in fade.result() if s.get("exists") and s.get("alpha") is not None]
+        window = h.find_window(MAIN_CAPTION, True)
+        self.assertEqual(window["rect"], [50, 50, 644, 410])
+        self.assertEqual(window["client"][2:], [594, 360])
+        self.assertTrue(window["layered"], "the main window fades in through a layered window")
+        # The fade-in only ever rises and ends fully opaque.
+        alphas = [s["alpha"] for s in samples]
+        self.assertTrue(alphas, "no opacity could be read")
+        self.assertEqual(alphas, sorted(alphas), f"opacity went down during the fade-in: {alphas}")
+        self.assertEqual(h.find_window(MAIN_CAPTION, True)["alpha"], 255)
+        self.assert_slot_paths(folder)
+        self.assertTrue(program.alive())
+
+    def test_second_start_refuses_and_ends_while_first_runs(self):
+        first = self.start()
+        first_window = h.find_window(MAIN_CAPTION, True)
+        for dismiss in ("click OK", "Return"):
+            with self.subTest(dismiss=dismiss):
+                second = self.start(wait=False)
+                box = h.poll(lambda: [b for b in h.msgboxes() if b["caption"] == "提示："], 40, 0.25,
+                             "the message box of the second copy")[0]
+                self.assertIn("程序已经在运行!", box["texts"])
+                self.assertEqual(len(box["buttons"]), 1, box["buttons"])
+                self.assertTrue(second.alive(), "the second copy must wait for the box to be closed")
+                if dismiss == "click OK":
+                    h.click_rect(box["buttons"][0]["rect"])
+                else:
+                    h.focus(box)
+                    h.key("Return")
+                self.assertTrue(second.wait(15), "the second copy did not end after its message box closed")
+                self.assertTrue(first.alive())
+                now = h.find_window(MAIN_CAPTION, True)
+                self.assertIsNotNone(now, "the first copy's window went away")
+                self.assertEqual(now["hwnd"], first_window["hwnd"])
+                self.assertFalse([b for b in h.msgboxes() if b["caption"] == "提示："])
+
+    def test_copy_under_another_name_is_not_refused(self):
+        self.start()
+        other = os.path.join(self.folder, "澜汐音效台副本.exe")
+        shutil.copy(os.path.join(self.folder, h.EXE_NAME), other)
+        second = h.Process([os.environ["WINE"], other], pid_file=os.path.join(self.work, "copy.pid"),
+                           log=os.path.join(self.work, "copy.log"), cwd=self.work)
+        self.programs.append(second)
+        h.poll(lambda: len(h.windows(MAIN_CAPTION)) >= 2 and
+               len([w for w in h.windows(MAIN_CAPTION) if w["visible"]]) >= 2, 40, 0.3, "two main windows")
+        self.assertFalse([b for b in h.msgboxes() if b["caption"] == "提示："])
+        self.assertTrue(second.alive())
+
+    def test_close_request_hides_to_tray_and_keeps_running(self):
+        program = self.start(fade=True)
+        for how in ("WM_CLOSE", "Alt+F4"):
+            with self.subTest(close=how):
+                window = h.find_window(MAIN_CAPTION, True)
+                self.assertIsNotNone(window, "the window should be shown before closing it")
+                if how == "WM_CLOSE":
+                    h.post(MAIN_CAPTION, "", h.WM_CLOSE)
+                else:
+                    self.focus_main()
+                    h.key("alt+F4")
+                h.poll(lambda: h.find_window(MAIN_CAPTION, False), 10, 0.2, "the window to hide")
+                time.sleep(0.5)
+                self.assertTrue(program.alive(), "a close request must not end the program")
+                self.assertEqual(len(h.windows(MAIN_CAPTION)), 1)
+                # A left click on the tray icon shows it again, centred on the 1280 x 800 screen.
+                h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_LBUTTONUP)
+                shown = h.wait_window(MAIN_CAPTION, True, 10)
+                self.assertEqual(shown["rect"], [343, 220, 937, 580])
+
+    def focus_main(self):
+        """X focus on the main window; without a window manager a click on a neutral spot makes sure."""
+        window = h.find_window(MAIN_CAPTION, True)
+        h.focus(window)
+        if not h.find_window(MAIN_CAPTION, True)["foreground"]:
+            label = h.control("透明标签1")
+            h.click_rect(label["rect"])
+        h.poll(lambda: h.find_window(MAIN_CAPTION, True)["foreground"], 5, 0.2, "the main window in front")
+
+    def test_tray_exit_fades_out_and_ends(self):
+        program = self.start(fade=True)
+        h.move(700, 420)  # the tray menu pops up at the mouse
+        h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_RBUTTONUP)
+        menu = h.poll(h.menus, 10, 0.2, "the tray menu")[0]
+        self.assertEqual(menu["pid"], h.find_window(MAIN_CAPTION)["pid"])
+        item = tray_item_rect(menu, "完全退出程序")
+        self.assertTrue(program.alive())
+        clicked = h.click_rect(item)
+        fade = h.watch(MAIN_CAPTION, 8000, 20).result()
+        self.assertTrue(program.wait(15), "the program did not end after 完全退出程序")
+        alphas = [s["alpha"] for s in fade if s.get("exists") and s.get("alpha") is not None]
+        self.assertTrue(alphas, f"no opacity samples during the fade-out: {fade[:3]}")
+        self.assertEqual(alphas, sorted(alphas, reverse=True), f"opacity rose during the fade-out: {alphas}")
+        between = sorted({a for a in alphas if 0 < a < 230})
+        self.assertGreaterEqual(len(between), 5, f"the window did not fade gradually: {alphas}")
+        gone = next((s["t"] for s in fade if not s["exists"]), None)
+        print(f"\nfade-out: {len(alphas)} samples, window gone {gone} ms after the sampler started "
+              f"({(time.monotonic() - clicked):.2f} s after the click)")
+
+    def test_moved_program_folder_keeps_slot_file_names(self):
+        self.seed_old_paths()
+        p = self.start()
+        p.stop()
+        h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
+        moved = os.path.join(self.work, "别的 地方", "澜汐音效台")
+        os.makedirs(os.path.dirname(moved))
+        shutil.move(self.folder, moved)
+        self.start(moved)
+        self.assert_slot_paths(moved)
+
+    def test_missing_or_read_only_data_folder_starts_with_defaults(self):
+        for case in ("missing", "read-only"):
+            with self.subTest(data=case):
+                folder = self.new_folder(case)
+                data = os.path.join(folder, "data")
+                before = None
+                if case == "missing":
+                    shutil.rmtree(data)
+                else:
+                    self.seed_old_paths(folder)
+                    with open(os.path.join(data, "路径.ini"), "rb") as f:
+                        before = f.read()
+                    if os.geteuid() == 0 and not lock_folder(data):
+                        self.skipTest("cannot make a folder read-only for root here (chattr +i failed)")
+                    if os.geteuid() != 0:
+                        os.chmod(os.path.join(data, "路径.ini"), 0o444)
+                        os.chmod(data, 0o555)
+                    self.addCleanup(unlock_folder, data)
+                program = self.start(folder, fade=True)
+                time.sleep(1.0)
+                self.assertTrue(program.alive())
+                self.assertIsNotNone(h.find_window(MAIN_CAPTION, True))
+                self.assertFalse(h.msgboxes(), "no message for a missing or read-only data folder")
+                devices = h.control("组合框1")
+                self.assertEqual(h.control("滑块条1")["pos"], 100)
+                if case == "missing":
+                    self.assertFalse(os.path.exists(data), "the program must not create its data folder")
+                else:
+                    with open(os.path.join(data, "路径.ini"), "rb") as f:
+                        self.assertEqual(f.read(), before, "a read-only data folder was written to")
+                self.assertTrue(devices["visible"])
+                program.stop()
+                h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the run to be gone")
+
+
+def tray_item_rect(menu, text):
+    """Screen rect of a tray menu item. Menus live in their own process, so when the item rects cannot be
+    read from outside, the five items (no separators) share the menu's height equally."""
+    index = h.TRAY_MENU_ITEMS.index(text)
+    items = menu.get("items") or []
+    if len(items) == len(h.TRAY_MENU_ITEMS) and items[index].get("rect"):
+        return items[index]["rect"]
+    left, top, right, bottom = menu["rect"]
+    step = (bottom - top) / len(h.TRAY_MENU_ITEMS)
+    return [left + 4, int(top + step * index + 3), right - 4, int(top + step * (index + 1) - 3)]
+
+
+def lock_folder(path):
+    names = [os.path.join(path, n) for n in os.listdir(path)] + [path]
+    return subprocess.run(["chattr", "+i", *names], capture_output=True).returncode == 0
+
+
+def unlock_folder(path):
+    if os.path.isdir(path):
+        subprocess.run(["chattr", "-R", "-i", path], capture_output=True)
+        try:
+            os.chmod(path, 0o755)
+        except OSError:
+            pass
+
+
+if __name__ == "__main__":
+    unittest.main()
