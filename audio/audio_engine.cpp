@@ -1,0 +1,195 @@
+#include "audio/audio_engine.h"
+
+#include <climits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "audio/endpoint_list.h"
+#include "audio/sound_cache.h"
+#include "audio/sound_loader.h"
+#include "audio/voice.h"
+#include "audio/wasapi_output.h"
+
+namespace audio {
+namespace {
+
+// Highest device number GetDeviceInfo answers for.
+constexpr int kMaxDeviceNumber = 128;
+// Device lists asked for within this time reuse the last enumeration: the start-up fill asks 128 times.
+constexpr ULONGLONG kDeviceListReuseMs = 1000;
+constexpr uint32_t kFallbackRate = 44100;
+
+struct Engine {
+  std::mutex apiLock;
+  bool open = false;
+  uint32_t rate = 0;
+  std::unique_ptr<WasapiOutput> output;  // null on the silent device
+  std::map<uint32_t, std::shared_ptr<Voice>> voices;
+  uint32_t nextHandle = 1;
+  uint64_t openCount = 0;  // tells a stream decoded across a Free/Init that its engine is gone
+
+  std::mutex cacheLock;
+  SoundCache cache;
+
+  std::vector<RenderEndpoint> endpoints;
+  ULONGLONG endpointsTick = 0;
+  bool endpointsValid = false;
+};
+
+// Never destroyed: the engine may still be asked to free itself from static destructors of the program.
+Engine& TheEngine() {
+  static Engine* engine = new Engine;
+  return *engine;
+}
+
+const std::vector<RenderEndpoint>& Endpoints(Engine& e, bool fresh) {
+  const ULONGLONG now = GetTickCount64();
+  if (fresh || !e.endpointsValid || now - e.endpointsTick > kDeviceListReuseMs) {
+    e.endpoints = ListRenderEndpoints();
+    e.endpointsTick = now;
+    e.endpointsValid = true;
+  }
+  return e.endpoints;
+}
+
+void PublishVoices(Engine& e) {
+  if (!e.output) return;
+  auto list = std::make_shared<VoiceList>();
+  list->reserve(e.voices.size());
+  for (const auto& entry : e.voices) list->push_back(entry.second);
+  e.output->Publish(std::move(list));
+}
+
+Voice* FindVoice(Engine& e, uint32_t handle) {
+  if (!e.open || handle == 0) return nullptr;
+  auto found = e.voices.find(handle);
+  return found == e.voices.end() ? nullptr : found->second.get();
+}
+
+void CloseLocked(Engine& e) {
+  if (e.output) e.output->Close();
+  e.output.reset();
+  e.voices.clear();
+  e.open = false;
+  e.rate = 0;
+}
+
+}  // namespace
+
+bool Init(int device, int rate, HWND /*window*/) {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  CloseLocked(e);
+  ++e.openCount;
+  if (device == kSilentDevice) {
+    e.rate = rate >= static_cast<int>(kMinRate) && rate <= static_cast<int>(kMaxRate)
+                 ? static_cast<uint32_t>(rate)
+                 : kFallbackRate;
+    e.open = true;
+    return true;
+  }
+  std::wstring endpointId;
+  if (device != kDefaultDevice) {
+    const auto& endpoints = Endpoints(e, true);
+    if (device < 1 || device > static_cast<int>(endpoints.size())) return false;
+    endpointId = endpoints[device - 1].id;
+  }
+  auto output = std::make_unique<WasapiOutput>();
+  if (!output->Open(endpointId)) return false;
+  e.rate = output->Rate();
+  e.output = std::move(output);
+  e.open = true;
+  return true;
+}
+
+void Free() {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  CloseLocked(e);
+  ++e.openCount;
+}
+
+bool GetDeviceInfo(int device, std::wstring* name) {
+  if (device < 1 || device > kMaxDeviceNumber) return false;
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  const auto& endpoints = Endpoints(e, false);
+  if (device > static_cast<int>(endpoints.size())) return false;
+  if (name != nullptr) *name = endpoints[device - 1].name;
+  return true;
+}
+
+uint32_t StreamCreateFile(const std::wstring& path) {
+  Engine& e = TheEngine();
+  uint32_t rate;
+  uint64_t openCount;
+  {
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    if (!e.open) return 0;
+    rate = e.rate;
+    openCount = e.openCount;
+  }
+  std::shared_ptr<const PcmSound> sound = LoadSound(path, rate, e.cache, e.cacheLock);
+  if (!sound) return 0;
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  if (!e.open || e.openCount != openCount) return 0;
+  uint32_t handle = e.nextHandle++;
+  if (handle == 0) handle = e.nextHandle++;  // after 4 billion streams the numbers wrap; 0 stays "failure"
+  e.voices[handle] = std::make_shared<Voice>(handle, std::move(sound));
+  PublishVoices(e);
+  return handle;
+}
+
+uint32_t StreamCreateFile(const std::string& gbkPath) {
+  if (gbkPath.empty() || gbkPath.size() > static_cast<size_t>(INT_MAX)) return 0;
+  const int length =
+      MultiByteToWideChar(936, 0, gbkPath.data(), static_cast<int>(gbkPath.size()), nullptr, 0);
+  if (length <= 0) return 0;
+  std::wstring path(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(936, 0, gbkPath.data(), static_cast<int>(gbkPath.size()), path.data(), length);
+  return StreamCreateFile(path);
+}
+
+bool ChannelPlay(uint32_t handle, bool restart) {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  Voice* voice = FindVoice(e, handle);
+  if (voice == nullptr) return false;
+  RequestPlay(*voice, restart);
+  if (e.output) e.output->Wake();
+  return true;
+}
+
+bool ChannelSetAttribute(uint32_t handle, int attribute, float value) {
+  if (attribute != kAttribVolume || !(value == value)) return false;
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  Voice* voice = FindVoice(e, handle);
+  if (voice == nullptr) return false;
+  voice->volume.store(value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value), std::memory_order_relaxed);
+  return true;
+}
+
+bool ChannelStop(uint32_t handle) {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  Voice* voice = FindVoice(e, handle);
+  if (voice == nullptr) return false;
+  voice->playing.store(false, std::memory_order_release);
+  return true;
+}
+
+bool StreamFree(uint32_t handle) {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  if (FindVoice(e, handle) == nullptr) return false;
+  e.voices.erase(handle);
+  PublishVoices(e);
+  return true;
+}
+
+void SetFirstFrameHook(FirstFrameHook hook, void* context) { WasapiOutput::SetFirstFrameHook(hook, context); }
+
+}  // namespace audio

@@ -1,0 +1,54 @@
+#pragma once
+// The program's audio engine: one output device, any number of streams, each a whole decoded file.
+// Every function is safe to call in any state: a call that cannot do its work does nothing and returns
+// false (or 0), including calls on handle 0, on a freed handle and on handles voided by Free.
+// Meant for the GUI thread; calls from other threads are serialised.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace audio {
+
+// Device numbers of Init.
+inline constexpr int kDefaultDevice = -1;
+inline constexpr int kSilentDevice = 0;  // accepts every call, plays nothing
+
+// ChannelSetAttribute: the volume, 0 (silent) to 1 (full level).
+inline constexpr int kAttribVolume = 2;
+
+// Opens `device`: -1 the system's default output, 0 the silent device, 1..N the active outputs in the order
+// GetDeviceInfo lists them. `rate` is the rate sounds are kept at on the silent device (real devices play at
+// their own mix rate); `window` is accepted for the caller's convenience and not used. An engine that is
+// already open is freed first. False when the device does not exist or cannot be opened; the engine is then
+// closed and every stream call fails until the next successful Init.
+bool Init(int device, int rate, HWND window);
+
+// Closes the device and releases every stream; all handles become void.
+void Free();
+
+// Device `device` (1..128) of the active outputs, numbered in an order that stays the same while the same
+// devices are present. False past the last one. `name` may be null.
+bool GetDeviceInfo(int device, std::wstring* name);
+
+// Decodes the whole file into a new stream (stopped, at volume 1, at its first frame). The format is told
+// from the content, not the name. 0 when the engine is not open or the file is missing, a folder, empty, or
+// not audio the engine can decode.
+uint32_t StreamCreateFile(const std::wstring& path);
+// The same for a path in GBK (code page 936) bytes, as the settings files hold it.
+uint32_t StreamCreateFile(const std::string& gbkPath);
+
+// Plays the stream; with `restart` from its first frame, otherwise on from where it stopped.
+bool ChannelPlay(uint32_t handle, bool restart);
+// Only kAttribVolume; the value is clamped to 0..1. Takes effect at the next device period.
+bool ChannelSetAttribute(uint32_t handle, int attribute, float value);
+bool ChannelStop(uint32_t handle);
+bool StreamFree(uint32_t handle);
+
+// Latency measurement: `hook` is called on the render thread right after the device buffer holding the first
+// frame of a started stream went to the device, with the QueryPerformanceCounter value then. It must return
+// quickly. Null removes it.
+using FirstFrameHook = void (*)(uint32_t handle, int64_t qpc, void* context);
+void SetFirstFrameHook(FirstFrameHook hook, void* context);
+
+}  // namespace audio

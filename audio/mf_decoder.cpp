@@ -1,0 +1,201 @@
+#include "audio/mf_decoder.h"
+
+#include <windows.h>
+#include <mfapi.h>
+#include <mfidl.h>
+#include <mferror.h>
+#include <mfreadwrite.h>
+#include <mmreg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "audio/channel_fold.h"
+#include "audio/com_thread.h"
+
+namespace audio {
+namespace {
+
+constexpr DWORD kAudioStream = static_cast<DWORD>(MF_SOURCE_READER_FIRST_AUDIO_STREAM);
+
+bool StartMediaFoundation() {
+  // Started once for the life of the process: a start costs tens of milliseconds and every sound uses it.
+  static std::once_flag once;
+  static bool started = false;
+  std::call_once(once, [] { started = SUCCEEDED(MFStartup(MF_VERSION, MFSTARTUP_LITE)); });
+  return started;
+}
+
+std::wstring Widen(const char* ascii) { return std::wstring(ascii, ascii + std::strlen(ascii)); }
+
+// The media source for the file, with the container named by content: the MIME type on the byte stream and
+// a made-up file name with the matching extension, and leave to try other parsers when those fail.
+IMFMediaSource* OpenSource(const std::wstring& path, AudioContainer container) {
+  IMFByteStream* stream = nullptr;
+  if (FAILED(MFCreateFile(MF_ACCESSMODE_READ, MF_OPENMODE_FAIL_IF_NOT_EXIST, MF_FILEFLAGS_NONE, path.c_str(),
+                          &stream)))
+    return nullptr;
+  IMFAttributes* attributes = nullptr;
+  if (SUCCEEDED(stream->QueryInterface(IID_PPV_ARGS(&attributes)))) {
+    attributes->SetString(MF_BYTESTREAM_CONTENT_TYPE, Widen(ContainerMimeType(container)).c_str());
+    attributes->Release();
+  }
+  IMFSourceResolver* resolver = nullptr;
+  IUnknown* object = nullptr;
+  IMFMediaSource* source = nullptr;
+  MF_OBJECT_TYPE type = MF_OBJECT_INVALID;
+  const std::wstring hint = L"sound" + Widen(ContainerExtension(container));
+  if (SUCCEEDED(MFCreateSourceResolver(&resolver)) &&
+      SUCCEEDED(resolver->CreateObjectFromByteStream(
+          stream, hint.c_str(),
+          MF_RESOLUTION_MEDIASOURCE | MF_RESOLUTION_READ |
+              MF_RESOLUTION_CONTENT_DOES_NOT_HAVE_TO_MATCH_EXTENSION_OR_MIME_TYPE,
+          nullptr, &type, &object)) &&
+      object != nullptr) {
+    object->QueryInterface(IID_PPV_ARGS(&source));
+  }
+  SafeRelease(object);
+  SafeRelease(resolver);
+  SafeRelease(stream);
+  return source;
+}
+
+// Asks the reader for 16-bit PCM, else 32-bit float, at the file's own rate and channels.
+bool SelectPcmOutput(IMFSourceReader* reader) {
+  for (const GUID& subtype : {MFAudioFormat_PCM, MFAudioFormat_Float}) {
+    IMFMediaType* type = nullptr;
+    if (FAILED(MFCreateMediaType(&type))) return false;
+    type->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Audio);
+    type->SetGUID(MF_MT_SUBTYPE, subtype);
+    type->SetUINT32(MF_MT_AUDIO_BITS_PER_SAMPLE, IsEqualGUID(subtype, MFAudioFormat_PCM) ? 16 : 32);
+    const HRESULT hr = reader->SetCurrentMediaType(kAudioStream, nullptr, type);
+    type->Release();
+    if (SUCCEEDED(hr)) return true;
+  }
+  return false;
+}
+
+struct OutputFormat {
+  bool isFloat = false;
+  uint32_t bits = 0;
+  uint32_t channels = 0;
+  uint32_t rate = 0;
+  uint32_t mask = 0;
+};
+
+bool ReadOutputFormat(IMFSourceReader* reader, OutputFormat* format) {
+  IMFMediaType* type = nullptr;
+  if (FAILED(reader->GetCurrentMediaType(kAudioStream, &type))) return false;
+  GUID subtype = {};
+  type->GetGUID(MF_MT_SUBTYPE, &subtype);
+  format->isFloat = IsEqualGUID(subtype, MFAudioFormat_Float);
+  format->bits = MFGetAttributeUINT32(type, MF_MT_AUDIO_BITS_PER_SAMPLE, 0);
+  format->channels = MFGetAttributeUINT32(type, MF_MT_AUDIO_NUM_CHANNELS, 0);
+  format->rate = MFGetAttributeUINT32(type, MF_MT_AUDIO_SAMPLES_PER_SECOND, 0);
+  format->mask = MFGetAttributeUINT32(type, MF_MT_AUDIO_CHANNEL_MASK, 0);
+  type->Release();
+  const bool bitsOk = format->isFloat ? format->bits == 32 : format->bits == 16;
+  return bitsOk && format->channels >= 1 && format->channels <= static_cast<uint32_t>(kMaxFoldChannels) &&
+         format->rate >= kMinRate && format->rate <= kMaxRate;
+}
+
+// Reserves room for the whole sound when the source knows its duration, so a long file does not pass
+// through repeated doubling of its buffer.
+void ReserveForDuration(IMFSourceReader* reader, const OutputFormat& format, int outChannels,
+                        PcmSound* sound) {
+  PROPVARIANT duration;
+  PropVariantInit(&duration);
+  if (SUCCEEDED(reader->GetPresentationAttribute(MF_SOURCE_READER_MEDIASOURCE, MF_PD_DURATION, &duration)) &&
+      duration.vt == VT_UI8) {
+    const uint64_t frames = std::min(duration.uhVal.QuadPart / 10000 * format.rate / 1000 + format.rate / 10,
+                                     MaxFramesAt(format.rate));
+    sound->samples.reserve(static_cast<size_t>(frames) * outChannels);
+  }
+  PropVariantClear(&duration);
+}
+
+// Appends the frames of one decoded buffer; returns false once the length cap is reached.
+bool AppendFrames(const BYTE* data, DWORD bytes, const OutputFormat& format, const ChannelFold& fold,
+                  uint64_t maxFrames, PcmSound* sound) {
+  const size_t bytesPerFrame = format.channels * (format.bits / 8);
+  const int outChannels = fold.OutChannels();
+  size_t frames = bytes / bytesPerFrame;
+  const uint64_t have = sound->Frames();
+  if (have + frames > maxFrames) frames = static_cast<size_t>(maxFrames - have);
+  float in[kMaxFoldChannels];
+  float out[2];
+  for (size_t f = 0; f < frames; ++f) {
+    const BYTE* frame = data + f * bytesPerFrame;
+    for (uint32_t ch = 0; ch < format.channels; ++ch) {
+      if (format.isFloat) {
+        std::memcpy(&in[ch], frame + ch * 4, 4);
+      } else {
+        int16_t v;
+        std::memcpy(&v, frame + ch * 2, 2);
+        in[ch] = v / 32768.0f;
+      }
+    }
+    fold.Fold(in, out);
+    for (int ch = 0; ch < outChannels; ++ch) sound->samples.push_back(FloatToInt16(out[ch]));
+  }
+  return sound->Frames() < maxFrames;
+}
+
+bool ReadAll(IMFSourceReader* reader, const OutputFormat& format, PcmSound* sound) {
+  const ChannelFold fold(static_cast<int>(format.channels), format.mask);
+  sound->rate = format.rate;
+  sound->channels = static_cast<uint16_t>(fold.OutChannels());
+  sound->samples.clear();
+  ReserveForDuration(reader, format, fold.OutChannels(), sound);
+  const uint64_t maxFrames = MaxFramesAt(format.rate);
+  for (;;) {
+    DWORD flags = 0;
+    IMFSample* sample = nullptr;
+    // A read error in the middle (a damaged frame, a truncated file) ends the sound where it broke.
+    if (FAILED(reader->ReadSample(kAudioStream, 0, nullptr, &flags, nullptr, &sample))) break;
+    bool more = !(flags & (MF_SOURCE_READERF_ENDOFSTREAM | MF_SOURCE_READERF_ERROR |
+                           MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED));
+    if (sample != nullptr) {
+      IMFMediaBuffer* buffer = nullptr;
+      if (SUCCEEDED(sample->ConvertToContiguousBuffer(&buffer))) {
+        BYTE* data = nullptr;
+        DWORD length = 0;
+        if (SUCCEEDED(buffer->Lock(&data, nullptr, &length))) {
+          more = AppendFrames(data, length, format, fold, maxFrames, sound) && more;
+          buffer->Unlock();
+        }
+        buffer->Release();
+      }
+      sample->Release();
+    }
+    if (!more) break;
+  }
+  sound->samples.shrink_to_fit();
+  return sound->Frames() > 0;
+}
+
+}  // namespace
+
+bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer container, PcmSound* sound) {
+  if (!EnsureComOnThisThread() || !StartMediaFoundation()) return false;
+  IMFMediaSource* source = OpenSource(path, container);
+  if (source == nullptr) return false;
+  IMFSourceReader* reader = nullptr;
+  bool decoded = false;
+  if (SUCCEEDED(MFCreateSourceReaderFromMediaSource(source, nullptr, &reader))) {
+    reader->SetStreamSelection(static_cast<DWORD>(MF_SOURCE_READER_ALL_STREAMS), FALSE);
+    OutputFormat format;
+    if (SUCCEEDED(reader->SetStreamSelection(kAudioStream, TRUE)) && SelectPcmOutput(reader) &&
+        ReadOutputFormat(reader, &format)) {
+      decoded = ReadAll(reader, format, sound);
+    }
+    reader->Release();
+  }
+  // The source holds the file and decoder threads until it is shut down.
+  source->Shutdown();
+  source->Release();
+  return decoded;
+}
+
+}  // namespace audio

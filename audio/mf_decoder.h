@@ -1,0 +1,16 @@
+#pragma once
+// Decoding through Media Foundation's Source Reader: MP3, WMA, AAC/M4A, FLAC and compressed WAVE, as far
+// as the system has decoders for them. The container is told to the system from the content, because its
+// source resolver picks a parser by extension first.
+#include <string>
+
+#include "audio/content_sniffer.h"
+#include "audio/pcm_sound.h"
+
+namespace audio {
+
+// Decodes the whole file at `path` to 16-bit PCM at its own rate, folded to one or two channels, at most
+// kMaxSoundSeconds. Fails when the system cannot open it or not a single frame decodes.
+bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer container, PcmSound* sound);
+
+}  // namespace audio

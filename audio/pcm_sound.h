@@ -1,0 +1,29 @@
+#pragma once
+// A decoded sound as the mixer consumes it. Sounds are kept as 16-bit samples in one or two channels:
+// half the memory of float, and a source never carries more than 16 bits the ear would miss on a sound
+// effect. Layouts with more channels are folded down while decoding (channel_fold.h).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace audio {
+
+struct PcmSound {
+  uint32_t rate = 0;
+  uint16_t channels = 0;  // 1 or 2
+  std::vector<int16_t> samples;
+
+  size_t Frames() const { return channels ? samples.size() / channels : 0; }
+  size_t Bytes() const { return samples.size() * sizeof(int16_t); }
+};
+
+// One sound never holds more than this much playing time, so a huge file cannot exhaust the memory of a
+// 32-bit process; longer files play their first ten minutes.
+inline constexpr uint32_t kMaxSoundSeconds = 600;
+// Sample rates outside this range are rejected as damaged headers.
+inline constexpr uint32_t kMinRate = 1000;
+inline constexpr uint32_t kMaxRate = 768000;
+
+inline uint64_t MaxFramesAt(uint32_t rate) { return uint64_t{rate} * kMaxSoundSeconds; }
+
+}  // namespace audio

@@ -1,0 +1,45 @@
+#include "audio/sound_cache.h"
+
+#include <functional>
+
+namespace audio {
+
+size_t SoundCache::KeyHash::operator()(const SoundKey& key) const {
+  size_t h = std::hash<std::wstring>()(key.path);
+  for (uint64_t v : {key.size, key.writeTime, key.fileId, uint64_t{key.rate}}) {
+    h ^= std::hash<uint64_t>()(v) + 0x9e3779b9u + (h << 6) + (h >> 2);
+  }
+  return h;
+}
+
+std::shared_ptr<const PcmSound> SoundCache::Find(const SoundKey& key) {
+  auto found = index_.find(key);
+  if (found == index_.end()) return nullptr;
+  entries_.splice(entries_.begin(), entries_, found->second);
+  return found->second->second;
+}
+
+void SoundCache::Put(const SoundKey& key, std::shared_ptr<const PcmSound> sound) {
+  if (!sound) return;
+  if (auto found = index_.find(key); found != index_.end()) Erase(found->second);
+  const size_t size = sound->Bytes();
+  if (size > budget_) return;
+  while (bytes_ + size > budget_ && !entries_.empty()) Erase(std::prev(entries_.end()));
+  entries_.emplace_front(key, std::move(sound));
+  index_.emplace(key, entries_.begin());
+  bytes_ += size;
+}
+
+void SoundCache::Clear() {
+  index_.clear();
+  entries_.clear();
+  bytes_ = 0;
+}
+
+void SoundCache::Erase(std::list<Entry>::iterator it) {
+  bytes_ -= it->second->Bytes();
+  index_.erase(it->first);
+  entries_.erase(it);
+}
+
+}  // namespace audio

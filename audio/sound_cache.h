@@ -1,0 +1,58 @@
+#pragma once
+// Decoded sounds kept in memory, so the second press of a button starts its sound without touching the
+// disk's decoders. A sound is found again only while its file is unchanged: the key holds the file's size,
+// last-write time and file id besides its path, so an edited slot path or a replaced file is decoded anew.
+// The cache is bounded in bytes and drops the sounds used longest ago first.
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "audio/pcm_sound.h"
+
+namespace audio {
+
+struct SoundKey {
+  std::wstring path;
+  uint64_t size = 0;
+  uint64_t writeTime = 0;
+  uint64_t fileId = 0;
+  uint32_t rate = 0;  // the rate the sound was converted to
+
+  bool operator==(const SoundKey&) const = default;
+};
+
+inline constexpr size_t kDefaultCacheBytes = size_t{256} << 20;
+
+class SoundCache {
+ public:
+  explicit SoundCache(size_t budgetBytes = kDefaultCacheBytes) : budget_(budgetBytes) {}
+
+  // The cached sound for `key`, now the most recently used; null when absent.
+  std::shared_ptr<const PcmSound> Find(const SoundKey& key);
+  // Keeps `sound` under `key`, dropping the least recently used sounds until the total fits the budget.
+  // A sound larger than the whole budget is not kept. Sounds still playing stay alive through their own
+  // references when dropped.
+  void Put(const SoundKey& key, std::shared_ptr<const PcmSound> sound);
+  void Clear();
+
+  size_t Bytes() const { return bytes_; }
+  size_t Count() const { return entries_.size(); }
+
+ private:
+  struct KeyHash {
+    size_t operator()(const SoundKey& key) const;
+  };
+  using Entry = std::pair<SoundKey, std::shared_ptr<const PcmSound>>;
+
+  void Erase(std::list<Entry>::iterator it);
+
+  size_t budget_;
+  size_t bytes_ = 0;
+  std::list<Entry> entries_;  // most recently used first
+  std::unordered_map<SoundKey, std::list<Entry>::iterator, KeyHash> index_;
+};
+
+}  // namespace audio

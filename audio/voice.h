@@ -1,0 +1,52 @@
+#pragma once
+// A stream as the render thread sees it. The GUI thread changes a voice only through its atomics (play,
+// stop, restart, volume); the render thread alone moves its position. Voices reach the render thread in
+// immutable lists that are swapped, never edited (wasapi_output.h).
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "audio/pcm_sound.h"
+
+namespace audio {
+
+struct Voice {
+  Voice(uint32_t handleIn, std::shared_ptr<const PcmSound> soundIn)
+      : handle(handleIn), sound(std::move(soundIn)) {}
+
+  const uint32_t handle;
+  const std::shared_ptr<const PcmSound> sound;  // at the device's rate
+
+  std::atomic<float> volume{1.0f};
+  std::atomic<bool> playing{false};
+  std::atomic<uint32_t> restarts{0};  // each increment asks for a start from the first frame
+
+  // Render thread only.
+  uint32_t restartsSeen = 0;
+  size_t position = 0;
+  float appliedVolume = -1.0f;  // the gain at the end of the last buffer; negative before the first one
+};
+
+using VoiceList = std::vector<std::shared_ptr<Voice>>;
+
+// The GUI thread's side of a restart: the request is counted before `playing` is raised, so the render
+// thread, which reads `playing` first, never plays on from the old position.
+inline void RequestPlay(Voice& voice, bool restart) {
+  if (restart) voice.restarts.fetch_add(1, std::memory_order_release);
+  voice.playing.store(true, std::memory_order_release);
+}
+
+// Voices whose first frame went into the current buffer; at most this many are reported per buffer.
+struct StartedVoices {
+  static constexpr int kCapacity = 16;
+  uint32_t handles[kCapacity];
+  int count = 0;
+};
+
+// Mixes every playing voice into `out` (`frames` frames of `channels` floats, cleared here first) and
+// advances their positions. Returns whether any voice added sound.
+bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channels, StartedVoices* started);
+
+}  // namespace audio

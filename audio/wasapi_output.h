@@ -1,0 +1,83 @@
+#pragma once
+// The one output stream: WASAPI shared mode, event driven, opened at Init and kept running until Free,
+// rendering silence while nothing plays so that a sound starts without waking a device. Its thread, in the
+// MMCSS "Audio" class, mixes the voices it is handed and never decodes, reads files or waits on a lock the
+// GUI thread can hold for longer than a pointer swap.
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/voice.h"
+
+namespace audio {
+
+// Called on the render thread right after the device buffer that holds the first frame of a (re)started
+// stream was released to the device, with the QueryPerformanceCounter value at that moment.
+using FirstFrameHook = void (*)(uint32_t handle, int64_t qpc, void* context);
+
+class WasapiOutput {
+ public:
+  WasapiOutput();
+  ~WasapiOutput();
+  WasapiOutput(const WasapiOutput&) = delete;
+  WasapiOutput& operator=(const WasapiOutput&) = delete;
+
+  // Opens the endpoint (empty id: the default console endpoint) and starts rendering; waits until the
+  // stream runs or has failed.
+  bool Open(const std::wstring& endpointId);
+  void Close();
+
+  uint32_t Rate() const { return rate_; }
+  int Channels() const { return channels_; }
+
+  // Hands the render thread a new voice list; it takes it at its next buffer. Lists the render thread may
+  // still hold are kept alive here, so no sound is ever freed on the render thread.
+  void Publish(std::shared_ptr<const VoiceList> voices);
+  // Makes the render thread fill the room free in the device buffer now, rather than at the next period.
+  void Wake();
+
+  static void SetFirstFrameHook(FirstFrameHook hook, void* context);
+
+ private:
+  enum class SampleKind { kFloat32, kInt16, kInt32 };
+
+  static DWORD WINAPI ThreadMain(void* self);
+  void Run();
+  bool OpenOnThread();
+  bool FillBuffer();
+  void ReleaseRetired();
+
+  std::wstring endpointId_;
+  HANDLE thread_ = nullptr;
+  HANDLE stopEvent_ = nullptr;
+  HANDLE wakeEvent_ = nullptr;
+  HANDLE readyEvent_ = nullptr;
+  bool openResult_ = false;
+
+  // Set by the render thread before it signals readiness.
+  uint32_t rate_ = 0;
+  int channels_ = 0;
+
+  // Render-thread state.
+  struct Device;
+  std::unique_ptr<Device> device_;
+  std::shared_ptr<const VoiceList> current_;
+  uint64_t currentGeneration_ = 0;
+  std::vector<float> scratch_;
+
+  // Handoff between the GUI thread and the render thread, guarded by `lock_` for the length of a pointer
+  // copy.
+  SRWLOCK lock_ = SRWLOCK_INIT;
+  std::shared_ptr<const VoiceList> published_;
+  uint64_t publishedGeneration_ = 0;
+  std::atomic<uint64_t> pickedGeneration_{0};
+
+  // GUI-thread side: lists replaced while the render thread may still use them.
+  std::vector<std::pair<uint64_t, std::shared_ptr<const VoiceList>>> retired_;
+};
+
+}  // namespace audio
