@@ -138,6 +138,38 @@ class StartupTest(h.ProgramTestCase):
         print(f"\nfade-out: {len(alphas)} samples, window gone {gone} ms after the sampler started "
               f"({(time.monotonic() - clicked):.2f} s after the click)")
 
+    def tray_command(self, text):
+        h.move(1000, 120)  # the tray menu pops up at the mouse, away from the window
+        h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_RBUTTONUP)
+        menu = h.poll(h.menus, 10, 0.2, "the tray menu")[0]
+        h.click_rect(tray_item_rect(menu, text))
+        h.poll(lambda: not h.menus(), 10, 0.2, "the tray menu to close")
+
+    def test_tray_events_and_menu_show_and_hide_the_window(self):
+        program = self.start(fade=True)
+        home = [50, 50, 644, 410]
+        centred = [343, 220, 937, 580]
+        slid_away = [400 + 255, 220 + 255, 400 + 255 + 594, 220 + 255 + 360]
+        steps = [
+            ("double click: nothing", lambda: h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_LBUTTONDBLCLK),
+             True, home),
+            ("显示程序窗口 on a shown window: stays put", lambda: self.tray_command("显示程序窗口"), True, home),
+            ("隐藏程序窗口: slides away and hides", lambda: self.tray_command("隐藏程序窗口"), False, slid_away),
+            ("显示程序窗口: shown centred", lambda: self.tray_command("显示程序窗口"), True, centred),
+            ("left click: hides", lambda: h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_LBUTTONUP), False, centred),
+            ("left click: shows centred", lambda: h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_LBUTTONUP),
+             True, centred),
+        ]
+        for what, act, visible, rect in steps:
+            with self.subTest(what):
+                act()
+                window = h.poll(lambda: h.find_window(MAIN_CAPTION, visible), 10, 0.2, what)
+                time.sleep(0.3)
+                window = h.find_window(MAIN_CAPTION)
+                self.assertEqual(window["visible"], visible)
+                self.assertEqual(window["rect"], rect)
+                self.assertTrue(program.alive())
+
     def test_moved_program_folder_keeps_slot_file_names(self):
         self.seed_old_paths()
         p = self.start()
