@@ -4,11 +4,11 @@
 #include "app/hotkeys/hotkey_dispatch.h"
 #include "app/hotkeys/hotkey_records.h"
 #include "app/hotkeys/hotkey_texts.h"
+#include "app/hotkeys/ini_record_store.h"
 #include "app/soundpad/playback.h"
 #include "app/soundpad/program_folder.h"
 #include "platform/dialogs.h"
 #include "platform/hotkey_service.h"
-#include "platform/ini_store.h"
 #include "platform/text_encoding.h"
 
 namespace hotkeys {
@@ -25,19 +25,7 @@ constexpr wchar_t kConfirmButton[] = L"按钮1";
 constexpr wchar_t kFeedbackLabel[] = L"标签1";
 
 // "热键.ini" beside the program, read and written one value at a time.
-class HotkeyFile : public RecordStore {
- public:
-  HotkeyFile() : path_(soundpad::ProgramDirGbk() + "\\data\\" + std::string(kHotkeyFileName)) {}
-  std::string Read(std::string_view section, int record, std::string_view defaultValue) override {
-    return platform::IniRead(path_, section, std::to_string(record), defaultValue);
-  }
-  void Write(std::string_view section, int record, std::string_view value) override {
-    platform::IniWrite(path_, section, std::to_string(record), value);
-  }
-
- private:
-  std::string path_;
-};
+IniRecordStore HotkeyFile() { return IniRecordStore(HotkeyFilePath(soundpad::ProgramDirGbk() + "\\data")); }
 
 struct State {
   HotkeyIds ids{};
@@ -99,7 +87,7 @@ void FillKeyList(form::Form& window) {
 void OnModifierButton(ModifierButton button) { TheState().workingModifier = std::string(ModifierText(button)); }
 
 void Confirm(form::Form& window) {
-  HotkeyFile file;
+  IniRecordStore file = HotkeyFile();
   int position = static_cast<int>(SendMessageW(window.Control(kKeyListBox), CB_GETCURSEL, 0, 0));
   std::string tag = platform::ToGbk(window.Tag());
   State& state = TheState();
@@ -127,7 +115,7 @@ void OnCreated(form::Form& window) {
     DispatchHotkey(TheState().ids, static_cast<int>(id), [](int slot) { soundpad::PlaySlot(slot); },
                    [] { soundpad::StopPlayback(); });
   });
-  HotkeyFile file;
+  IniRecordStore file = HotkeyFile();
   TheState().ids = RegisterAll(file, RegisterOn(window));
 }
 
@@ -152,7 +140,7 @@ void OpenHotkeyWindow() {
   form::Form& window = HotkeyWindow();
   window.Show();
   window.SetTopmost(true);
-  HotkeyFile file;
+  IniRecordStore file = HotkeyFile();
   OpenedRecord opened = OpenRecord(file, RecordFromTag(platform::ToGbk(window.Tag())));
   for (const wchar_t* button : {kShiftButton, kCtrlButton, kAltButton, kNoModifierButton}) {
     SendMessageW(window.Control(button), BM_SETCHECK, BST_UNCHECKED, 0);

@@ -10,6 +10,7 @@
 #include "app/shell/side_bar.h"
 #include "app/shell/tray.h"
 #include "app/songs/song_page.h"
+#include "app/songs/song_page_layout.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"

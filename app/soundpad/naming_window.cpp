@@ -39,7 +39,9 @@ void Confirm(form::Form& window) {
   const std::wstring soundDir = ProgramPath(text::kSoundFolder);
   // The name decides a path: a name that would leave "mp3" or that the file system or the GBK settings files
   // cannot hold is refused before anything moves.
-  NameProblem problem = CheckSlotName(name, soundDir.size());
+  NameProblem problem = CheckSlotName(name, soundDir.size() - 1);
+  // The name is stored in the GBK settings files: a character GBK lacks would come back as another name.
+  if (problem == NameProblem::kOk && platform::FromGbk(platform::ToGbk(name)) != name) problem = NameProblem::kNotGbk;
   if (problem != NameProblem::kOk) {
     form::ShowMessage(window.Hwnd(), std::wstring(NameProblemMessage(problem)), text::kDefaultMessageCaption);
     return;
