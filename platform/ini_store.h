@@ -1,0 +1,44 @@
+#pragma once
+// The settings store: INI files in the Windows profile-string syntax, read and written one value at a time
+// straight from and to the file (there is no cache). Files, sections, keys and values are GBK bytes.
+//
+// Reading follows what the system's profile functions return, so files written by either side read the
+// same on both:
+// - lines may end in CR LF, LF or CR alone, and the last line needs no line end;
+// - blanks (space, tab, CR, LF, VT, FF and ^Z) around section names, keys and values are ignored, and
+//   blanks and control characters at the start of the file, section and key arguments are skipped;
+// - section and key names compare case-insensitively for ASCII letters only; a GBK character never
+//   matches another one, even when its trail byte is a letter;
+// - "[name]" opens a section up to the last ']' of the line; lines before the first section form a
+//   section named by the empty text;
+// - only the first section of a name counts, and within it only the first line of a key; a key line with
+//   no '=' has no value and reads as missing;
+// - a value that starts and ends with the same quote (" or ') comes back without those two quotes, and so
+//   does the default; the default also loses its trailing spaces;
+// - at most kMaxIniValueBytes bytes of a value come back, cut at a character boundary.
+//
+// Writing replaces the first line of the key in the first section of that name, or adds the key after the
+// last line of the section, or appends the section at the end of the file. Every other line keeps its
+// bytes; the file is written back with CR LF line ends. A write that changes nothing leaves the file
+// alone. The file is created by the first write, its folder never.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The profile functions read into a 10240-byte buffer whose last byte is the terminating zero.
+inline constexpr std::size_t kMaxIniValueBytes = 10239;
+
+// The stored value, or `defaultValue` when the file, the section or the key is missing.
+std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
+                    std::string_view defaultValue = {});
+
+// Stores `value` as the key's only value. Leading blanks of the value are not kept (a read would drop them
+// anyway) and the value ends at its first line break, which could not be stored otherwise. Returns false,
+// leaving the file as it was, when the file cannot be written or the key is empty, contains '=' or a line
+// break or starts with '['. Callers may ignore the result.
+bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
+              std::string_view value);
+
+}  // namespace platform
