@@ -22,14 +22,14 @@ bool RegisterFormClass() {
   if (registered) return true;
   WNDCLASSEXW wc{sizeof(wc)};
   wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = DefWindowProcW;  // replaced per window in WM_NCCREATE through the class's real proc below
+  wc.lpfnWndProc = DefWindowProcW;  // each window is taken over by Form::WindowProc right after creation
   wc.hInstance = Instance();
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kFormClass;
   wc.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(129));
-  registered = true;
-  return true;
+  registered = RegisterClassExW(&wc) != 0;
+  return registered;
 }
 
 struct ClassInfo {
