@@ -12,9 +12,11 @@ using std::min;
 #include <gdiplus.h>
 
 #include "app/soundpad/splash_window.h"
+#include "app/soundpad/startup_timing.h"
 #include "platform/form.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  soundpad::MarkProcessStart();
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);

@@ -8,6 +8,7 @@
 #include "app/songs/song_search.h"
 #include "app/songs/song_texts.h"
 #include "app/soundpad/program_folder.h"
+#include "app/soundpad/startup_timing.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/grid_control.h"
@@ -138,6 +139,7 @@ void LoadSongList(form::Form& main) {
       form::YieldToPendingInput();
     }
   }
+  soundpad::ReportMoment(L"songs_loaded");
 }
 
 void PutPromptBack(form::Form& main) { main.SetText(name::kSearchBox, kSearchPrompt); }

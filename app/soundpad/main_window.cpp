@@ -20,6 +20,7 @@
 #include "app/soundpad/slot_captions.h"
 #include "app/soundpad/slot_menu.h"
 #include "app/soundpad/slot_paths.h"
+#include "app/soundpad/startup_timing.h"
 #include "app/soundpad/texts.h"
 #include "platform/dialogs.h"
 #include "platform/ini_store.h"
@@ -94,6 +95,7 @@ void OnCreated() {
   SetUpVolume(main);
   StartCaptionLoad(main);
   shell::InstallTray(main);
+  ReportCreationHandlerEnd();
 }
 
 bool OnCloseRequest() {
@@ -128,6 +130,7 @@ form::Form& MainWindow() {
 }
 
 bool LoadMainWindow() {
+  MarkMainWindowLoad();
   form::Form& main = MainWindow();
   ConnectEvents(main);
   // Control events can only be connected once the controls exist; the creation handler runs inside Load,
