@@ -51,6 +51,9 @@ class StartupTest(h.ProgramTestCase):
         self.assertTrue(alphas, "no opacity could be read")
         self.assertEqual(alphas, sorted(alphas), f"opacity went down during the fade-in: {alphas}")
         self.assertEqual(h.find_window(MAIN_CAPTION, True)["alpha"], 255)
+        # Fully opaque now: the skin, the tab bar and the buttons are on screen, not a blank face.
+        shot = h.screenshot(window["rect"])
+        self.assertGreater(float(shot.std()), 8.0, "the main window looks blank")
         self.assert_slot_paths(folder)
         self.assertTrue(program.alive())
 
