@@ -105,11 +105,17 @@ _lanxi_check_acp() {
   esac
 }
 
+# wine_env_up            a private X display (Xvfb), compositor and PulseAudio null sink, for tests;
+# wine_env_up --desktop  the caller's own display and sound, for running the program on a desktop.
 wine_env_up() {
   : >"$_lanxi_pidfile"
   _lanxi_locale || return 1
-  _lanxi_xvfb
-  _lanxi_pulse
+  if [ "${1:-}" = --desktop ]; then
+    unset PULSE_SERVER
+  else
+    _lanxi_xvfb
+    _lanxi_pulse
+  fi
   _lanxi_prefix
   "$WINESERVER" -p
   # Start Wine's services once, so that the first test does not inherit their output pipe.
