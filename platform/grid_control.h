@@ -61,7 +61,8 @@ class GridControl {
   HWND Editor() const { return editing_ ? editor_ : nullptr; }
 
   // Every cell's text as GBK (code page 936), in the key chart file format, written to a temporary file in
-  // the same folder that then replaces `path`. False when it could not be written.
+  // the same folder that then replaces `path`. False when it could not be written. The path goes through
+  // the GBK file layer like every settings path, so a path with characters outside GBK is not found.
   bool SaveToFile(const std::wstring& path) const;
   // Replaces the grid's dimensions and every cell's text with what `path` holds. A missing, cut short or
   // damaged file changes nothing and gives false. Column widths stay as they are.

@@ -239,6 +239,41 @@ TEST_F(GridControlTest, ArrowKeysMoveWithinTheCellsAndScrollThemIntoView) {
   EXPECT_EQ(info.nPos, 0);
 }
 
+TEST_F(GridControlTest, ScrollBarsAndWheelMoveTheCellsUnderTheTitles) {
+  auto position = [this](int bar) {
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(grid_->Hwnd(), bar, &info);
+    return info.nPos;
+  };
+  // Line steps go from one column edge to the next.
+  SendMessageW(grid_->Hwnd(), WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(position(SB_HORZ), GridControl::kDefaultColumnWidth);
+  SendMessageW(grid_->Hwnd(), WM_HSCROLL, SB_LINEDOWN, 0);
+  SendMessageW(grid_->Hwnd(), WM_HSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(position(SB_HORZ), GridControl::kDefaultColumnWidth);
+  // One wheel notch down moves three rows, never past the last row.
+  SendMessageW(grid_->Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  EXPECT_EQ(position(SB_VERT), 3 * GridControl::kRowHeight);
+  SendMessageW(grid_->Hwnd(), WM_VSCROLL, SB_BOTTOM, 0);
+  SCROLLINFO vertical{sizeof vertical, SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(grid_->Hwnd(), SB_VERT, &vertical);
+  EXPECT_EQ(vertical.nPos, vertical.nMax + 1 - static_cast<int>(vertical.nPage));
+  SendMessageW(grid_->Hwnd(), WM_VSCROLL, SB_TOP, 0);
+
+  // Where column 1 was unscrolled, column 2 now shows; the title column and row stay put.
+  SendMessageW(grid_->Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, CellCentre(2, 1));
+  EXPECT_EQ(grid_->CurrentRow(), 2);
+  EXPECT_EQ(grid_->CurrentColumn(), 2);
+  ASSERT_NE(grid_->Editor(), nullptr);
+  RECT editor;
+  GetWindowRect(grid_->Editor(), &editor);
+  MapWindowPoints(nullptr, grid_->Hwnd(), reinterpret_cast<POINT*>(&editor), 2);
+  EXPECT_EQ(editor.left, kTitleColumnWidth + 1);
+  PressKey(grid_->Editor(), VK_ESCAPE);
+  SendMessageW(grid_->Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, CellCentre(0, 1));
+  EXPECT_EQ(grid_->Editor(), nullptr);
+}
+
 TEST_F(GridControlTest, SavedCellsLoadIntoAFreshControl) {
   grid_->SetCellText(1, 1, L"甜蜜蜜");
   grid_->SetCellText(2, 3, L"tab\there");
