@@ -32,7 +32,9 @@ std::string_view UpToZero(std::string_view text) { return text.substr(0, text.fi
 // The caller's arguments lose blanks and control characters at their start before they are used.
 std::string_view SkipLeadingControls(std::string_view text) {
   text = UpToZero(text);
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
+  while (!text.empty() && (static_cast<unsigned char>(text.front()) <= 0x20 || text.front() == '\x7F')) {
+    text.remove_prefix(1);
+  }
   return text;
 }
 
@@ -113,7 +115,8 @@ struct IniLine {
 };
 
 IniLine ParseLine(std::string_view text) {
-  IniLine line{text};
+  IniLine line;
+  line.text = text;
   const std::string_view trimmed = TrimIniBlanks(text);
   if (trimmed.empty()) return line;
   if (trimmed.front() == '[') {
