@@ -1,0 +1,129 @@
+"""Giving a slot its own sound and name with the real mouse and keyboard: the slot menu, the open-file dialog,
+the naming window, the files it writes, the caption on the button (also after a restart), a name already taken,
+a name that would leave the sound folder, and the new sound heard when the slot is clicked."""
+
+import os
+import time
+import unittest
+
+import e2e_extras as x
+import harness as h
+from harness import MAIN_CAPTION
+
+NAME = "欢迎 掌声"  # Chinese with a blank: both must survive the file name and the GBK settings files
+
+
+class NamingTest(h.ProgramTestCase):
+
+    def load_buttons(self):
+        names = [f"按钮{n}" for n in range(1, 21)]
+        return h.poll(lambda: (lambda c: c if all(n in c and c[n]["visible"] for n in names) else None)(
+            h.controls()), 15, 0.3, "the page 1 slot buttons")
+
+    def import_for_slot(self, slot, source):
+        """Slot menu → 自定义音效 → the file's Windows path typed into the dialog's file name box → Return."""
+        x.slot_menu_command(slot, "自定义音效")
+        dialog = h.poll(lambda: next((w for w in h.windows(cls="#32770") if w["visible"]), None), 20, 0.2,
+                        "the open-file dialog")
+        edits = [c for c in h.probe("controls", hex(dialog["hwnd"])) if c["class"] == "Edit" and c["visible"]]
+        self.assertTrue(edits, "the open-file dialog has no file name box")
+        h.click_rect(edits[-1]["rect"])
+        x.type_keys(h.windows_path(source))
+        h.key("Return")
+        h.poll(lambda: not [w for w in h.windows(cls="#32770") if w["visible"] and w["hwnd"] == dialog["hwnd"]],
+               10, 0.2, "the open-file dialog to close")
+        return h.wait_window(x.NAMING_CAPTION, True, 10)
+
+    def enter_name(self, name):
+        """Types the name into the naming window's box with real keys. If the keys cannot carry the characters,
+        the text is set by WM_SETTEXT instead (what the box holds is what confirm reads either way)."""
+        box = h.control("编辑框1", x.NAMING_CAPTION)
+        h.click_rect(box["rect"])
+        read = lambda: h.control("编辑框1", x.NAMING_CAPTION)["text"]
+        if not x.type_into(read, name):
+            print(f"\nreal keys could not type {name!r}; set by WM_SETTEXT")
+            h.probe("settext", x.NAMING_CAPTION, "编辑框1", name)
+            self.assertEqual(read(), name)
+
+    def confirm(self):
+        h.click_rect(h.control("按钮1", x.NAMING_CAPTION)["rect"])
+
+    def assert_refused(self, name, message, before):
+        """Confirming `name` shows a message box (the given text, or any refusal) and changes no file."""
+        self.enter_name(name)
+        self.confirm()
+        box = x.wait_msgbox(message) if message else x.wait_any_msgbox()
+        self.assertEqual(len(box["buttons"]), 1, box["buttons"])
+        if not message:
+            self.assertTrue(box["texts"], "the refusal says nothing")
+        time.sleep(0.3)
+        self.assertEqual(x.tree_snapshot(self.work_files()), before, f"confirming {name!r} changed files")
+        x.dismiss_msgbox(box)
+        self.assertTrue(h.find_window(x.NAMING_CAPTION)["visible"], "the naming window stays open for another try")
+
+    def work_files(self):
+        """The folder above the program folder: a name that leaves mp3\\ could reach it."""
+        return os.path.dirname(self.folder)
+
+    def test_import_name_play_and_refusals(self):
+        tone = h.tone("a440", (6, 440))
+        other = h.tone("b660", (3, 660))
+        self.start()
+        buttons = self.load_buttons()
+        sound_dir = os.path.join(self.folder, "mp3")
+
+        # Slot 12: import, name, confirm.
+        self.import_for_slot(12, tone)
+        self.assertEqual(x.read_bytes(os.path.join(sound_dir, ".mp3")), x.read_bytes(tone),
+                         "the picked file is copied to mp3\\.mp3 before it is named")
+        self.enter_name(NAME)
+        self.confirm()
+        h.wait_window(x.NAMING_CAPTION, False, 10)
+        named = os.path.join(sound_dir, NAME + ".mp3")
+        self.assertTrue(os.path.exists(named), f"mp3\\ holds {os.listdir(sound_dir)}")
+        self.assertEqual(x.read_bytes(named), x.read_bytes(tone))
+        self.assertFalse(os.path.exists(os.path.join(sound_dir, ".mp3")), "the import file is moved, not copied")
+        path_value = self.program_dir() + "\\mp3\\" + NAME + ".mp3"
+        self.assertIn(b"12=" + path_value.encode("gbk"), x.ini_lines(self.data("路径.ini")))
+        self.assertIn(b"12=" + NAME.encode("gbk"), x.ini_lines(self.data("标题.ini")))
+        self.assertEqual(h.ini_value(self.data("标题.ini"), "配置", "12"), NAME)
+        self.assertEqual(h.control("按钮12")["text"], NAME)
+
+        # Clicking the named slot plays the imported sound.
+        rec = h.Recording(os.path.join(self.work, "rec.raw")).start()
+        self.addCleanup(rec.proc.stop)
+        clicked = h.click_rect(buttons["按钮12"]["rect"])
+        time.sleep(1.2)
+        rec.stop()
+        onset = rec.onset(clicked)
+        self.assertIsNotNone(onset, "slot 12 was not heard")
+        print(f"\nslot 12: click -> onset {1000 * (onset - clicked):.0f} ms")
+        heard = rec.span(onset + 0.05, onset + 0.6)
+        self.assertGreater(h.rms(heard), 0.05)
+        self.assertAlmostEqual(h.dominant_frequency(heard), 440, delta=9)
+        h.click_rect(h.control("停止播放")["rect"])
+
+        # Slot 13: the same name again is refused; so is a name that climbs out of mp3\.
+        self.import_for_slot(13, other)
+        self.assertEqual(h.control("编辑框1", x.NAMING_CAPTION)["text"], NAME,
+                         "the name box keeps the last name typed")
+        before = x.tree_snapshot(self.work_files())
+        self.assert_refused(NAME, "名字已存在", before)
+        self.assert_refused("..\\x", None, before)
+        self.assertEqual(h.control("按钮13")["text"], "")
+        self.assertIsNone(h.ini_value(self.data("标题.ini"), "配置", "13"))
+        h.post(x.NAMING_CAPTION, "", h.WM_CLOSE)
+        h.wait_window(x.NAMING_CAPTION, False, 10)
+
+        # After a restart the captions come back from 标题.ini.
+        for p in self.programs:
+            p.stop()
+        h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
+        self.start()
+        h.poll(lambda: h.control("按钮12")["text"] == NAME, 10, 0.2, "slot 12's caption after the restart")
+        self.assertEqual(h.control("按钮13")["text"], "")
+        self.assertEqual(x.read_bytes(named), x.read_bytes(tone))
+
+
+if __name__ == "__main__":
+    unittest.main()
