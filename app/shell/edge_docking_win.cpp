@@ -1,0 +1,86 @@
+#include "app/shell/edge_docking_win.h"
+
+#include "app/shell/edge_docking.h"
+
+namespace shell {
+namespace {
+
+constexpr UINT kDockingPeriodMs = 100;
+constexpr wchar_t kSideBarButton[] = L"按钮1";
+
+WindowBox BoxOf(HWND window) {
+  RECT rc{};
+  GetWindowRect(window, &rc);
+  return {rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
+}
+
+int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+
+void MoveSideBar(form::Form& sideBar, ScreenPoint place) {
+  SetWindowPos(sideBar.Hwnd(), nullptr, place.x, place.y, kSideBarWidth, kSideBarHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Main window position changed.
+void FollowMainWindow(form::Form& main, form::Form& sideBar) {
+  if (!main.IsLoaded() || !sideBar.IsLoaded()) return;
+  ScreenPoint place;
+  if (SideBarPlaceAfterMove(BoxOf(main.Hwnd()), ScreenWidth(), &place)) MoveSideBar(sideBar, place);
+}
+
+// Moves the main window, keeping its size. The move raises the position-changed event, which normally moves
+// the side bar; the rule is applied here once more because a move onto the same place raises nothing.
+void MoveMainWindow(form::Form& main, form::Form& sideBar, int left, int top) {
+  SetWindowPos(main.Hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FollowMainWindow(main, sideBar);
+}
+
+void OnTick(form::Form& main, form::Form& sideBar) {
+  if (!main.IsLoaded() || !sideBar.IsLoaded()) return;
+  POINT mouse{};
+  GetCursorPos(&mouse);
+  DockingInput input;
+  input.main = BoxOf(main.Hwnd());
+  input.mainVisible = IsWindowVisible(main.Hwnd()) != FALSE;
+  input.mouse = {mouse.x, mouse.y};
+  input.screenWidth = ScreenWidth();
+
+  DockingStep step = EdgeDockingTick(input);
+  if (step.moveMain) MoveMainWindow(main, sideBar, step.mainLeft, step.mainTop);
+  // The side bar appears beside a window the user is not using: it must not take the keyboard focus.
+  if (step.sideBarShown == Change::kSet) ShowWindow(sideBar.Hwnd(), SW_SHOWNOACTIVATE);
+  if (step.sideBarShown == Change::kClear) sideBar.Hide();
+  if (step.sideBarTopmost) sideBar.SetTopmost(true);
+  if (step.mainTopmost != Change::kNone) main.SetTopmost(step.mainTopmost == Change::kSet);
+}
+
+void OnSideBarClick(form::Form& main, form::Form& sideBar) {
+  if (!main.IsLoaded()) return;
+  WindowBox box = BoxOf(main.Hwnd());
+  MoveMainWindow(main, sideBar, LeftAfterSideBarClick(box, ScreenWidth()), box.top);
+}
+
+}  // namespace
+
+void PlaceSideBarBeside(form::Form& main, form::Form& sideBar) {
+  if (!main.IsLoaded() || !sideBar.IsLoaded()) return;
+  MoveSideBar(sideBar, SideBarPlace(BoxOf(main.Hwnd())));
+}
+
+void StartEdgeDocking(form::Form& main, form::Form& sideBar) {
+  if (!main.IsLoaded() || !sideBar.IsLoaded()) return;
+  // Taking WM_WINDOWPOSCHANGED over from the form: the default handling still has to run, since it is what
+  // sends WM_MOVE and WM_SIZE.
+  main.OnMessage(WM_WINDOWPOSCHANGED, [&main, &sideBar](WPARAM wParam, LPARAM lParam) -> LRESULT {
+    LRESULT result = DefWindowProcW(main.Hwnd(), WM_WINDOWPOSCHANGED, wParam, lParam);
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+    // Showing, hiding and z-order changes come through here too; only a move or a resize counts.
+    if (pos && (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+      FollowMainWindow(main, sideBar);
+    return result;
+  });
+  sideBar.OnClick(kSideBarButton, [&main, &sideBar] { OnSideBarClick(main, sideBar); });
+  main.StartTimer(kDockingPeriodMs, [&main, &sideBar] { OnTick(main, sideBar); });
+}
+
+}  // namespace shell
