@@ -184,10 +184,10 @@ def controls(caption=MAIN_CAPTION):
 
 
 def control(name, caption=MAIN_CAPTION):
-    found = controls(caption).get(name)
-    if found is None:
+    rows = probe("control", caption, name)
+    if not rows or "error" in rows[0]:
         raise AssertionError(f"no control {name!r} in {caption!r}")
-    return found
+    return rows[0]
 
 
 def send(caption, name, msg, wparam=0, lparam=0, post=False):
@@ -243,8 +243,15 @@ def xdotool(*args, check=True):
                           timeout=20, check=check).stdout.decode()
 
 
+def mouse_at():
+    found = dict(part.split(":") for part in xdotool("getmouselocation").split() if ":" in part)
+    return int(found["x"]), int(found["y"])
+
+
 def move(x, y):
-    xdotool("mousemove", "--sync", x, y)
+    # --sync waits for a motion event, which never comes when the pointer is already there.
+    if mouse_at() != (int(x), int(y)):
+        xdotool("mousemove", "--sync", x, y)
 
 
 def click(x, y, button=1):
@@ -458,6 +465,18 @@ def band_level(samples, hz, width=15.0):
     freqs = np.fft.rfftfreq(len(samples), 1 / RATE)
     band = (freqs > hz - width) & (freqs < hz + width)
     return float(np.sqrt(np.sum(spectrum[band] ** 2)) / len(samples))
+
+
+def tone_share(samples, hz):
+    """The share (0 to 1) of a stretch's energy that lies in the main lobe around hz: about 1 for a pure tone
+    of that frequency, about 0 when it is absent."""
+    if len(samples) < 256:
+        return 0.0
+    power = np.abs(np.fft.rfft(samples * np.hanning(len(samples)))) ** 2
+    freqs = np.fft.rfftfreq(len(samples), 1 / RATE)
+    width = max(15.0, 2.5 * RATE / len(samples))
+    total = float(np.sum(power))
+    return float(np.sum(power[np.abs(freqs - hz) < width])) / total if total > 0 else 0.0
 
 
 # ---------------------------------------------------------------- test case base

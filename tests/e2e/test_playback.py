@@ -110,9 +110,9 @@ class SlotPlaybackTest(PlaybackCase):
         self.assert_tone(rec, switch + 0.03, t["m1"], 660, "slot 6")
         after = rec.span(switch + 0.03, t["m1"])
         self.assertLess(h.band_level(after, 440), 0.03 * h.band_level(after, 660), "slot 5 still heard under 6")
-        both = count_blocks(rec, t["b"], t["m1"],
-                            lambda s: min(h.band_level(s, 440), h.band_level(s, 660)) > 0.2 * h.band_level(s, 660)
-                            and h.rms(s) > 0.05)
+        # 40 ms blocks keep the two tones' main lobes apart; the block or two around the switch may hold both.
+        both = count_blocks(rec, t["b"], t["m1"], lambda s: h.rms(s) > 0.05 and
+                            min(h.tone_share(s, 440), h.tone_share(s, 660)) > 0.2, block=0.04)
         self.assertLessEqual(both, 2, "slots 5 and 6 were heard together")
 
         # Slot 7 twice: each click starts it again from its 880 Hz opening.

@@ -3,6 +3,7 @@
 //
 //   probe windows                          every top-level window, hidden ones too
 //   probe controls WIN                     every descendant of WIN with its state
+//   probe control WIN CTL                  one control with its state
 //   probe send WIN CTL MSG WPARAM LPARAM   SendMessageW (with a 5 s timeout); prints the result
 //   probe post WIN CTL MSG WPARAM LPARAM   PostMessageW
 //   probe settext WIN CTL TEXT             WM_SETTEXT
@@ -293,6 +294,19 @@ int CmdControls(const std::wstring& spec) {
   return 0;
 }
 
+int CmdControl(const std::wstring& spec, const std::wstring& name) {
+  HWND top = FindWindowSpec(spec);
+  if (!top) return Fail(L"no window " + spec);
+  HWND target = FindControl(top, name);
+  if (!target) return Fail(L"no control " + name);
+  std::string line = ControlJson(target, top).Text();
+  GUITHREADINFO gui{sizeof gui};
+  GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &gui);
+  if (target == gui.hwndFocus) line.replace(line.find("\"focused\":false"), 15, "\"focused\":true");
+  PrintLine(line);
+  return 0;
+}
+
 int CmdMessage(bool post, const std::wstring& spec, const std::wstring& name, const wchar_t* msg,
                const wchar_t* wParam, const wchar_t* lParam) {
   HWND top = FindWindowSpec(spec);
@@ -416,6 +430,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring cmd = arg(0);
   if (cmd == L"windows") return CmdWindows();
   if (cmd == L"controls" && args.size() >= 2) return CmdControls(arg(1));
+  if (cmd == L"control" && args.size() >= 3) return CmdControl(arg(1), arg(2));
   if ((cmd == L"send" || cmd == L"post") && args.size() >= 6)
     return CmdMessage(cmd == L"post", arg(1), arg(2), args[3].c_str(), args[4].c_str(), args[5].c_str());
   if (cmd == L"settext" && args.size() >= 4) return CmdSetText(arg(1), arg(2), arg(3));
