@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/first_frame_hook.h"
+
 namespace audio {
 
 // Device numbers of Init.
@@ -45,10 +47,7 @@ bool ChannelSetAttribute(uint32_t handle, int attribute, float value);
 bool ChannelStop(uint32_t handle);
 bool StreamFree(uint32_t handle);
 
-// Latency measurement: `hook` is called on the render thread right after the device buffer holding the first
-// frame of a started stream went to the device, with the QueryPerformanceCounter value then. It must return
-// quickly. Null removes it.
-using FirstFrameHook = void (*)(uint32_t handle, int64_t qpc, void* context);
+// Latency measurement (first_frame_hook.h); null removes the hook.
 void SetFirstFrameHook(FirstFrameHook hook, void* context);
 
 }  // namespace audio

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 #include "audio/channel_fold.h"
 
@@ -18,6 +20,8 @@ constexpr int kTableSize = kZeroCrossings * kTableStepsPerCrossing + 2;
 constexpr double kDownCutoffMargin = 0.95;
 
 constexpr double kPi = 3.14159265358979323846;
+// Beyond this many phases the table would outweigh the sound; such rates go through 48 or 96 kHz.
+constexpr uint64_t kMaxPhases = 8192;
 
 // Windowed sinc over x in [0, kZeroCrossings], sampled kTableStepsPerCrossing times per crossing.
 const std::array<float, kTableSize>& KernelTable() {
@@ -47,6 +51,45 @@ float Kernel(const std::array<float, kTableSize>& table, double x) {
   return table[i] + (table[i + 1] - table[i]) * frac;
 }
 
+// The converter's filter for every phase an output frame can fall on between two input frames. For rates in a
+// simple ratio (44100 -> 48000 has 160 phases) this table is small, and each output frame becomes one dot
+// product per channel instead of a kernel evaluation per tap.
+struct PhaseTable {
+  uint64_t phases = 0;  // L: output frames per period of the ratio
+  uint64_t step = 0;    // M: input frames per period
+  int taps = 0;
+  std::vector<int64_t> firstTap;  // per phase, relative to the input frame at or before the output frame
+  std::vector<float> weights;     // phases x taps, each phase summing to 1
+};
+
+bool BuildPhaseTable(uint32_t inRate, uint32_t outRate, PhaseTable* table) {
+  const uint64_t divisor = std::gcd(inRate, outRate);
+  table->phases = outRate / divisor;
+  table->step = inRate / divisor;
+  if (table->phases > kMaxPhases) return false;
+  const auto& kernel = KernelTable();
+  const double cutoff = outRate < inRate ? kDownCutoffMargin * outRate / inRate : 1.0;
+  const double radius = kZeroCrossings / cutoff;
+  table->taps = static_cast<int>(std::ceil(2 * radius)) + 1;
+  table->firstTap.assign(table->phases, 0);
+  table->weights.assign(table->phases * table->taps, 0.0f);
+  for (uint64_t p = 0; p < table->phases; ++p) {
+    const double frac = static_cast<double>(p) / static_cast<double>(table->phases);
+    const auto first = static_cast<int64_t>(std::floor(frac - radius)) + 1;
+    table->firstTap[p] = first;
+    float* w = &table->weights[p * table->taps];
+    double sum = 0;
+    for (int k = 0; k < table->taps; ++k) {
+      w[k] = Kernel(kernel, (frac - static_cast<double>(first + k)) * cutoff);
+      sum += w[k];
+    }
+    // Normalising each phase keeps the gain exact at every position; the sound fades at its edges as the
+    // silence around it would.
+    for (int k = 0; k < table->taps; ++k) w[k] = sum != 0 ? static_cast<float>(w[k] / sum) : 0.0f;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Resample(const PcmSound& in, uint32_t outRate, PcmSound* out) {
@@ -58,34 +101,44 @@ bool Resample(const PcmSound& in, uint32_t outRate, PcmSound* out) {
     out->samples = in.samples;
     return true;
   }
-  const auto& table = KernelTable();
+  PhaseTable table;
+  if (!BuildPhaseTable(in.rate, outRate, &table)) {
+    // Rates in no simple ratio: go through a common rate with few phases on each leg.
+    PcmSound middle;
+    const uint32_t via = outRate > 48000 ? 96000 : 48000;
+    return via != in.rate && via != outRate && Resample(in, via, &middle) && Resample(middle, outRate, out);
+  }
   const int channels = in.channels;
-  const uint64_t inFrames = in.Frames();
-  const uint64_t outFrames = inFrames * outRate / in.rate;
+  const int taps = table.taps;
+  const auto inFrames = static_cast<int64_t>(in.Frames());
+  const uint64_t outFrames = static_cast<uint64_t>(inFrames) * outRate / in.rate;
   out->samples.assign(static_cast<size_t>(outFrames) * channels, 0);
-  const double cutoff = outRate < in.rate ? kDownCutoffMargin * outRate / in.rate : 1.0;
-  const double radius = kZeroCrossings / cutoff;
   const int16_t* src = in.samples.data();
+  int16_t* dst = out->samples.data();
   for (uint64_t j = 0; j < outFrames; ++j) {
-    // Exact input position j * in.rate / outRate, split so that long sounds keep their precision.
-    const uint64_t scaled = j * in.rate;
-    const auto whole = static_cast<int64_t>(scaled / outRate);
-    const double t = static_cast<double>(whole) + static_cast<double>(scaled % outRate) / outRate;
-    const auto first = static_cast<int64_t>(std::floor(t - radius)) + 1;
-    const auto last = static_cast<int64_t>(std::floor(t + radius));
-    double weightSum = 0, acc[2] = {0, 0};
-    for (int64_t k = first; k <= last; ++k) {
-      const double weight = Kernel(table, (t - static_cast<double>(k)) * cutoff);
-      weightSum += weight;
-      if (k < 0 || static_cast<uint64_t>(k) >= inFrames) continue;
-      for (int ch = 0; ch < channels; ++ch) acc[ch] += weight * src[k * channels + ch];
+    const uint64_t scaled = j * table.step;
+    const uint64_t phase = scaled % table.phases;
+    const int64_t first = static_cast<int64_t>(scaled / table.phases) + table.firstTap[phase];
+    const float* w = &table.weights[phase * taps];
+    float acc[2] = {0, 0};
+    if (first >= 0 && first + taps <= inFrames) {
+      const int16_t* s = src + first * channels;
+      if (channels == 1) {
+        for (int k = 0; k < taps; ++k) acc[0] += w[k] * s[k];
+      } else {
+        for (int k = 0; k < taps; ++k) {
+          acc[0] += w[k] * s[2 * k];
+          acc[1] += w[k] * s[2 * k + 1];
+        }
+      }
+    } else {
+      for (int k = 0; k < taps; ++k) {
+        const int64_t at = first + k;
+        if (at < 0 || at >= inFrames) continue;
+        for (int ch = 0; ch < channels; ++ch) acc[ch] += w[k] * src[at * channels + ch];
+      }
     }
-    // Dividing by the sum of all weights (in range or not) keeps the gain exact at every phase and lets the
-    // sound fade at its edges as silence around it would.
-    const double norm = weightSum != 0 ? 1.0 / weightSum : 0.0;
-    for (int ch = 0; ch < channels; ++ch) {
-      out->samples[j * channels + ch] = FloatToInt16(static_cast<float>(acc[ch] * norm / 32768.0));
-    }
+    for (int ch = 0; ch < channels; ++ch) *dst++ = FloatToInt16(acc[ch] * (1.0f / 32768.0f));
   }
   return true;
 }

@@ -6,6 +6,15 @@
 
 namespace audio {
 
+bool AnyVoiceSounding(const VoiceList& voices) {
+  for (const auto& voice : voices) {
+    if (!voice->playing.load(std::memory_order_acquire)) continue;
+    if (voice->restarts.load(std::memory_order_acquire) != voice->restartsSeen) return true;
+    if (voice->position < voice->sound->Frames()) return true;
+  }
+  return false;
+}
+
 bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channels, StartedVoices* started) {
   std::fill(out, out + frames * channels, 0.0f);
   bool audible = false;

@@ -45,6 +45,9 @@ struct StartedVoices {
   int count = 0;
 };
 
+// Whether a voice of the list plays or is about to (a restart not yet taken). Render thread only.
+bool AnyVoiceSounding(const VoiceList& voices);
+
 // Mixes every playing voice into `out` (`frames` frames of `channels` floats, cleared here first) and
 // advances their positions. Returns whether any voice added sound.
 bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channels, StartedVoices* started);

@@ -51,6 +51,7 @@ struct WasapiOutput::Device {
   HANDLE bufferEvent = nullptr;
   HANDLE mmcss = nullptr;
   UINT32 bufferFrames = 0;
+  UINT32 idleFrames = 0;  // how far ahead silence is queued while nothing plays
   SampleKind kind = SampleKind::kFloat32;
   bool started = false;
   bool lost = false;
@@ -224,6 +225,14 @@ bool WasapiOutput::OpenOnThread() {
       FAILED(d.client->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&d.render))))
     return false;
   scratch_.assign(static_cast<size_t>(d.bufferFrames) * channels_, 0.0f);
+  // While nothing plays, only a period and a half of silence is queued instead of the whole buffer: a sound
+  // that starts is written behind that, not behind a full buffer. An underrun of silence is inaudible.
+  REFERENCE_TIME defaultPeriod = 0, minimumPeriod = 0;
+  d.idleFrames = d.bufferFrames;
+  if (SUCCEEDED(d.client->GetDevicePeriod(&defaultPeriod, &minimumPeriod)) && defaultPeriod > 0) {
+    const auto periodFrames = static_cast<UINT32>(defaultPeriod * rate_ / 10000000);
+    d.idleFrames = std::min(d.bufferFrames, periodFrames + periodFrames / 2);
+  }
   // Start with a buffer of silence, as the device plays from the moment it starts.
   BYTE* data = nullptr;
   if (SUCCEEDED(d.render->GetBuffer(d.bufferFrames, &data)))
@@ -235,11 +244,6 @@ bool WasapiOutput::OpenOnThread() {
 
 bool WasapiOutput::FillBuffer() {
   Device& d = *device_;
-  UINT32 padding = 0;
-  if (FAILED(d.client->GetCurrentPadding(&padding))) return false;
-  const UINT32 frames = padding < d.bufferFrames ? d.bufferFrames - padding : 0;
-  if (frames == 0) return true;
-
   AcquireSRWLockExclusive(&lock_);
   if (currentGeneration_ != publishedGeneration_) {
     current_ = published_;
@@ -247,6 +251,13 @@ bool WasapiOutput::FillBuffer() {
   }
   ReleaseSRWLockExclusive(&lock_);
   pickedGeneration_.store(currentGeneration_, std::memory_order_release);
+
+  UINT32 padding = 0;
+  if (FAILED(d.client->GetCurrentPadding(&padding))) return false;
+  const bool sounding = current_ && AnyVoiceSounding(*current_);
+  const UINT32 target = sounding ? d.bufferFrames : d.idleFrames;
+  const UINT32 frames = padding < target ? target - padding : 0;
+  if (frames == 0) return true;
 
   BYTE* data = nullptr;
   if (FAILED(d.render->GetBuffer(frames, &data))) return false;
@@ -270,7 +281,8 @@ bool WasapiOutput::FillBuffer() {
       LARGE_INTEGER now;
       QueryPerformanceCounter(&now);
       void* context = gFirstFrameContext.load(std::memory_order_acquire);
-      for (int i = 0; i < started.count; ++i) hook(started.handles[i], now.QuadPart, context);
+      const double queuedAheadMs = 1000.0 * padding / rate_;
+      for (int i = 0; i < started.count; ++i) hook(started.handles[i], now.QuadPart, queuedAheadMs, context);
     }
   }
   return true;

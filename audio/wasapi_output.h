@@ -11,13 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "audio/first_frame_hook.h"
 #include "audio/voice.h"
 
 namespace audio {
-
-// Called on the render thread right after the device buffer that holds the first frame of a (re)started
-// stream was released to the device, with the QueryPerformanceCounter value at that moment.
-using FirstFrameHook = void (*)(uint32_t handle, int64_t qpc, void* context);
 
 class WasapiOutput {
  public:

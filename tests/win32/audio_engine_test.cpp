@@ -258,7 +258,7 @@ struct FirstFrames {
   std::atomic<int> count{0};
 };
 
-void RecordFirstFrame(uint32_t handle, int64_t qpc, void* context) {
+void RecordFirstFrame(uint32_t handle, int64_t qpc, double /*queuedAheadMs*/, void* context) {
   auto* seen = static_cast<FirstFrames*>(context);
   seen->handle.store(handle);
   seen->qpc.store(qpc);

@@ -1,0 +1,218 @@
+// How fast a pressed button is heard, and what sixty loaded sounds cost in memory.
+//
+// Latency: from the trigger (QueryPerformanceCounter just before the stream is created, as a button press
+// does) to the release of the device buffer that holds the sound's first frame (the engine's first-frame
+// hook). What follows in the system's mixer and the device is the same for every program and not counted.
+// Each trigger follows the button's order: stop and free the last stream, create, play, set the volume.
+//
+//   audio_latency.exe [triggers]     (default 200)
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "audio/audio_engine.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::atomic<uint32_t> gStartedHandle{0};
+std::atomic<int64_t> gStartedQpc{0};
+std::atomic<double> gQueuedAheadMs{0};
+
+void OnFirstFrame(uint32_t handle, int64_t qpc, double queuedAheadMs, void*) {
+  gStartedQpc.store(qpc);
+  gQueuedAheadMs.store(queuedAheadMs);
+  gStartedHandle.store(handle);
+}
+
+int64_t Now() {
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return t.QuadPart;
+}
+
+double Ms(int64_t ticks) {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(f.QuadPart);
+}
+
+std::vector<uint8_t> ToneWav(uint32_t rate, int channels, double hz, double seconds) {
+  const auto frames = static_cast<uint32_t>(rate * seconds);
+  const uint32_t dataBytes = frames * channels * 2;
+  std::vector<uint8_t> b;
+  auto put = [&b](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
+  tag("RIFF"), put(36 + dataBytes, 4), tag("WAVE"), tag("fmt "), put(16, 4), put(1, 2), put(channels, 2);
+  put(rate, 4), put(rate * channels * 2, 4), put(channels * 2, 2), put(16, 2), tag("data"), put(dataBytes, 4);
+  for (uint32_t i = 0; i < frames; ++i) {
+    const auto v = static_cast<int16_t>(std::lround(12000 * std::sin(2 * kPi * hz * i / rate)));
+    for (int ch = 0; ch < channels; ++ch) put(static_cast<uint16_t>(v), 2);
+  }
+  return b;
+}
+
+void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadBytes(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Series {
+  std::vector<double> latencyMs;
+  std::vector<double> createMs;
+  std::vector<double> outMs;  // plus the audio queued ahead of the first frame: when it leaves the buffer
+  int missed = 0;
+};
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  const size_t i =
+      std::min(v.size() - 1, static_cast<size_t>(std::ceil(p / 100.0 * v.size())) - (p > 0 ? 1 : 0));
+  return v[i];
+}
+
+// One press of a slot button: what the sound pad does, timed.
+Series Trigger(const std::vector<std::wstring>& paths, int count) {
+  Series series;
+  uint32_t current = 0;
+  DWORD seed = 12345;
+  for (int i = 0; i < count; ++i) {
+    // Presses land at random moments of the device period.
+    seed = seed * 1103515245 + 12345;
+    Sleep(15 + (seed >> 16) % 30);
+    audio::ChannelStop(current);
+    audio::StreamFree(current);
+    gStartedHandle.store(0);
+    const int64_t trigger = Now();
+    current = audio::StreamCreateFile(paths[static_cast<size_t>(i) % paths.size()]);
+    const int64_t created = Now();
+    audio::ChannelPlay(current, true);
+    audio::ChannelSetAttribute(current, audio::kAttribVolume, 0.8f);
+    if (current == 0) {
+      ++series.missed;
+      continue;
+    }
+    LARGE_INTEGER perSecond;
+    QueryPerformanceFrequency(&perSecond);
+    const int64_t deadline = created + perSecond.QuadPart;  // a sound not started within a second is missed
+    while (gStartedHandle.load() != current && Now() < deadline) Sleep(0);
+    if (gStartedHandle.load() != current) {
+      ++series.missed;
+      continue;
+    }
+    series.latencyMs.push_back(Ms(gStartedQpc.load() - trigger));
+    series.outMs.push_back(Ms(gStartedQpc.load() - trigger) + gQueuedAheadMs.load());
+    series.createMs.push_back(Ms(created - trigger));
+  }
+  audio::ChannelStop(current);
+  audio::StreamFree(current);
+  return series;
+}
+
+void Print(const char* what, const Series& s) {
+  std::printf("%s: %zu triggers, %d missed\n", what, s.latencyMs.size(), s.missed);
+  std::printf("  trigger -> first frame committed   p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
+              Percentile(s.latencyMs, 50), Percentile(s.latencyMs, 99), Percentile(s.latencyMs, 100));
+  std::printf("  + audio queued ahead of it         p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
+              Percentile(s.outMs, 50), Percentile(s.outMs, 99), Percentile(s.outMs, 100));
+  std::printf("  of which StreamCreateFile          p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
+              Percentile(s.createMs, 50), Percentile(s.createMs, 99), Percentile(s.createMs, 100));
+}
+
+void PrintMemory(const char* when) {
+  PROCESS_MEMORY_COUNTERS_EX counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                       sizeof counters);
+  std::printf("%-30s working set %7.1f MB  committed %7.1f MB\n", when, counters.WorkingSetSize / 1048576.0,
+              counters.PagefileUsage / 1048576.0);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const int triggers = argc > 1 ? std::max(1, _wtoi(argv[1])) : 200;
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring dir =
+      std::wstring(temp) + L"lanxi-audio-bench-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  CreateDirectoryW(dir.c_str(), nullptr);
+  std::wstring data = L"Z:" LANXI_SOURCE_DIR L"/tests/data/tone-440hz-mono.mp3";
+  std::replace(data.begin(), data.end(), L'/', L'\\');
+  const std::vector<uint8_t> mp3 = ReadBytes(data);
+  const std::vector<uint8_t> wav = ToneWav(44100, 2, 880, 0.5);
+  if (mp3.empty()) {
+    std::printf("missing %ls\n", data.c_str());
+    return 1;
+  }
+
+  PrintMemory("before the engine");
+  if (!audio::Init(audio::kDefaultDevice, 44100, nullptr)) {
+    std::printf("no output device\n");
+    return 1;
+  }
+  audio::SetFirstFrameHook(&OnFirstFrame, nullptr);
+  std::wstring name;
+  audio::GetDeviceInfo(1, &name);
+  std::printf("device 1: %ls; %d triggers per series\n", name.c_str(), triggers);
+
+  const std::wstring cachedMp3 = dir + L"cached.mp3", cachedWav = dir + L"cached.wav";
+  WriteBytes(cachedMp3, mp3);
+  WriteBytes(cachedWav, wav);
+  audio::StreamFree(audio::StreamCreateFile(cachedMp3));
+  audio::StreamFree(audio::StreamCreateFile(cachedWav));
+  Print("cached MP3 (0.5 s, 44.1 kHz)", Trigger({cachedMp3}, triggers));
+  Print("cached WAV (0.5 s, 44.1 kHz)", Trigger({cachedWav}, triggers));
+
+  std::vector<std::wstring> freshMp3, freshWav;
+  for (int i = 0; i < triggers; ++i) {
+    freshMp3.push_back(dir + L"fresh" + std::to_wstring(i) + L".mp3");
+    WriteBytes(freshMp3.back(), mp3);
+    freshWav.push_back(dir + L"fresh" + std::to_wstring(i) + L".wav");
+    WriteBytes(freshWav.back(), wav);
+  }
+  Print("not yet decoded MP3 (Media Fdn.)", Trigger(freshMp3, triggers));
+  Print("not yet decoded WAV (own reader)", Trigger(freshWav, triggers));
+  audio::Free();
+
+  // Memory: sixty different 5-second sounds loaded as sixty live streams, as a full sound pad would hold
+  // them at most (the pad itself keeps one stream; the cache keeps the rest decoded).
+  if (!audio::Init(audio::kDefaultDevice, 44100, nullptr)) return 1;
+  PrintMemory("engine open, nothing loaded");
+  std::vector<uint32_t> handles;
+  const std::vector<uint8_t> five = ToneWav(44100, 2, 440, 5.0);
+  for (int i = 0; i < 60; ++i) {
+    const std::wstring path = dir + L"five" + std::to_wstring(i) + L".wav";
+    WriteBytes(path, five);
+    handles.push_back(audio::StreamCreateFile(path));
+  }
+  const auto loaded = std::count_if(handles.begin(), handles.end(), [](uint32_t h) { return h != 0; });
+  std::printf("loaded %lld of 60 five-second sounds\n", static_cast<long long>(loaded));
+  PrintMemory("sixty 5-second sounds loaded");
+  audio::Free();
+  PrintMemory("after Free (cache kept)");
+
+  for (const auto& p : freshMp3) DeleteFileW(p.c_str());
+  for (const auto& p : freshWav) DeleteFileW(p.c_str());
+  for (int i = 0; i < 60; ++i) DeleteFileW((dir + L"five" + std::to_wstring(i) + L".wav").c_str());
+  DeleteFileW(cachedMp3.c_str());
+  DeleteFileW(cachedWav.c_str());
+  RemoveDirectoryW(dir.c_str());
+  return 0;
+}
