@@ -4,8 +4,8 @@
 
 #include "app/songs/notation_search.h"
 #include "app/songs/song_file.h"
+#include "app/songs/song_list_search.h"
 #include "app/songs/song_page_layout.h"
-#include "app/songs/song_search.h"
 #include "app/songs/song_texts.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/startup_timing.h"
@@ -98,23 +98,8 @@ void CopyCurrentItemToSearchBox(form::Form& main) {
   main.SetText(name::kSearchBox, ItemText(list, static_cast<int>(current)));
 }
 
-// Every keystroke recomputes the selection from scratch: the search keeps no index.
 void Search(form::Form& main) {
-  HWND list = List(main);
-  int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-  SendMessageW(list, LB_SETSEL, FALSE, -1);
-  std::string search = platform::ToGbk(main.Text(name::kSearchBox));
-  if (search.empty() || count <= 0) return;
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) lines.push_back(platform::ToGbk(ItemText(list, i)));
-  std::vector<bool> selected = SearchSelection(lines, search);
-  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-  for (int i = 0; i < count; ++i) {
-    if (selected[static_cast<size_t>(i)]) SendMessageW(list, LB_SETSEL, TRUE, i);
-  }
-  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(list, nullptr, TRUE);
+  ApplySearchToList(List(main), platform::ToGbk(main.Text(name::kSearchBox)));
 }
 
 void WebSearch(form::Form& main) {

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark and prints their figures (benchmarks are not tests: no figure fails):
+#   1. native benchmarks of the portable code (bench/native), built in a Release configuration;
+#   2. Windows benchmark programs under bench/, run under Wine;
+#   3. the start-up of the real program under Wine (bench/startup.py).
+#
+#   scripts/bench.sh [--runs N] [--lines N]     (both passed to the start-up benchmark)
+#
+# Build folders: LANXI_BENCH_NATIVE_DIR (default build/native-release) and LANXI_BENCH_WIN_DIR (default
+# the Windows preset's own folder); the Wine environment: LANXI_ENV_DIR and LANXI_WINEPREFIX as for the tests.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+LOGS="$ROOT/build/bench-logs"; mkdir -p "$LOGS"
+
+bash scripts/install-deps.sh || exit 1
+source scripts/wine-env.sh
+NATIVE_DIR="${LANXI_BENCH_NATIVE_DIR:-$ROOT/build/native-release}"
+WIN_DIR="${LANXI_BENCH_WIN_DIR:-$ROOT/build/$LANXI_WIN_BUILD}"
+status=0
+echo "machine: $(nproc) CPUs, load average $(cut -d" " -f1-3 /proc/loadavg)"
+
+# The benchmark executables a Ninja build folder knows under its bench/ folder.
+bench_targets() {
+  ninja -C "$1" -t targets all 2>/dev/null | sed -nE "s#^(bench/[^:]*$2): .*_EXECUTABLE_LINKER.*#\1#p" | sort
+}
+
+echo "== native benchmarks (Release)"
+native_configure() { # [project include]
+  cmake -S . -B "$NATIVE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PROJECT_LanxiSoundBoard_INCLUDE="${1:-}" \
+    >"$LOGS/native-configure.log" 2>&1
+}
+native_configure
+mapfile -t native_benches < <(bench_targets "$NATIVE_DIR" "")
+if [ ${#native_benches[@]} -eq 0 ]; then
+  # The native build does not add bench/native itself: add it right after the top-level project() call.
+  cat >"$NATIVE_DIR/add-native-bench.cmake" <<'EOF'
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+add_subdirectory("${CMAKE_SOURCE_DIR}/bench/native" "${CMAKE_BINARY_DIR}/bench/native")
+EOF
+  native_configure "$NATIVE_DIR/add-native-bench.cmake" || { tail -n 40 "$LOGS/native-configure.log"; status=1; }
+  mapfile -t native_benches < <(bench_targets "$NATIVE_DIR" "")
+fi
+if [ ${#native_benches[@]} -gt 0 ] && ninja -C "$NATIVE_DIR" -j2 "${native_benches[@]}" >"$LOGS/native-build.log" 2>&1; then
+  for exe in "${native_benches[@]}"; do
+    echo "-- $(basename "$exe")"
+    timeout 600 "$NATIVE_DIR/$exe" || status=1
+  done
+else
+  tail -n 40 "$LOGS/native-build.log" 2>/dev/null; echo "no native benchmark was built"; status=1
+fi
+
+echo "== Windows build ($LANXI_WIN_BUILD) in $WIN_DIR"
+if ! cmake --preset "$LANXI_WIN_BUILD" -B "$WIN_DIR" >"$LOGS/win-configure.log" 2>&1; then
+  tail -n 40 "$LOGS/win-configure.log"; exit 1
+fi
+mapfile -t win_benches < <(bench_targets "$WIN_DIR" '\.exe')
+if ! { cmake --build "$WIN_DIR" -j2 --target lanxi >"$LOGS/win-build.log" 2>&1 &&
+       { [ ${#win_benches[@]} -eq 0 ] || ninja -C "$WIN_DIR" -j2 "${win_benches[@]}" >>"$LOGS/win-build.log" 2>&1; }; }; then
+  tail -n 40 "$LOGS/win-build.log"; exit 1
+fi
+
+wine_env_up || { echo "the Wine environment did not come up"; exit 1; }
+trap wine_env_down EXIT
+for exe in "${win_benches[@]}"; do
+  echo "== $(basename "$exe") under Wine"
+  (cd "$(dirname "$WIN_DIR/$exe")" && timeout 600 "$WINE" "$WIN_DIR/$exe" </dev/null 2>>"$LOGS/wine-stderr.log") ||
+    status=1
+done
+echo "== start-up of the program under Wine"
+timeout 1200 /usr/bin/python3 bench/startup.py --program-dir "$WIN_DIR/澜汐音效台" "$@" || status=1
+wine_env_down; trap - EXIT
+exit $status
