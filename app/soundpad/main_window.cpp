@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/hotkeys/hotkey_window.h"
+#include "app/shell/edge_docking_win.h"
 #include "app/shell/side_bar.h"
 #include "app/shell/tray.h"
 #include "app/songs/song_page.h"
@@ -83,6 +84,7 @@ void OnCreated() {
   StartFadeIn(window);
   songs::LoadSongList(main);
   songs::PutPromptBack(main);
+  shell::SideBar().onCreated = [&main] { shell::PlaceSideBarBeside(main, shell::SideBar()); };
   shell::SideBar().Load(/*hidden=*/true);
   NormaliseSlotPaths();
   hotkeys::HotkeyWindow().Load(/*hidden=*/true);
@@ -94,6 +96,7 @@ void OnCreated() {
   FillAndOpenOutputDevice(main);
   SetUpVolume(main);
   StartCaptionLoad(main);
+  shell::StartEdgeDocking(main, shell::SideBar());
   shell::InstallTray(main);
   ReportCreationHandlerEnd();
 }
