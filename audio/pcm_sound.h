@@ -18,12 +18,17 @@ struct PcmSound {
 };
 
 // One sound never holds more than this much playing time, so a huge file cannot exhaust the memory of a
-// 32-bit process; longer files play their first ten minutes.
+// 32-bit process; longer files play their first ten minutes. At rates above 48 kHz the limit in samples
+// below comes first (128 MB of stereo samples, about 5 minutes at 96 kHz).
 inline constexpr uint32_t kMaxSoundSeconds = 600;
+inline constexpr uint64_t kMaxSoundFrames = uint64_t{1} << 25;
 // Sample rates outside this range are rejected as damaged headers.
 inline constexpr uint32_t kMinRate = 1000;
 inline constexpr uint32_t kMaxRate = 768000;
 
-inline uint64_t MaxFramesAt(uint32_t rate) { return uint64_t{rate} * kMaxSoundSeconds; }
+inline uint64_t MaxFramesAt(uint32_t rate) {
+  const uint64_t byTime = uint64_t{rate} * kMaxSoundSeconds;
+  return byTime < kMaxSoundFrames ? byTime : kMaxSoundFrames;
+}
 
 }  // namespace audio

@@ -17,6 +17,7 @@ namespace {
 // Enough to hold the chunk headers of nearly every WAVE file and to find MPEG frames behind a cover picture
 // in a small ID3 tag.
 constexpr DWORD kHeadBytes = 64 * 1024;
+constexpr size_t kWavPieceBytes = 1 << 20;
 
 class FileHandle {
  public:
@@ -47,13 +48,25 @@ bool ReadAt(HANDLE file, uint64_t offset, uint8_t* buffer, size_t size) {
   return true;
 }
 
+// Reads and decodes the sample data a piece at a time, so a long file never sits in memory twice.
 bool DecodeOwnWav(HANDLE file, const uint8_t* head, size_t headSize, uint64_t fileSize, PcmSound* sound) {
   WavFormat format;
   if (!ReadWavHeader(head, headSize, fileSize, &format)) return false;
-  const uint64_t wanted = std::min(format.dataSize, MaxFramesAt(format.rate) * format.blockAlign);
-  std::vector<uint8_t> data(static_cast<size_t>(wanted));
-  if (!ReadAt(file, format.dataOffset, data.data(), data.size())) return false;
-  return DecodeWavData(format, data.data(), data.size(), MaxFramesAt(format.rate), sound);
+  const uint64_t frames = std::min(format.dataSize / format.blockAlign, MaxFramesAt(format.rate));
+  if (frames == 0) return false;
+  sound->samples.clear();
+  sound->samples.reserve(static_cast<size_t>(frames) * (format.channels == 1 ? 1 : 2));
+  const size_t pieceBytes = (kWavPieceBytes / format.blockAlign) * format.blockAlign;
+  std::vector<uint8_t> piece(pieceBytes);
+  uint64_t offset = format.dataOffset;
+  for (uint64_t left = frames * format.blockAlign; left > 0;) {
+    const auto bytes = static_cast<size_t>(std::min<uint64_t>(left, pieceBytes));
+    if (!ReadAt(file, offset, piece.data(), bytes)) break;  // a file cut short plays what was read
+    if (AppendWavData(format, piece.data(), bytes, frames, sound) == 0) break;
+    offset += bytes;
+    left -= bytes;
+  }
+  return sound->Frames() > 0;
 }
 
 std::shared_ptr<const PcmSound> Decode(const std::wstring& path, HANDLE file, uint64_t fileSize,

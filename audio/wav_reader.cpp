@@ -101,30 +101,43 @@ bool ReadWavHeader(const uint8_t* head, size_t headSize, uint64_t fileSize, WavF
   return false;
 }
 
-bool DecodeWavData(const WavFormat& format, const uint8_t* data, size_t size, uint64_t maxFrames,
-                   PcmSound* sound) {
-  if (data == nullptr || format.blockAlign == 0 || format.channels == 0 || format.channels > kMaxFoldChannels)
-    return false;
-  const uint64_t frames =
-      std::min<uint64_t>({size / format.blockAlign, format.dataSize / format.blockAlign, maxFrames});
-  if (frames == 0) return false;
+size_t AppendWavData(const WavFormat& format, const uint8_t* data, size_t size, uint64_t maxFrames,
+                     PcmSound* sound) {
+  if (data == nullptr || format.blockAlign == 0 || format.channels == 0 ||
+      format.channels > kMaxFoldChannels || (format.bitsPerSample / 8) * format.channels != format.blockAlign)
+    return 0;
   const ChannelFold fold(format.channels, format.speakerMask);
   const int outChannels = fold.OutChannels();
+  if (sound->samples.empty()) {
+    sound->rate = format.rate;
+    sound->channels = static_cast<uint16_t>(outChannels);
+  }
+  if (sound->channels != outChannels) return 0;
+  const uint64_t have = sound->Frames();
+  const uint64_t room = maxFrames > have ? maxFrames - have : 0;
+  const auto frames = static_cast<size_t>(std::min<uint64_t>(size / format.blockAlign, room));
+  if (frames == 0) return 0;
   const size_t bytesPerSample = format.bitsPerSample / 8;
-  sound->rate = format.rate;
-  sound->channels = static_cast<uint16_t>(outChannels);
-  sound->samples.assign(static_cast<size_t>(frames) * outChannels, 0);
+  const size_t start = sound->samples.size();
+  sound->samples.resize(start + frames * outChannels);
   float in[kMaxFoldChannels];
   float out[2];
-  int16_t* dst = sound->samples.data();
+  int16_t* dst = sound->samples.data() + start;
   const uint8_t* src = data;
-  for (uint64_t f = 0; f < frames; ++f) {
+  for (size_t f = 0; f < frames; ++f) {
     for (int ch = 0; ch < format.channels; ++ch) in[ch] = SampleAt(src + ch * bytesPerSample, format);
     fold.Fold(in, out);
     for (int ch = 0; ch < outChannels; ++ch) *dst++ = FloatToInt16(out[ch]);
     src += format.blockAlign;
   }
-  return true;
+  return frames;
+}
+
+bool DecodeWavData(const WavFormat& format, const uint8_t* data, size_t size, uint64_t maxFrames,
+                   PcmSound* sound) {
+  sound->samples.clear();
+  const uint64_t declared = format.blockAlign ? format.dataSize / format.blockAlign : 0;
+  return AppendWavData(format, data, size, std::min(maxFrames, declared), sound) > 0;
 }
 
 bool DecodeWavFile(const uint8_t* file, size_t size, PcmSound* sound) {

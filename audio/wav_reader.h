@@ -32,6 +32,12 @@ bool ReadWavHeader(const uint8_t* head, size_t headSize, uint64_t fileSize, WavF
 bool DecodeWavData(const WavFormat& format, const uint8_t* data, size_t size, uint64_t maxFrames,
                    PcmSound* sound);
 
+// The same for the sample data read piece by piece: appends the whole frames of `data` (which must start at
+// a frame boundary) to `sound` until it holds `maxFrames`. The first call sets the sound's rate and channels.
+// Returns the frames appended.
+size_t AppendWavData(const WavFormat& format, const uint8_t* data, size_t size, uint64_t maxFrames,
+                     PcmSound* sound);
+
 // Both steps over a whole file in memory, capped at kMaxSoundSeconds.
 bool DecodeWavFile(const uint8_t* file, size_t size, PcmSound* sound);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -186,6 +187,28 @@ TEST(WavReader, CapsTheLengthOfOneSound) {
   const auto file = MakeWav({1, 8, 1, 1000}, std::vector<std::vector<double>>(700 * 1000, {0.0}));
   const audio::PcmSound sound = Decode(file);
   EXPECT_EQ(sound.Frames(), audio::MaxFramesAt(1000));
+  // Ten minutes up to 48 kHz; above that the sample limit keeps a 32-bit process's memory safe.
+  EXPECT_EQ(audio::MaxFramesAt(48000), 48000u * 600u);
+  EXPECT_EQ(audio::MaxFramesAt(192000), audio::kMaxSoundFrames);
+}
+
+TEST(WavReader, PiecewiseDecodingMatchesWholeFile) {
+  std::vector<std::vector<double>> frames;
+  for (int i = 0; i < 1000; ++i) frames.push_back({std::sin(i * 0.1) * 0.5, std::cos(i * 0.07) * 0.5, 0.1});
+  const auto file = MakeWav({1, 24, 3, 48000}, frames);
+  const audio::PcmSound whole = Decode(file);
+  audio::WavFormat format;
+  ASSERT_TRUE(audio::ReadWavHeader(file.data(), file.size(), file.size(), &format));
+  audio::PcmSound pieces;
+  const uint8_t* data = file.data() + format.dataOffset;
+  size_t appended = 0;
+  for (size_t offset = 0; offset < format.dataSize; offset += 99 * format.blockAlign) {
+    const size_t bytes = std::min<size_t>(99 * format.blockAlign, format.dataSize - offset);
+    appended += audio::AppendWavData(format, data + offset, bytes, 900, &pieces);
+  }
+  EXPECT_EQ(appended, 900u);
+  ASSERT_EQ(pieces.channels, whole.channels);
+  EXPECT_TRUE(std::equal(pieces.samples.begin(), pieces.samples.end(), whole.samples.begin()));
 }
 
 TEST(WavReader, HeaderWithDataBeyondTheHead) {
