@@ -1,0 +1,72 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/songs/song_list_search.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+// A real extended-selection list box, as on the song page, holding `lines`.
+class SongListSearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    list_ = CreateWindowExW(0, L"ListBox", L"",
+                            WS_POPUP | LBS_EXTENDEDSEL | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, 0, 0, 256,
+                            114, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(list_, nullptr);
+  }
+  void TearDown() override { DestroyWindow(list_); }
+
+  void Fill(const std::vector<std::wstring>& lines) {
+    for (const std::wstring& line : lines)
+      SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  }
+
+  std::vector<int> Selected() {
+    std::vector<int> selected;
+    int count = static_cast<int>(SendMessageW(list_, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      if (SendMessageW(list_, LB_GETSEL, i, 0) > 0) selected.push_back(i);
+    }
+    return selected;
+  }
+
+  HWND list_ = nullptr;
+};
+
+const std::vector<std::wstring> kLines = {L"青花瓷   C  大调", L"稻香     D  大调", L"520我爱你  E  小调",
+                                          L"晴天     G  大调"};
+
+TEST_F(SongListSearchTest, SelectsExactlyTheMatchingLines) {
+  Fill(kLines);
+  struct Case {
+    const wchar_t* search;
+    std::vector<int> selected;
+  };
+  const Case cases[] = {
+      {L"qhc", {0}}, {L"QHC", {0}},  {L"hc", {0}},       {L"q", {0, 3}}, {L"C", {0}},
+      {L"520", {2}}, {L"青花", {0}}, {L"dt", {0, 1, 3}}, {L"xyz", {}},   {L"输入首字母查询", {}},
+  };
+  for (const Case& c : cases) {
+    SendMessageW(list_, LB_SETSEL, TRUE, -1);  // whatever was selected before does not survive a search
+    songs::ApplySearchToList(list_, platform::ToGbk(c.search));
+    EXPECT_EQ(Selected(), c.selected) << platform::ToGbk(c.search);
+  }
+}
+
+TEST_F(SongListSearchTest, EmptySearchClearsTheSelectionAndEmptyListIsFine) {
+  Fill(kLines);
+  SendMessageW(list_, LB_SETSEL, TRUE, -1);
+  songs::ApplySearchToList(list_, "");
+  EXPECT_TRUE(Selected().empty());
+
+  SendMessageW(list_, LB_RESETCONTENT, 0, 0);
+  songs::ApplySearchToList(list_, "q");
+  EXPECT_TRUE(Selected().empty());
+}
+
+}  // namespace
