@@ -6,7 +6,12 @@
 // Each trigger follows the button's order: stop and free the last stream, create, play, set the volume.
 //
 //   audio_latency.exe [triggers]     (default 200)
+//   audio_latency.exe --onset N      plays a tone N times through the engine and N times through PlaySound,
+//                                    printing each trigger's QueryPerformanceCounter value;
+//                                    bench/audio_onset.py finds the onsets in a recording of the output and
+//                                    lines them up.
 #include <windows.h>
+#include <mmsystem.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -146,7 +151,50 @@ void PrintMemory(const char* when) {
 
 }  // namespace
 
+// Trigger times for the recording comparison, one line each: "<method> <qpc>".
+int RunOnset(const std::wstring& dir, int count) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  std::printf("qpf %lld\nnow %lld\n", static_cast<long long>(frequency.QuadPart),
+              static_cast<long long>(Now()));
+  const std::wstring tone = dir + L"onset.wav";
+  WriteBytes(tone, ToneWav(44100, 2, 1000, 0.15));
+  if (!audio::Init(audio::kDefaultDevice, 44100, nullptr)) return 1;
+  audio::StreamFree(audio::StreamCreateFile(tone));  // decoded once: the button's second press
+  Sleep(1000);
+  uint32_t current = 0;
+  for (int i = 0; i < count; ++i) {
+    Sleep(450 + 37 * (i % 7));
+    audio::ChannelStop(current);
+    audio::StreamFree(current);
+    const int64_t trigger = Now();
+    current = audio::StreamCreateFile(tone);
+    audio::ChannelPlay(current, true);
+    audio::ChannelSetAttribute(current, audio::kAttribVolume, 1.0f);
+    std::printf("engine %lld\n", static_cast<long long>(trigger));
+  }
+  Sleep(500);
+  audio::Free();
+  Sleep(500);
+  for (int i = 0; i < count; ++i) {
+    Sleep(450 + 37 * (i % 7));
+    const int64_t trigger = Now();
+    PlaySoundW(tone.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+    std::printf("playsound %lld\n", static_cast<long long>(trigger));
+  }
+  Sleep(700);
+  PlaySoundW(nullptr, nullptr, 0);
+  DeleteFileW(tone.c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
+  if (argc > 2 && std::wstring(argv[1]) == L"--onset") {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    return RunOnset(temp, std::max(1, _wtoi(argv[2])));
+  }
   const int triggers = argc > 1 ? std::max(1, _wtoi(argv[1])) : 200;
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
