@@ -16,6 +16,21 @@ HOTKEY_CAPTION = "选择快捷键组合（无=不需组合）"
 SLOT_MENU = ["自定义音效", "设置快捷键"]
 
 
+# ---------------------------------------------------------------- controls
+
+def find_control(name, caption=MAIN_CAPTION):
+    """The control's state, or None when the probe does not list it this time (for polling)."""
+    try:
+        return h.controls(caption).get(name)
+    except h.ProbeError:
+        return None
+
+
+def control_state(name, caption, field):
+    found = find_control(name, caption)
+    return None if found is None else found.get(field)
+
+
 # ---------------------------------------------------------------- pop-up menus and pages
 
 def menu_item_point(menu, index, count):
@@ -50,7 +65,7 @@ def show_page(page, tab="选择夹1"):
     h.focus(h.find_window(MAIN_CAPTION, True))
     rect = h.control(tab)["rect"]
     h.click(*tab_header_point(rect, page))
-    h.poll(lambda: h.control(tab)["cursel"] == page - 1, 5, 0.1, f"page {page} of {tab}")
+    h.poll(lambda: control_state(tab, MAIN_CAPTION, "cursel") == page - 1, 5, 0.1, f"page {page} of {tab}")
 
 
 def choose_combo_item(caption, name, index):
@@ -64,7 +79,7 @@ def choose_combo_item(caption, name, index):
     if y >= bottom:
         raise AssertionError("the item is outside the visible part of the list")
     h.click((left + right) // 2, y)
-    h.poll(lambda: h.control(name, caption)["cursel"] == index, 5, 0.1, f"item {index} chosen in {name}")
+    h.poll(lambda: control_state(name, caption, "cursel") == index, 5, 0.1, f"item {index} chosen in {name}")
 
 
 # ---------------------------------------------------------------- typing
@@ -139,9 +154,16 @@ def start_notepad(case):
 
 
 def focus_window(window):
+    """X focus on a top-level window; when Wine does not take it as the foreground window, a click into it."""
+    def in_front():
+        found = next((w for w in h.windows() if w["hwnd"] == window["hwnd"]), None)
+        return found and found["foreground"]
     h.focus(window)
-    h.poll(lambda: (lambda w: w and w["foreground"])(next((w for w in h.windows() if w["hwnd"] == window["hwnd"]),
-                                                          None)), 10, 0.1, f"{window['caption']!r} in front")
+    try:
+        h.poll(in_front, 3, 0.1)
+    except AssertionError:
+        h.click_rect(window["rect"])
+        h.poll(in_front, 10, 0.1, f"{window['caption']!r} in front")
 
 
 class StandInBrowser:

@@ -39,7 +39,7 @@ class NamingTest(h.ProgramTestCase):
         the text is set by WM_SETTEXT instead (what the box holds is what confirm reads either way)."""
         box = h.control("编辑框1", x.NAMING_CAPTION)
         h.click_rect(box["rect"])
-        read = lambda: h.control("编辑框1", x.NAMING_CAPTION)["text"]
+        read = lambda: x.control_state("编辑框1", x.NAMING_CAPTION, "text")
         if not x.type_into(read, name):
             print(f"\nreal keys could not type {name!r}; set by WM_SETTEXT")
             h.probe("settext", x.NAMING_CAPTION, "编辑框1", name)
@@ -120,7 +120,7 @@ class NamingTest(h.ProgramTestCase):
             p.stop()
         h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
         self.start()
-        h.poll(lambda: h.control("按钮12")["text"] == NAME, 10, 0.2, "slot 12's caption after the restart")
+        h.poll(lambda: x.control_state("按钮12", MAIN_CAPTION, "text") == NAME, 10, 0.2, "slot 12's caption after the restart")
         self.assertEqual(h.control("按钮13")["text"], "")
         self.assertEqual(x.read_bytes(named), x.read_bytes(tone))
 

@@ -1,0 +1,159 @@
+"""Global hotkeys with real X input: a combination set in the hotkey window with real clicks and saved to
+热键.ini, pressed while the main window is hidden and another Wine program has the keyboard; the stop record
+read from the file; the saved hotkeys after a restart; the refusal of a combination already taken."""
+
+import os
+import time
+import unittest
+
+import e2e_extras as x
+import harness as h
+from harness import MAIN_CAPTION
+
+CTRL_S_STOPS = {"序": {"60": "18"}, "状态键": {"60": "1"}, "配置": {"60": "83"}}  # record 60: Ctrl+S → stop
+KEY_LATENCIES, CLICK_LATENCIES = [], []
+
+
+class HotkeyCase(h.ProgramTestCase):
+
+    def setUp(self):
+        super().setUp()
+        source = h.tone("a440", (6, 440))
+        with open(source, "rb") as src, open(os.path.join(self.folder, "mp3", "a440.wav"), "wb") as dst:
+            dst.write(src.read())
+        h.write_ini(self.data("路径.ini"), {"配置": {"5": "a440.wav"}})
+        h.write_ini(self.data("热键.ini"), CTRL_S_STOPS)
+
+    def load_buttons(self):
+        names = [f"按钮{n}" for n in range(1, 21)] + ["停止播放"]
+        return h.poll(lambda: (lambda c: c if all(n in c and c[n]["visible"] for n in names) else None)(
+            h.controls()), 15, 0.3, "the page 1 slot buttons")
+
+    def open_hotkey_window(self, slot):
+        x.slot_menu_command(slot, "设置快捷键")
+        h.wait_window(x.HOTKEY_CAPTION, True, 10)
+        return h.controls(x.HOTKEY_CAPTION)
+
+    def set_combination(self, modifier_button, key_index):
+        """Real clicks: a modifier radio button, then an entry of the key list."""
+        controls = h.controls(x.HOTKEY_CAPTION)
+        h.click_rect(controls[modifier_button]["rect"])
+        h.poll(lambda: x.control_state(modifier_button, x.HOTKEY_CAPTION, "checked") == 1, 5, 0.1, "the radio button")
+        x.choose_combo_item(x.HOTKEY_CAPTION, "组合框1", key_index)
+
+    def click_hotkey_button(self, name):
+        h.click_rect(h.control(name, x.HOTKEY_CAPTION)["rect"])
+
+    def hotkeys(self):
+        return h.read_ini(self.data("热键.ini"))
+
+    def hide_main(self):
+        h.post(MAIN_CAPTION, "", h.WM_CLOSE)
+        h.poll(lambda: h.find_window(MAIN_CAPTION, False), 10, 0.2, "the main window to hide")
+
+    def record(self, name):
+        rec = h.Recording(os.path.join(self.work, f"{name}.raw")).start()
+        self.addCleanup(rec.proc.stop)
+        time.sleep(0.2)
+        return rec
+
+    def press_and_stop(self, notepad, what, presses=2):
+        """With notepad in front: ctrl+a plays slot 5, ctrl+s silences it; each heard and timed."""
+        x.focus_window(notepad)
+        rec = self.record(what.replace(" ", "_"))
+        times = []
+        for _ in range(presses):
+            played = x.key_at("ctrl+a")
+            time.sleep(1.0)
+            stopped = x.key_at("ctrl+s")
+            time.sleep(0.8)
+            times.append((played, stopped))
+        rec.stop()
+        for i, (played, stopped) in enumerate(times):
+            with self.subTest(what=what, press=i):
+                onset = rec.onset(played)
+                self.assertIsNotNone(onset, f"{what}: ctrl+a was not heard")
+                self.assertLess(onset, stopped, f"{what}: ctrl+a was heard only after ctrl+s")
+                KEY_LATENCIES.append(onset - played)
+                heard = rec.span(onset + 0.05, stopped)
+                self.assertGreater(h.rms(heard), 0.05)
+                self.assertAlmostEqual(h.dominant_frequency(heard), 440, delta=9)
+                level = h.rms(rec.span(stopped + 0.4, stopped + 0.8))
+                self.assertLess(level, 0.003, f"{what}: ctrl+s did not stop playback (RMS {level:.4f})")
+
+
+class HotkeyTest(HotkeyCase):
+
+    def test_set_in_window_then_pressed_elsewhere_while_hidden_and_after_restart(self):
+        self.start()
+        buttons = self.load_buttons()
+        self.open_hotkey_window(5)
+        self.set_combination("单选框2", 0)  # CTRL + A
+        self.click_hotkey_button("按钮1")
+        h.wait_window(x.HOTKEY_CAPTION, False, 10)
+        saved = self.hotkeys()
+        self.assertEqual((saved["序"]["4"], saved["状态键"]["4"], saved["配置"]["4"]), ("0", "1", "65"))
+
+        # A click on slot 5, timed the same way as the keys below.
+        rec = self.record("clicks")
+        clicks = []
+        for _ in range(3):
+            clicks.append(h.click_rect(buttons["按钮5"]["rect"]))
+            time.sleep(0.8)
+            h.click_rect(buttons["停止播放"]["rect"])
+            time.sleep(0.5)
+        rec.stop()
+        for clicked in clicks:
+            onset = rec.onset(clicked)
+            self.assertIsNotNone(onset, "a click on slot 5 was not heard")
+            CLICK_LATENCIES.append(onset - clicked)
+
+        self.hide_main()
+        _, notepad = x.start_notepad(self)
+        self.press_and_stop(notepad, "hidden window")
+
+        for p in self.programs:
+            p.stop()
+        h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
+        self.start()
+        self.hide_main()
+        self.assertFalse(h.find_window(x.HOTKEY_CAPTION, True), "the hotkey window is not opened at start-up")
+        self.press_and_stop(notepad, "after restart")
+
+    def test_a_combination_already_taken_is_refused(self):
+        self.start()
+        self.load_buttons()
+        self.open_hotkey_window(5)
+        self.set_combination("单选框2", 0)
+        self.click_hotkey_button("按钮1")
+        h.wait_window(x.HOTKEY_CAPTION, False, 10)
+        # The same record reopened as it is, another record given the same keys, and Ctrl+S of record 60.
+        cases = [("slot 5 unchanged", 5, None), ("slot 6 CTRL+A", 6, ("单选框2", 0)),
+                 ("slot 7 CTRL+S", 7, ("单选框2", 18))]
+        for what, slot, combination in cases:
+            with self.subTest(what):
+                before = x.read_bytes(self.data("热键.ini"))
+                controls = self.open_hotkey_window(slot)
+                if combination:
+                    self.set_combination(*combination)
+                else:
+                    self.assertEqual(controls["单选框2"]["checked"], 1, "the saved modifier is shown")
+                    self.assertEqual(controls["组合框1"]["cursel"], 0, "the saved key is shown")
+                self.click_hotkey_button("按钮1")
+                box = x.wait_msgbox("已存在相同热键")
+                self.assertEqual(len(box["buttons"]), 1, box["buttons"])
+                self.assertEqual(x.read_bytes(self.data("热键.ini")), before, "a refused combination was saved")
+                x.dismiss_msgbox(box)
+                self.assertTrue(h.find_window(x.HOTKEY_CAPTION)["visible"], "the window stays open after the refusal")
+                self.click_hotkey_button("按钮2")
+                h.wait_window(x.HOTKEY_CAPTION, False, 10)
+                self.assertEqual(x.read_bytes(self.data("热键.ini")), before, "取消 saved something")
+
+
+def tearDownModule():
+    x.report_latencies("hotkey (xdotool key) -> onset", KEY_LATENCIES)
+    x.report_latencies("click (xdotool click) -> onset", CLICK_LATENCIES)
+
+
+if __name__ == "__main__":
+    unittest.main()
