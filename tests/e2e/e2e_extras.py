@@ -99,10 +99,10 @@ def clear_focused_edit():
 
 def type_into(read_text, text, clear=True):
     """Types `text` with real keys into the control that has the keyboard focus and checks it arrived, reading
-    it back with `read_text()`; retries slower. Returns True when the keys got it there, False when not (the
+    it back with `read_text()`; retries slower, clearing first (with `clear`, the first try clears too). Returns True when the keys got it there, False when not (the
     caller then falls back to setting the text by message)."""
-    for delay in (None, 300):
-        if clear:
+    for attempt, delay in enumerate((None, 300)):
+        if clear or attempt:
             clear_focused_edit()
         type_keys(text, delay)
         try:

@@ -1,0 +1,167 @@
+"""The song page with the real mouse and keyboard: the initial-letter search typed into the search box, adding,
+deleting and saving lines (the exact GBK bytes of dat.txt), the web search handed to the default browser, and
+a key chart cell typed in and found again after a restart."""
+
+import os
+import time
+import unittest
+import urllib.parse
+
+import e2e_extras as x
+import harness as h
+from harness import MAIN_CAPTION
+
+PROMPT = "输入首字母查询"
+SONGS = ["青花瓷   C  大调", "稻香     G  大调", "晴天     G  大调", "七里香   C  大调", "夜曲     A  小调",
+         "520      D  大调", "后来     F  大调", "月亮代表我的心  C  大调"]
+NEW_LINE = "新歌 E 小调"
+
+
+def gbk_lines(lines):
+    return b"".join(line.encode("gbk") + b"\r\n" for line in lines)
+
+
+class SongPageCase(h.ProgramTestCase):
+
+    def setUp(self):
+        super().setUp()
+        # An empty line in the middle adds no item and is gone after a save.
+        with open(self.data("dat.txt"), "wb") as f:
+            f.write(gbk_lines(SONGS[:3]) + b"\r\n" + gbk_lines(SONGS[3:]))
+
+    def open_song_page(self):
+        h.poll(lambda: x.find_control("选择夹1"), 15, 0.3, "the main tab control")
+        x.show_page(4)
+        h.poll(lambda: x.control_state("列表框1", MAIN_CAPTION, "visible"), 5, 0.1, "the song list")
+
+    def song_list(self):
+        return h.poll(lambda: x.find_control("列表框1"), 5, 0.1, "the song list")
+
+    def search_text(self):
+        return x.control_state("编辑框1", MAIN_CAPTION, "text")
+
+    def selected(self):
+        return [i for i, on in enumerate(self.song_list()["selected"]) if on]
+
+    def item_point(self, index):
+        """Centre of a visible list item (the list has a 2 px sunken edge)."""
+        box = self.song_list()
+        height = box["itemheight"] or 14
+        row = index - box["topindex"]
+        y = box["rect"][1] + 2 + height * row + height // 2
+        self.assertLess(y, box["rect"][3] - 2, f"item {index} is not in view")
+        return (box["rect"][0] + box["rect"][2]) // 2, y
+
+    def click_button(self, name):
+        h.click_rect(h.control(name)["rect"])
+
+    def assert_prompt_back(self):
+        h.poll(lambda: self.search_text() == PROMPT, 5, 0.1, "the prompt back in the search box")
+        self.assertEqual(self.selected(), [], "the prompt selects nothing")
+
+
+class SongListTest(SongPageCase):
+
+    def test_search_add_delete_save(self):
+        self.start()
+        self.open_song_page()
+        self.assertEqual(self.song_list()["items"], SONGS)
+        self.assertEqual(self.search_text(), PROMPT)
+
+        # Clicking into the box empties it; each typed letter searches again.
+        h.click_rect(h.control("编辑框1")["rect"])
+        h.poll(lambda: self.search_text() == "", 5, 0.1, "the search box to empty on focus")
+        for typed, expected in (("qhc", [0]), ("hc", [0]), ("520", [5]), ("qt", [2])):
+            with self.subTest(search=typed):
+                x.clear_focused_edit()
+                h.poll(lambda: self.selected() == [], 5, 0.1, "an empty search to select nothing")
+                x.type_keys(typed)
+                h.poll(lambda: self.search_text() == typed, 5, 0.1, "the typed search")
+                h.poll(lambda: self.selected() == expected, 5, 0.1, f"{typed} to select {expected}")
+
+        # 添加 takes the box's text as a new last line.
+        read = self.search_text
+        if not x.type_into(read, NEW_LINE):
+            print(f"\nreal keys could not type {NEW_LINE!r}; set by WM_SETTEXT")
+            h.probe("settext", MAIN_CAPTION, "编辑框1", NEW_LINE)
+        self.click_button("按钮71")
+        self.assert_prompt_back()
+        lines = SONGS + [NEW_LINE]
+        self.assertEqual(self.song_list()["items"], lines)
+
+        # Items 2, 5 and 7: a click and two Ctrl+clicks, then 删除.
+        h.click(*self.item_point(1))
+        for index in (4, 6):
+            h.move(*self.item_point(index))
+            h.xdotool("keydown", "ctrl", "click", "1", "keyup", "ctrl")
+        h.poll(lambda: self.selected() == [1, 4, 6], 5, 0.1, "items 2, 5 and 7 selected")
+        self.click_button("按钮72")
+        self.assert_prompt_back()
+        lines = [line for i, line in enumerate(lines) if i not in (1, 4, 6)]
+        self.assertEqual(self.song_list()["items"], lines)
+
+        self.click_button("按钮73")
+        box = x.wait_msgbox("保存完毕")
+        self.assertEqual(box["caption"], "保存基调")
+        self.assertEqual(x.read_bytes(self.data("dat.txt")), gbk_lines(lines))
+        x.dismiss_msgbox(box)
+        self.assert_prompt_back()
+
+    def test_web_search_of_a_double_clicked_line(self):
+        browser = x.StandInBrowser(self.work)
+        self.addCleanup(browser.stop)
+        self.start()
+        self.open_song_page()
+        h.move(*self.item_point(0))
+        h.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        h.poll(lambda: self.search_text() == SONGS[0], 5, 0.1, "the double-clicked line in the search box")
+        self.click_button("按钮74")
+        query = urllib.parse.quote((SONGS[0] + "简谱").encode("utf-8"), safe="")
+        self.assertEqual(browser.url(), "https://www.baidu.com/s?wd=" + query)
+        self.assert_prompt_back()
+
+
+class KeyChartTest(SongPageCase):
+
+    TEXT = "夜曲 周"
+
+    def cell_point(self, row, column):
+        """Centre of a key chart cell: a 2 px edge, the 35 px pitch column, 80 px columns, 22 px rows."""
+        left, top = h.control("高级表格1")["rect"][:2]
+        return left + 2 + 35 + 80 * (column - 1) + 40, top + 2 + 22 * row + 11
+
+    def editor_text(self):
+        grid = x.find_control("高级表格1")
+        if not grid:
+            return None
+        edits = [c for c in h.probe("controls", MAIN_CAPTION) if c.get("parent") == grid["hwnd"] and
+                 c.get("class", "").lower() == "edit" and c.get("visible")]
+        return edits[0]["text"] if edits else None
+
+    def test_typed_cell_is_saved_and_shown_after_restart(self):
+        self.start()
+        self.open_song_page()
+        h.click(*self.cell_point(2, 2))  # C# row, second song column
+        if not x.type_into(self.editor_text, self.TEXT, clear=False):
+            self.fail(f"typing into the key chart did not give {self.TEXT!r} (editor shows {self.editor_text()!r})")
+        h.key("Return")
+        h.poll(lambda: self.editor_text() is None, 5, 0.1, "the edit to end")
+        encoded = self.TEXT.encode("gbk")
+        h.poll(lambda: os.path.exists(self.data("gjbg.ini")) and
+               b"%d:%s\r\n" % (len(encoded), encoded) in x.read_bytes(self.data("gjbg.ini")), 10, 0.1,
+               "the edited cell in gjbg.ini")
+
+        for p in self.programs:
+            p.stop()
+        h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
+        self.start()
+        self.open_song_page()
+        h.move(*self.cell_point(2, 2))
+        h.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        shown = h.poll(self.editor_text, 5, 0.1, "the cell editor after a double click")
+        self.assertEqual(shown, self.TEXT)
+        h.key("Escape")
+
+
+if __name__ == "__main__":
+    unittest.main()
