@@ -88,10 +88,12 @@ void ChannelFold::Fold(const float* in, float* out) const {
 
 int16_t FloatToInt16(float value) {
   if (!(value == value)) return 0;  // NaN from a damaged float file
-  float scaled = std::nearbyint(value * 32768.0f);
-  if (scaled > 32767.0f) return 32767;
-  if (scaled < -32768.0f) return -32768;
-  return static_cast<int16_t>(scaled);
+  // Rounded by hand: the C library's rounding functions save and restore the floating-point environment on
+  // MinGW, which made them the slowest step of decoding.
+  const float scaled = value * 32768.0f;
+  if (scaled >= 32767.0f) return 32767;
+  if (scaled <= -32768.0f) return -32768;
+  return static_cast<int16_t>(static_cast<int>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f)));
 }
 
 }  // namespace audio

@@ -17,7 +17,7 @@ namespace {
 // Enough to hold the chunk headers of nearly every WAVE file and to find MPEG frames behind a cover picture
 // in a small ID3 tag.
 constexpr DWORD kHeadBytes = 64 * 1024;
-constexpr size_t kWavPieceBytes = 1 << 20;
+constexpr size_t kWavPieceBytes = 256 * 1024;
 
 class FileHandle {
  public:

@@ -210,11 +210,33 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
 
+  // Memory: sixty different 5-second sounds loaded as sixty live streams, as a full sound pad would hold
+  // them at most (the pad itself keeps one stream; the cache keeps the rest decoded).
   PrintMemory("before the engine");
   if (!audio::Init(audio::kDefaultDevice, 44100, nullptr)) {
     std::printf("no output device\n");
     return 1;
   }
+  const std::wstring warm = dir + L"warm.mp3";
+  WriteBytes(warm, mp3);
+  audio::StreamFree(audio::StreamCreateFile(warm));  // Media Foundation's libraries count as the base
+  DeleteFileW(warm.c_str());
+  PrintMemory("engine open, MF loaded");
+  std::vector<uint32_t> handles;
+  const std::vector<uint8_t> five = ToneWav(44100, 2, 440, 5.0);
+  for (int i = 0; i < 60; ++i) {
+    const std::wstring path = dir + L"five" + std::to_wstring(i) + L".wav";
+    WriteBytes(path, five);
+    handles.push_back(audio::StreamCreateFile(path));
+  }
+  const auto loaded = std::count_if(handles.begin(), handles.end(), [](uint32_t h) { return h != 0; });
+  std::printf("loaded %lld of 60 five-second sounds\n", static_cast<long long>(loaded));
+  PrintMemory("sixty 5-second sounds loaded");
+  audio::Free();
+  PrintMemory("after Free (cache kept)");
+
+  if (!audio::Init(audio::kDefaultDevice, 44100, nullptr)) return 1;
+
   audio::SetFirstFrameHook(&OnFirstFrame, nullptr);
   std::wstring name;
   audio::GetDeviceInfo(1, &name);
@@ -238,23 +260,6 @@ int wmain(int argc, wchar_t** argv) {
   Print("not yet decoded MP3 (Media Fdn.)", Trigger(freshMp3, triggers));
   Print("not yet decoded WAV (own reader)", Trigger(freshWav, triggers));
   audio::Free();
-
-  // Memory: sixty different 5-second sounds loaded as sixty live streams, as a full sound pad would hold
-  // them at most (the pad itself keeps one stream; the cache keeps the rest decoded).
-  if (!audio::Init(audio::kDefaultDevice, 44100, nullptr)) return 1;
-  PrintMemory("engine open, nothing loaded");
-  std::vector<uint32_t> handles;
-  const std::vector<uint8_t> five = ToneWav(44100, 2, 440, 5.0);
-  for (int i = 0; i < 60; ++i) {
-    const std::wstring path = dir + L"five" + std::to_wstring(i) + L".wav";
-    WriteBytes(path, five);
-    handles.push_back(audio::StreamCreateFile(path));
-  }
-  const auto loaded = std::count_if(handles.begin(), handles.end(), [](uint32_t h) { return h != 0; });
-  std::printf("loaded %lld of 60 five-second sounds\n", static_cast<long long>(loaded));
-  PrintMemory("sixty 5-second sounds loaded");
-  audio::Free();
-  PrintMemory("after Free (cache kept)");
 
   for (const auto& p : freshMp3) DeleteFileW(p.c_str());
   for (const auto& p : freshWav) DeleteFileW(p.c_str());
