@@ -534,7 +534,9 @@ class ProgramTestCase(unittest.TestCase):
                     log=os.path.join(self.work, f"program{n}.log"), cwd=self.work)
         self.programs.append(p)
         if wait:
+            began = time.monotonic()
             self.wait_main(p)
+            print(f"\n[program up: main window shown {time.monotonic() - began:.1f} s after the start]")
             if fade:
                 self.wait_opaque()
         return p

@@ -130,7 +130,7 @@ class StartupTest(h.ProgramTestCase):
         item = tray_item_rect(menu, "完全退出程序")
         self.assertTrue(program.alive())
         clicked = h.click_rect(item)
-        fade = h.watch(MAIN_CAPTION, 8000, 20).result()
+        fade = h.watch(MAIN_CAPTION, 20000, 20).result()
         self.assertTrue(program.wait(15), "the program did not end after 完全退出程序")
         alphas = [s["alpha"] for s in fade if s.get("exists") and s.get("alpha") is not None]
         self.assertTrue(alphas, f"no opacity samples during the fade-out: {fade[:3]}")
@@ -138,8 +138,10 @@ class StartupTest(h.ProgramTestCase):
         between = sorted({a for a in alphas if 0 < a < 230})
         self.assertGreaterEqual(len(between), 5, f"the window did not fade gradually: {alphas}")
         gone = next((s["t"] for s in fade if not s["exists"]), None)
-        print(f"\nfade-out: {len(alphas)} samples, window gone {gone} ms after the sampler started "
-              f"({(time.monotonic() - clicked):.2f} s after the click)")
+        fading = [s["t"] for s in fade if s.get("alpha") is not None and s["alpha"] < 250]
+        self.assertIsNotNone(gone, "the window outlived the sampler")
+        print(f"\nfade-out: {len(alphas)} samples; opacity below 250 for {gone - fading[0]} ms until the window "
+              f"was destroyed; program ended {(time.monotonic() - clicked):.2f} s after the click")
 
     def tray_command(self, text):
         h.move(1000, 120)  # the tray menu pops up at the mouse, away from the window
