@@ -16,6 +16,8 @@ WindowBox BoxOf(HWND window) {
 
 int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 
+bool IsTopmost(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
 void MoveSideBar(form::Form& sideBar, ScreenPoint place) {
   SetWindowPos(sideBar.Hwnd(), nullptr, place.x, place.y, kSideBarWidth, kSideBarHeight,
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -48,10 +50,14 @@ void OnTick(form::Form& main, form::Form& sideBar) {
   DockingStep step = EdgeDockingTick(input);
   if (step.moveMain) MoveMainWindow(main, sideBar, step.mainLeft, step.mainTop);
   // The side bar appears beside a window the user is not using: it must not take the keyboard focus.
-  if (step.sideBarShown == Change::kSet) ShowWindow(sideBar.Hwnd(), SW_SHOWNOACTIVATE);
-  if (step.sideBarShown == Change::kClear) sideBar.Hide();
-  if (step.sideBarTopmost) sideBar.SetTopmost(true);
-  if (step.mainTopmost != Change::kNone) main.SetTopmost(step.mainTopmost == Change::kSet);
+  if (step.sideBarShown == Change::kSet && !sideBar.IsVisible())
+    ShowWindow(sideBar.Hwnd(), SW_SHOWNOACTIVATE);
+  if (step.sideBarShown == Change::kClear && sideBar.IsVisible()) sideBar.Hide();
+  // Raising an always-on-top window again every 100 ms would lift it over pop-up menus that happen to cover
+  // it, so a window that already has the state is left alone.
+  if (step.sideBarTopmost && !IsTopmost(sideBar.Hwnd())) sideBar.SetTopmost(true);
+  if (step.mainTopmost == Change::kSet) main.SetTopmost(true);
+  if (step.mainTopmost == Change::kClear && IsTopmost(main.Hwnd())) main.SetTopmost(false);
 }
 
 void OnSideBarClick(form::Form& main, form::Form& sideBar) {
