@@ -21,8 +21,8 @@ SLOT_MENU = ["自定义音效", "设置快捷键"]
 def find_control(name, caption=MAIN_CAPTION):
     """The control's state, or None when the probe does not list it this time (for polling)."""
     try:
-        return h.controls(caption).get(name)
-    except h.ProbeError:
+        return h.control(name, caption)
+    except (AssertionError, h.ProbeError):
         return None
 
 

@@ -43,9 +43,9 @@ class SongPageCase(h.ProgramTestCase):
     def selected(self):
         return [i for i, on in enumerate(self.song_list()["selected"]) if on]
 
-    def item_point(self, index):
+    def item_point(self, index, box=None):
         """Centre of a visible list item (the list has a 2 px sunken edge)."""
-        box = self.song_list()
+        box = box or self.song_list()
         height = box["itemheight"] or 14
         row = index - box["topindex"]
         y = box["rect"][1] + 2 + height * row + height // 2
@@ -90,9 +90,10 @@ class SongListTest(SongPageCase):
         self.assertEqual(self.song_list()["items"], lines)
 
         # Items 2, 5 and 7: a click and two Ctrl+clicks, then 删除.
-        h.click(*self.item_point(1))
+        box = self.song_list()
+        h.click(*self.item_point(1, box))
         for index in (4, 6):
-            h.move(*self.item_point(index))
+            h.move(*self.item_point(index, box))
             h.xdotool("keydown", "ctrl", "click", "1", "keyup", "ctrl")
         h.poll(lambda: self.selected() == [1, 4, 6], 5, 0.1, "items 2, 5 and 7 selected")
         self.click_button("按钮72")
