@@ -20,11 +20,12 @@ def slot_files():
         "b660.wav": h.tone("b660", (3, 660)),
         "标记.wav": h.tone("marker", (0.4, 880), (2.6, 440)),  # its start is recognisable: restart check
         "a440.mp3": h.tone("a440", (6, 440), mp3=True),
+        "长音.wav": h.tone("long440", (20, 440)),  # outlasts a slow slider adjustment
     }
 
 
 SLOTS = {"5": "提示音 440.wav", "6": "b660.wav", "7": "标记.wav", "8": "坏文件.mp3", "9": "a440.mp3",
-         "10": "不存在.wav"}
+         "10": "不存在.wav", "11": "长音.wav"}
 
 
 class PlaybackCase(h.ProgramTestCase):
@@ -81,8 +82,9 @@ class SlotPlaybackTest(PlaybackCase):
         self.load_buttons()
         rec = self.record()
         time.sleep(0.3)
-        quiet_until = time.monotonic()
         t = {}
+        t["stop0"] = h.click_rect(self.buttons["停止播放"]["rect"]); time.sleep(0.5)  # nothing to stop yet
+        quiet_until = time.monotonic()
         t["a"] = self.click_slot(5); time.sleep(1.0)
         t["b"] = self.click_slot(6); time.sleep(1.0)
         t["m1"] = self.click_slot(7); time.sleep(1.0)
@@ -92,6 +94,11 @@ class SlotPlaybackTest(PlaybackCase):
         t["stop1"] = h.click_rect(self.buttons["停止播放"]["rect"]); time.sleep(0.8)
         t["stop2"] = h.click_rect(self.buttons["停止播放"]["rect"]); time.sleep(0.5)
         t["missing"] = self.click_slot(10); time.sleep(0.7)
+        # "路径.ini" is read at every click: a value edited by hand counts at once.
+        paths = h.read_ini(self.data("路径.ini"))["配置"]
+        paths["10"] = self.program_dir() + "\\mp3\\b660.wav"
+        h.write_ini(self.data("路径.ini"), {"配置": paths})
+        t["edited"] = self.click_slot(10); time.sleep(1.0)
         t["end"] = time.monotonic()
         rec.stop()
 
@@ -132,7 +139,10 @@ class SlotPlaybackTest(PlaybackCase):
 
         # 停止播放 silences; pressed again it changes nothing. A missing file stays silent too.
         self.assert_silent(rec, t["stop1"] + 0.4, t["missing"], "after 停止播放")
-        self.assert_silent(rec, t["missing"], t["end"], "slot 10 (missing file)")
+        self.assert_silent(rec, t["missing"], t["edited"], "slot 10 (missing file)")
+        onset = rec.onset(t["edited"])
+        self.assertIsNotNone(onset, "slot 10 was not heard after its path was edited")
+        self.assert_tone(rec, onset + 0.05, t["end"], 660, "slot 10 after the edit")
         self.assertTrue(program.alive())
         self.assertIsNotNone(h.find_window(MAIN_CAPTION, True))
         self.assertFalse(h.msgboxes(), "playback failures are silent")
@@ -143,17 +153,17 @@ class SlotPlaybackTest(PlaybackCase):
         slider = self.buttons["滑块条1"]
         self.assertEqual(slider["pos"], 100)
         rec = self.record()
-        t0 = self.click_slot(5)
+        t0 = self.click_slot(11)
         time.sleep(0.8)
         set_slider_by_keys(self, slider, 50)
         t_keys = time.monotonic()
         time.sleep(0.7)
-        t1 = self.click_slot(5)  # the next play takes the new volume too
+        t1 = self.click_slot(11)  # the next play takes the new volume too
         time.sleep(0.8)
         t_end = time.monotonic()
         rec.stop()
         onset0 = rec.onset(t0)
-        self.assertIsNotNone(onset0, "slot 5 was not heard")
+        self.assertIsNotNone(onset0, "slot 11 was not heard")
         full = h.rms(rec.span(onset0 + 0.1, onset0 + 0.6))
         live = h.rms(rec.span(t_keys + 0.3, t1))
         later = h.rms(rec.span(t1 + 0.4, t_end))  # the restarted sound only, whatever the latency
@@ -237,7 +247,16 @@ class DeviceTest(PlaybackCase):
                           "nothing is written before the user picks a device")
         index = next(i for i, text in enumerate(items) if "E2eSinkB" in text) if any(
             "E2eSinkB" in t for t in items) else 2
+        # A sound playing on the first device stops when another device is picked.
+        before = self.record(self.monitor_of(items[0]), "before_choice")
+        t0 = self.click_slot(5)
+        time.sleep(1.0)
         choose_combo_item(self, box, index)
+        t_chosen = time.monotonic()
+        time.sleep(1.0)
+        before.stop()
+        self.assertIsNotNone(before.onset(t0), f"slot 5 was not heard on the first device {items[0]!r}")
+        self.assert_silent(before, t_chosen + 0.4, time.monotonic() - 0.05, "the old device after the choice")
         h.poll(lambda: h.ini_value(self.data("配置.ini"), "设置", "通道") == str(index + 1), 10, 0.2,
                f"通道={index + 1} in 配置.ini")
         self.assertEqual(h.control("组合框1")["cursel"], index)
