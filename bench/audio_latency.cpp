@@ -57,7 +57,9 @@ std::vector<uint8_t> ToneWav(uint32_t rate, int channels, double hz, double seco
   auto put = [&b](uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
-  auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto tag = [&b](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+  };
   tag("RIFF"), put(36 + dataBytes, 4), tag("WAVE"), tag("fmt "), put(16, 4), put(1, 2), put(channels, 2);
   put(rate, 4), put(rate * channels * 2, 4), put(channels * 2, 2), put(16, 2), tag("data"), put(dataBytes, 4);
   for (uint32_t i = 0; i < frames; ++i) {
