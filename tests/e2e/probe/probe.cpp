@@ -9,8 +9,8 @@
 //   probe settext WIN CTL TEXT             WM_SETTEXT
 //   probe menu                             visible pop-up menus ("#32768") with their items
 //   probe msgbox                           visible dialog boxes ("#32770") with their texts and buttons
-//   probe watch WIN MS STEP                samples WIN's opacity, visibility and place every STEP ms for MS ms
-//   probe info                             code page and screen size
+//   probe watch WIN MS STEP                samples WIN's opacity, visibility and place every STEP ms for MS
+//   ms probe info                             code page and screen size
 //
 // WIN is a window caption (exact), optionally followed by "@pid" (the Windows process id), or a handle
 // written "0x...". CTL is a control's program name (window property "LanxiName", a global atom), or empty for
@@ -30,9 +30,11 @@ constexpr UINT kMnGetHMenu = 0x01E1;
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return {};
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                 nullptr);
   std::string out(size, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
+                      nullptr);
   return out;
 }
 
@@ -100,7 +102,8 @@ std::wstring CaptionOf(HWND hwnd) {
 // The text the control itself reports (edit boxes keep their own text).
 std::wstring TextOf(HWND hwnd) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &length)) return CaptionOf(hwnd);
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &length))
+    return CaptionOf(hwnd);
   std::wstring buf(length + 2, L'\0');
   DWORD_PTR copied = 0;
   SendMessageTimeoutW(hwnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()), SMTO_ABORTIFHUNG,
@@ -149,7 +152,8 @@ DWORD ProcessOf(HWND hwnd) {
 
 // "caption", "caption@pid" or "0xHANDLE"; a visible match wins over a hidden one.
 HWND FindWindowSpec(const std::wstring& spec) {
-  if (spec.rfind(L"0x", 0) == 0) return reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseNumber(spec.c_str())));
+  if (spec.rfind(L"0x", 0) == 0)
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseNumber(spec.c_str())));
   std::wstring caption = spec;
   DWORD pid = 0;
   size_t at = spec.rfind(L'@');
@@ -181,7 +185,8 @@ void AddLayered(Json& json, HWND hwnd) {
   BYTE alpha = 0;
   DWORD flags = 0;
   COLORREF key = 0;
-  if ((exStyle & WS_EX_LAYERED) && GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags) && (flags & LWA_ALPHA))
+  if ((exStyle & WS_EX_LAYERED) && GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags) &&
+      (flags & LWA_ALPHA))
     json.Add("alpha", Num(alpha));
   else
     json.Add("alpha", "null");
@@ -200,13 +205,16 @@ Json WindowJson(HWND hwnd) {
       .Add("name", Quote(LanxiName(hwnd)))
       .Add("pid", Num(ProcessOf(hwnd)))
       .Add("rect", RectJson(rc))
-      .Add("client", "[" + Num(origin.x) + "," + Num(origin.y) + "," + Num(client.right) + "," + Num(client.bottom) + "]")
+      .Add("client", "[" + Num(origin.x) + "," + Num(origin.y) + "," + Num(client.right) + "," +
+                         Num(client.bottom) + "]")
       .Add("visible", Bool(IsWindowVisible(hwnd)))
       .Add("enabled", Bool(IsWindowEnabled(hwnd)))
       .Add("iconic", Bool(IsIconic(hwnd)))
       .Add("owner", Hwnd(GetWindow(hwnd, GW_OWNER)))
       .Add("foreground", Bool(GetForegroundWindow() == hwnd))
-      .Add("xid", Num(static_cast<long long>(reinterpret_cast<UINT_PTR>(GetPropA(hwnd, "__wine_x11_whole_window")))));
+      .Add(
+          "xid",
+          Num(static_cast<long long>(reinterpret_cast<UINT_PTR>(GetPropA(hwnd, "__wine_x11_whole_window")))));
   AddLayered(json, hwnd);
   return json;
 }
@@ -246,7 +254,8 @@ Json ControlJson(HWND hwnd, HWND top) {
   if (_wcsicmp(cls.c_str(), L"ListBox") == 0) {
     LRESULT count = Send(hwnd, LB_GETCOUNT);
     std::string selected = "[";
-    for (LRESULT i = 0; i < count && i < 100000; ++i) selected += std::string(i ? "," : "") + Bool(Send(hwnd, LB_GETSEL, i) > 0);
+    for (LRESULT i = 0; i < count && i < 100000; ++i)
+      selected += std::string(i ? "," : "") + Bool(Send(hwnd, LB_GETSEL, i) > 0);
     json.Add("items", ItemsJson(hwnd, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT))
         .Add("selected", selected + "]")
         .Add("cursel", Num(Send(hwnd, LB_GETCURSEL)))
@@ -284,7 +293,8 @@ int CmdWindows() {
 int CmdControls(const std::wstring& spec) {
   HWND top = FindWindowSpec(spec);
   if (!top) return Fail(L"no window " + spec);
-  GUITHREADINFO gui{sizeof gui};
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
   GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &gui);
   for (HWND hwnd : Descendants(top)) {
     std::string line = ControlJson(hwnd, top).Text();
@@ -300,7 +310,8 @@ int CmdControl(const std::wstring& spec, const std::wstring& name) {
   HWND target = FindControl(top, name);
   if (!target) return Fail(L"no control " + name);
   std::string line = ControlJson(target, top).Text();
-  GUITHREADINFO gui{sizeof gui};
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
   GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &gui);
   if (target == gui.hwndFocus) line.replace(line.find("\"focused\":false"), 15, "\"focused\":true");
   PrintLine(line);
@@ -379,8 +390,11 @@ int CmdMsgBox() {
       } else if (_wcsicmp(cls.c_str(), L"Button") == 0 && IsWindowVisible(child)) {
         RECT rc{};
         GetWindowRect(child, &rc);
-        buttons += (buttons.size() > 1 ? "," : "") +
-                   Json().Add("text", Quote(TextOf(child))).Add("id", Num(GetDlgCtrlID(child))).Add("rect", RectJson(rc)).Text();
+        buttons += (buttons.size() > 1 ? "," : "") + Json()
+                                                         .Add("text", Quote(TextOf(child)))
+                                                         .Add("id", Num(GetDlgCtrlID(child)))
+                                                         .Add("rect", RectJson(rc))
+                                                         .Text();
       }
     }
     json.Add("texts", texts + "]").Add("buttons", buttons + "]");
@@ -398,7 +412,8 @@ int CmdWatch(const std::wstring& spec, long long durationMs, long long stepMs) {
   QueryPerformanceCounter(&start);
   for (;;) {
     QueryPerformanceCounter(&now);
-    double ms = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(freq.QuadPart);
+    double ms =
+        1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(freq.QuadPart);
     Json json;
     json.Add("t", Num(static_cast<long long>(ms))).Add("exists", Bool(IsWindow(top)));
     if (IsWindow(top)) {
@@ -417,7 +432,8 @@ int CmdWatch(const std::wstring& spec, long long durationMs, long long stepMs) {
 int CmdInfo() {
   PrintLine(Json()
                 .Add("acp", Num(GetACP()))
-                .Add("screen", "[" + Num(GetSystemMetrics(SM_CXSCREEN)) + "," + Num(GetSystemMetrics(SM_CYSCREEN)) + "]")
+                .Add("screen", "[" + Num(GetSystemMetrics(SM_CXSCREEN)) + "," +
+                                   Num(GetSystemMetrics(SM_CYSCREEN)) + "]")
                 .Text());
   return 0;
 }
