@@ -2,7 +2,14 @@
 screenshots, GBK settings files and the sound that reaches the PulseAudio sink.
 
 The environment comes from scripts/wine-env.sh (WINE, WINEPREFIX, DISPLAY, PULSE_SERVER) and from ctest
-(LANXI_PROGRAM_DIR, LANXI_PROBE, LANXI_BUILD_DIR)."""
+(LANXI_PROGRAM_DIR, LANXI_PROBE, LANXI_BUILD_DIR). One test file by hand, in one shell:
+
+    source scripts/wine-env.sh; wine_env_up
+    ctest --test-dir build/windows-x64 -R e2e_test_startup --output-on-failure
+    wine_env_down
+
+Each test works in build/.../e2e-work/<class.test>/ (a copy of the program folder, logs, pid files and
+recordings), left in place for a look after a failure and removed when the test runs again."""
 
 import atexit
 import json
@@ -239,8 +246,14 @@ def center(rect):
 # ---------------------------------------------------------------- X input and screen
 
 def xdotool(*args, check=True):
-    return subprocess.run(["xdotool", *[str(a) for a in args]], stdin=subprocess.DEVNULL, capture_output=True,
-                          timeout=20, check=check).stdout.decode()
+    """Runs xdotool; without check, a failure or a hang (a --sync that never sees its event) gives ""."""
+    try:
+        return subprocess.run(["xdotool", *[str(a) for a in args]], stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=20, check=check).stdout.decode()
+    except subprocess.TimeoutExpired:
+        if check:
+            raise
+        return ""
 
 
 def mouse_at():
