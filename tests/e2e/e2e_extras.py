@@ -99,8 +99,9 @@ def clear_focused_edit():
 
 def type_into(read_text, text, clear=True):
     """Types `text` with real keys into the control that has the keyboard focus and checks it arrived, reading
-    it back with `read_text()`; retries slower, clearing first (with `clear`, the first try clears too). Returns True when the keys got it there, False when not (the
-    caller then falls back to setting the text by message)."""
+    it back with `read_text()`; retries slower, clearing first (with `clear`, the first try clears too).
+    Returns True when the keys got it there, False when not (the caller then falls back to setting the text
+    by message)."""
     for attempt, delay in enumerate((None, 300)):
         if clear or attempt:
             clear_focused_edit()

@@ -52,7 +52,12 @@ class NamingTest(h.ProgramTestCase):
         """Confirming `name` shows a message box (the given text, or any refusal) and changes no file."""
         self.enter_name(name)
         self.confirm()
-        box = x.wait_msgbox(message) if message else x.wait_any_msgbox()
+        try:
+            box = x.wait_msgbox(message) if message else x.wait_any_msgbox()
+        except AssertionError:
+            after = x.tree_snapshot(self.work_files())
+            changed = sorted(set(before.items()) ^ set(after.items()))
+            self.fail(f"confirming {name!r} showed no refusal; files changed: {changed}")
         self.assertEqual(len(box["buttons"]), 1, box["buttons"])
         if not message:
             self.assertTrue(box["texts"], "the refusal says nothing")
@@ -85,6 +90,7 @@ class NamingTest(h.ProgramTestCase):
         self.assertFalse(os.path.exists(os.path.join(sound_dir, ".mp3")), "the import file is moved, not copied")
         path_value = self.program_dir() + "\\mp3\\" + NAME + ".mp3"
         self.assertIn(b"12=" + path_value.encode("gbk"), x.ini_lines(self.data("路径.ini")))
+        self.assertEqual(h.ini_value(self.data("路径.ini"), "配置", "12"), path_value)
         self.assertIn(b"12=" + NAME.encode("gbk"), x.ini_lines(self.data("标题.ini")))
         self.assertEqual(h.ini_value(self.data("标题.ini"), "配置", "12"), NAME)
         self.assertEqual(h.control("按钮12")["text"], NAME)
@@ -120,7 +126,8 @@ class NamingTest(h.ProgramTestCase):
             p.stop()
         h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
         self.start()
-        h.poll(lambda: x.control_state("按钮12", MAIN_CAPTION, "text") == NAME, 10, 0.2, "slot 12's caption after the restart")
+        h.poll(lambda: x.control_state("按钮12", MAIN_CAPTION, "text") == NAME, 10, 0.2,
+               "slot 12's caption after the restart")
         self.assertEqual(h.control("按钮13")["text"], "")
         self.assertEqual(x.read_bytes(named), x.read_bytes(tone))
 

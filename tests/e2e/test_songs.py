@@ -3,7 +3,6 @@ deleting and saving lines (the exact GBK bytes of dat.txt), the web search hande
 a key chart cell typed in and found again after a restart."""
 
 import os
-import time
 import unittest
 import urllib.parse
 
