@@ -39,18 +39,24 @@ class StartupTest(h.ProgramTestCase):
     def test_first_start_shows_main_window_and_rebases_slot_paths(self):
         folder = self.new_folder("测试 目录/澜汐 音效台")  # GBK path with blanks
         self.seed_old_paths(folder)
-        program = self.start(folder)
-        fade = h.watch(MAIN_CAPTION, 4000, 50)
+        program = self.start(folder, wait=False)
+        # The fade-in starts as the window is created, before it is shown: follow it from then on.
+        h.poll(lambda: h.find_window(MAIN_CAPTION), 40, 0.1, "the main window to be created")
+        fade = h.watch(MAIN_CAPTION, 6000, 20)
+        self.wait_main(program)
         samples = [s for s in fade.result() if s.get("exists") and s.get("alpha") is not None]
         window = h.find_window(MAIN_CAPTION, True)
         self.assertEqual(window["rect"], [50, 50, 644, 410])
         self.assertEqual(window["client"][2:], [594, 360])
         self.assertTrue(window["layered"], "the main window fades in through a layered window")
-        # The fade-in only ever rises and ends fully opaque.
+        # The fade-in only ever rises, passes through many steps and ends fully opaque.
         alphas = [s["alpha"] for s in samples]
         self.assertTrue(alphas, "no opacity could be read")
         self.assertEqual(alphas, sorted(alphas), f"opacity went down during the fade-in: {alphas}")
+        self.assertGreaterEqual(len({a for a in alphas if 0 < a < 255}), 5, f"no gradual fade-in: {alphas}")
         self.assertEqual(h.find_window(MAIN_CAPTION, True)["alpha"], 255)
+        rising = [s["t"] for s in samples if 0 < s["alpha"] < 255]
+        print(f"\nfade-in: seen rising for {rising[-1] - rising[0]} ms")
         # Fully opaque now: the skin, the tab bar and the buttons are on screen, not a blank face.
         shot = h.screenshot(window["rect"])
         self.assertGreater(float(shot.std()), 8.0, "the main window looks blank")
