@@ -26,6 +26,14 @@ else
   tail -n 60 "$LOGS"/native-*.log; failed=$((failed + 1))
 fi
 
+echo "== fuzzing the WAVE reader and the content sniffer for 60 s"
+if bash tools/run-fuzz.sh 60 >"$LOGS/fuzz.log" 2>&1; then
+  grep -E "^stat::number_of_executed_units|Done [0-9]+ runs" "$LOGS/fuzz.log" | tail -n 2
+  passed=$((passed + 1))
+else
+  tail -n 40 "$LOGS/fuzz.log"; failed=$((failed + 1))
+fi
+
 source scripts/wine-env.sh
 echo "== Windows build ($LANXI_WIN_BUILD) and tests under Wine ($LANXI_WINE_ARCH)"
 build_ok=1

@@ -28,7 +28,8 @@ if [ ! -d "$LOCPATH/zh_CN.UTF-8" ]; then
   mkdir -p "$LOCPATH"
   LC_ALL=C localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" >/dev/null 2>&1 || true
 fi
-export LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8
+# Bash itself complains when the locale is new to it; Wine, which needs it, finds it through LOCPATH.
+{ export LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8; } 2>/dev/null
 export PULSE_SERVER="unix:$LANXI_ENV_DIR/pulse/native"
 
 _lanxi_pidfile="$LANXI_ENV_DIR/pids"
