@@ -238,7 +238,7 @@ def main():
     parser.add_argument("--program-dir", help="the built program folder (default: build/<win preset>/" + FOLDER_NAME + ")")
     args = parser.parse_args()
 
-    own = not (os.environ.get("WINE") and os.environ.get("DISPLAY") and os.environ.get("LANXI_ENV_DIR"))
+    own = not (os.environ.get("WINE") and os.environ.get("DISPLAY"))
     if own:
         env_up()
     try:

@@ -27,8 +27,9 @@ bench_targets() {
 
 echo "== native benchmarks (Release)"
 native_configure() { # [project include]
-  cmake -S . -B "$NATIVE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PROJECT_LanxiSoundBoard_INCLUDE="${1:-}" \
-    >"$LOGS/native-configure.log" 2>&1
+  local include=(-UCMAKE_PROJECT_LanxiSoundBoard_INCLUDE)
+  [ -z "${1:-}" ] || include=(-DCMAKE_PROJECT_LanxiSoundBoard_INCLUDE="$1")
+  cmake -S . -B "$NATIVE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${include[@]}" >"$LOGS/native-configure.log" 2>&1
 }
 native_configure
 mapfile -t native_benches < <(bench_targets "$NATIVE_DIR" "")

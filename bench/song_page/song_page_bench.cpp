@@ -3,6 +3,7 @@
 //
 //   song_page_bench.exe [lines (default 10000)] [rounds (default 15)]
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,7 @@ constexpr int kListX = 8, kListY = 32, kListWidth = 256, kListHeight = 114;
 constexpr int kEditX = 8, kEditY = 157, kEditWidth = 256, kEditHeight = 24;
 constexpr int kEditId = 1, kListId = 2;
 constexpr size_t kSongFileLimit = 64u << 20;
+constexpr size_t kShortListLines = 1000;
 
 HWND gList = nullptr;
 
@@ -123,6 +125,8 @@ struct Page {
 };
 
 Page CreatePage() {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSW cls{};
   cls.lpfnWndProc = PageProc;
@@ -154,7 +158,7 @@ Page CreatePage() {
 }
 
 // The start-up load of the song page: read, parse, and one list item per line with the program's decoding.
-void TimeLoad(HWND list, const std::string& path, int rounds) {
+void TimeLoad(HWND list, const std::string& path, int rounds, const char* when) {
   Figures read, parse, fill, total;
   for (int r = 0; r < rounds; ++r) {
     LARGE_INTEGER t0 = Now();
@@ -179,11 +183,9 @@ void TimeLoad(HWND list, const std::string& path, int rounds) {
     fill.Add(Milliseconds(t2, t3));
     total.Add(Milliseconds(t0, t3));
   }
-  std::printf(
-      "load %d lines (list hidden, as at start-up): median %.2f ms, max %.2f ms"
-      " (read %.2f, parse %.2f, list fill %.2f)\n",
-      static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)), total.Median(), total.Max(), read.Median(),
-      parse.Median(), fill.Median());
+  std::printf("load %d lines (%s): median %.2f ms, max %.2f ms (read %.2f, parse %.2f, list fill %.2f)\n",
+              static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)), when, total.Median(), total.Max(),
+              read.Median(), parse.Median(), fill.Median());
 }
 
 // The save button's work: every item's text in GBK, the file's bytes, and the whole-file replacement.
@@ -318,7 +320,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("song page with %zu lines, %d rounds each\n", lineCount, rounds);
-  TimeLoad(page.list, path, std::min(rounds, 5));
+  TimeLoad(page.list, path, std::min(rounds, 5), "list hidden, as at start-up");
 
   ShowWindow(page.window, SW_SHOWNORMAL);
   UpdateWindow(page.window);
@@ -335,6 +337,15 @@ int main(int argc, char** argv) {
     TimeSearchSteps(page, search.text, search.label, std::min(rounds, 5));
 
   TimeSave(page.list, path, std::min(rounds, 5));
+  // Filling a list that is on screen costs far more per line (each insertion updates the scroll bar and
+  // repaints), so the comparison is made on a shorter list.
+  const std::string shortPath = folder + "\\short.txt";
+  if (platform::ReplaceWholeFile(shortPath, songs::SerializeSongFile(MakeSongLines(kShortListLines)))) {
+    TimeLoad(page.list, shortPath, 1, "list shown");
+    ShowWindow(page.window, SW_HIDE);
+    TimeLoad(page.list, shortPath, 1, "list hidden");
+    DeleteFileW(platform::FromGbk(shortPath).c_str());
+  }
 
   DestroyWindow(page.window);
   DeleteObject(page.font);
