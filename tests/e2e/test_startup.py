@@ -52,6 +52,9 @@ class StartupTest(h.ProgramTestCase):
         # The fade-in only ever rises, passes through many steps and ends fully opaque.
         alphas = [s["alpha"] for s in samples]
         self.assertTrue(alphas, "no opacity could be read")
+        # A freshly created, still hidden window may read opaque until the fade sets it transparent.
+        start = next((i for i, s in enumerate(samples) if s["alpha"] < 255 or s["visible"]), len(samples))
+        alphas = alphas[start:]
         self.assertEqual(alphas, sorted(alphas), f"opacity went down during the fade-in: {alphas}")
         self.assertGreaterEqual(len({a for a in alphas if 0 < a < 255}), 5, f"no gradual fade-in: {alphas}")
         self.assertEqual(h.find_window(MAIN_CAPTION, True)["alpha"], 255)
