@@ -1,6 +1,7 @@
 #include "app/soundpad/main_window.h"
 
 #include <commctrl.h>
+#include <mmsystem.h>
 #include <tlhelp32.h>
 
 #include <array>
@@ -36,13 +37,28 @@ constexpr DWORD kFadeInDelayMs = 50;
 constexpr int kFadeOutSteps = 255;
 constexpr DWORD kFadeOutDelayMs = 10;
 
+// Runs `step` for i = 1..steps, the i-th step `periodMs` after the one before. The steps keep to a timetable
+// rather than sleeping a period after each one: a sleep may last a good deal longer than asked (the system
+// timer is coarse), and over 255 steps those extra milliseconds would double the length of a fade.
+template <typename Step>
+void RunOnTimetable(int steps, DWORD periodMs, Step step) {
+  timeBeginPeriod(1);
+  ULONGLONG start = GetTickCount64();
+  for (int i = 1; i <= steps; ++i) {
+    step(i);
+    ULONGLONG due = start + static_cast<ULONGLONG>(i) * periodMs;
+    ULONGLONG now = GetTickCount64();
+    if (due > now) Sleep(static_cast<DWORD>(due - now));
+  }
+  timeEndPeriod(1);
+}
+
 // The fade runs beside the rest of start-up; it only touches the window's opacity.
 void StartFadeIn(HWND window) {
   std::thread([window] {
-    for (int i = 1; i <= kFadeInSteps; ++i) {
+    RunOnTimetable(kFadeInSteps, kFadeInDelayMs, [window](int i) {
       SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(i * kFadeInStep), LWA_ALPHA);
-      Sleep(kFadeInDelayMs);
-    }
+    });
   }).detach();
 }
 
@@ -77,8 +93,18 @@ void RefuseSecondCopy() {
   ExitProcess(0);
 }
 
+// Control events can only be connected once the controls exist, so that comes first.
+void ConnectControlEvents(form::Form& main) {
+  ConnectSlotButtons(main);
+  ConnectPlaybackControls(main);
+  ConnectSlotMenu(main);
+  songs::ConnectSongPage(main);
+  shell::ConnectTray(main);
+}
+
 void OnCreated() {
   form::Form& main = MainWindow();
+  ConnectControlEvents(main);
   HWND window = main.Hwnd();
   main.SetOpacity(0);
   StartFadeIn(window);
@@ -136,17 +162,6 @@ bool LoadMainWindow() {
   MarkMainWindowLoad();
   form::Form& main = MainWindow();
   ConnectEvents(main);
-  // Control events can only be connected once the controls exist; the creation handler runs inside Load,
-  // so the click handlers are connected first thing there.
-  auto created = main.onCreated;
-  main.onCreated = [&main, created] {
-    ConnectSlotButtons(main);
-    ConnectPlaybackControls(main);
-    ConnectSlotMenu(main);
-    songs::ConnectSongPage(main);
-    shell::ConnectTray(main);
-    created();
-  };
   return main.Load(/*hidden=*/false);
 }
 
@@ -154,10 +169,9 @@ void FadeOutAndClose() {
   HWND window = MainWindow().Hwnd();
   if (!window) return;
   std::thread([window] {
-    for (int i = 1; i <= kFadeOutSteps; ++i) {
+    RunOnTimetable(kFadeOutSteps, kFadeOutDelayMs, [window](int i) {
       SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(255 - i), LWA_ALPHA);
-      Sleep(kFadeOutDelayMs);
-    }
+    });
     // A window can only be destroyed by the thread that owns it.
     MainWindow().Post([] { MainWindow().Destroy(); });
   }).detach();
