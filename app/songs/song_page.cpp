@@ -108,10 +108,6 @@ void WebSearch(form::Form& main) {
   PutPromptBack(main);
 }
 
-platform::GridControl* KeyChart(form::Form& main) {
-  return platform::GridControl::FromHwnd(main.Control(name::kKeyChart));
-}
-
 }  // namespace
 
 void LoadSongList(form::Form& main) {
