@@ -98,8 +98,12 @@ bool Form::Load(bool hidden) {
   DWORD exStyle = spec_.toolWindow ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW;
   if (spec_.layered) exStyle |= WS_EX_LAYERED;
   DWORD style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX;
-  HWND hwnd = CreateWindowExW(exStyle, kFormClass, spec_.caption.c_str(), style, spec_.x, spec_.y, spec_.width,
-                              spec_.height, nullptr, nullptr, Instance(), this);
+  // A pop-up window has no default place of its own: one without a stated place opens centred.
+  int x = spec_.x, y = spec_.y;
+  if (x == CW_USEDEFAULT) x = (GetSystemMetrics(SM_CXSCREEN) - spec_.width) / 2;
+  if (y == CW_USEDEFAULT) y = (GetSystemMetrics(SM_CYSCREEN) - spec_.height) / 2;
+  HWND hwnd = CreateWindowExW(exStyle, kFormClass, spec_.caption.c_str(), style, x, y, spec_.width, spec_.height,
+                              nullptr, nullptr, Instance(), this);
   if (!hwnd) return false;
   // The class procedure is DefWindowProcW, so WM_NCCREATE never reached us: take the window over now.
   hwnd_ = hwnd;
