@@ -11,7 +11,8 @@ import harness as h
 from harness import MAIN_CAPTION
 
 CTRL_S_STOPS = {"序": {"60": "18"}, "状态键": {"60": "1"}, "配置": {"60": "83"}}  # record 60: Ctrl+S → stop
-KEY_LATENCIES, CLICK_LATENCIES = [], []
+KEY_LATENCIES = []  # hotkey pressed in notepad -> onset, seconds
+SIDE_BY_SIDE = {"click": [], "key": []}  # clicks and hotkey presses alternating in one recording
 
 
 class HotkeyCase(h.ProgramTestCase):
@@ -94,19 +95,38 @@ class HotkeyTest(HotkeyCase):
         saved = self.hotkeys()
         self.assertEqual((saved["序"]["4"], saved["状态键"]["4"], saved["配置"]["4"]), ("0", "1", "65"))
 
-        # A click on slot 5, timed the same way as the keys below.
-        rec = self.record("clicks")
-        clicks = []
+        # Clicks on slot 5 and presses of its new hotkey, alternating in one recording so that both are timed
+        # against the same clock. The first play after the start also loads the audio output and the file, so
+        # it is timed on its own.
+        warm_up = self.record("warm_up")
+        clicked = h.click_rect(buttons["按钮5"]["rect"])
+        time.sleep(1.8)
+        h.click_rect(buttons["停止播放"]["rect"])
+        time.sleep(0.5)
+        warm_up.stop()
+        onset = warm_up.onset(clicked)
+        self.assertIsNotNone(onset, "the first click on slot 5 was not heard")
+        print(f"\nfirst click after the start -> onset {1000 * (onset - clicked):.0f} ms")
+        rec = self.record("clicks_and_keys")
+        events = []
         for _ in range(3):
-            clicks.append(h.click_rect(buttons["按钮5"]["rect"]))
-            time.sleep(0.8)
+            events.append(("click", h.click_rect(buttons["按钮5"]["rect"])))
+            time.sleep(1.0)
             h.click_rect(buttons["停止播放"]["rect"])
-            time.sleep(0.5)
+            time.sleep(0.7)
+            events.append(("key", x.key_at("ctrl+a")))  # the main window has the keyboard now
+            time.sleep(1.0)
+            x.key_at("ctrl+s")
+            time.sleep(0.7)
         rec.stop()
-        for clicked in clicks:
-            onset = rec.onset(clicked)
-            self.assertIsNotNone(onset, "a click on slot 5 was not heard")
-            CLICK_LATENCIES.append(onset - clicked)
+        for how, at in events:
+            with self.subTest(how=how, at=at):
+                # The recording lines up with these times to some tens of ms only: look clearly before them.
+                self.assertLess(h.rms(rec.span(at - 0.5, at - 0.15)), 0.003, "slot 5 was not stopped before")
+                onset = rec.onset(at)
+                self.assertIsNotNone(onset, f"slot 5 was not heard after the {how}")
+                self.assertAlmostEqual(h.dominant_frequency(rec.span(onset + 0.05, onset + 0.6)), 440, delta=9)
+                SIDE_BY_SIDE[how].append(onset - at)
 
         self.hide_main()
         _, notepad = x.start_notepad(self)
@@ -151,8 +171,10 @@ class HotkeyTest(HotkeyCase):
 
 
 def tearDownModule():
-    x.report_latencies("hotkey (xdotool key) -> onset", KEY_LATENCIES)
-    x.report_latencies("click (xdotool click) -> onset", CLICK_LATENCIES)
+    x.report_latencies("click on slot 5 (xdotool click) -> onset, one recording with the keys",
+                       SIDE_BY_SIDE["click"])
+    x.report_latencies("hotkey ctrl+a (xdotool key) -> onset, same recording", SIDE_BY_SIDE["key"])
+    x.report_latencies("hotkey ctrl+a pressed in notepad, main window hidden -> onset", KEY_LATENCIES)
 
 
 if __name__ == "__main__":
