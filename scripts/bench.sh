@@ -26,23 +26,9 @@ bench_targets() {
 }
 
 echo "== native benchmarks (Release)"
-native_configure() { # [project include]
-  local include=(-UCMAKE_PROJECT_LanxiSoundBoard_INCLUDE)
-  [ -z "${1:-}" ] || include=(-DCMAKE_PROJECT_LanxiSoundBoard_INCLUDE="$1")
-  cmake -S . -B "$NATIVE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${include[@]}" >"$LOGS/native-configure.log" 2>&1
-}
-native_configure
+cmake -S . -B "$NATIVE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$LOGS/native-configure.log" 2>&1 ||
+  { tail -n 40 "$LOGS/native-configure.log"; status=1; }
 mapfile -t native_benches < <(bench_targets "$NATIVE_DIR" "")
-if [ ${#native_benches[@]} -eq 0 ]; then
-  # The native build does not add bench/native itself: add it right after the top-level project() call.
-  cat >"$NATIVE_DIR/add-native-bench.cmake" <<'EOF'
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_CXX_STANDARD_REQUIRED ON)
-add_subdirectory("${CMAKE_SOURCE_DIR}/bench/native" "${CMAKE_BINARY_DIR}/bench/native")
-EOF
-  native_configure "$NATIVE_DIR/add-native-bench.cmake" || { tail -n 40 "$LOGS/native-configure.log"; status=1; }
-  mapfile -t native_benches < <(bench_targets "$NATIVE_DIR" "")
-fi
 if [ ${#native_benches[@]} -gt 0 ] && ninja -C "$NATIVE_DIR" -j2 "${native_benches[@]}" >"$LOGS/native-build.log" 2>&1; then
   for exe in "${native_benches[@]}"; do
     echo "-- $(basename "$exe")"
