@@ -9,6 +9,9 @@
 namespace songs {
 namespace {
 
+// LB_SELITEMRANGE carries its item numbers in 16 bits.
+constexpr int kLastShortIndex = 0xFFFF;
+
 std::string ItemGbkText(HWND list, int index) {
   LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
   if (length < 0) return {};
@@ -18,23 +21,75 @@ std::string ItemGbkText(HWND list, int index) {
   return platform::ToGbk(text);
 }
 
+std::vector<bool> CurrentSelection(HWND list, int count) {
+  std::vector<bool> selected(static_cast<size_t>(count), false);
+  LRESULT selectedCount = SendMessageW(list, LB_GETSELCOUNT, 0, 0);
+  if (selectedCount <= 0) return selected;
+  std::vector<int> indices(static_cast<size_t>(selectedCount));
+  LRESULT got = SendMessageW(list, LB_GETSELITEMS, selectedCount, reinterpret_cast<LPARAM>(indices.data()));
+  for (LRESULT i = 0; i < got; ++i) {
+    if (indices[i] >= 0 && indices[i] < count) selected[static_cast<size_t>(indices[i])] = true;
+  }
+  return selected;
+}
+
+// Items first..last all get `select`. One message per run: selecting item by item costs a list box a
+// scroll to each item, which dominates a keystroke in a long list.
+void SetRun(HWND list, int first, int last, bool select) {
+  if (last <= kLastShortIndex) {
+    SendMessageW(list, LB_SELITEMRANGE, select, MAKELPARAM(first, last));
+    return;
+  }
+  for (int i = first; i <= last; ++i) SendMessageW(list, LB_SETSEL, select, i);
+}
+
 }  // namespace
 
-// Every keystroke recomputes the selection from scratch: the search keeps no index.
+// Every keystroke recomputes the selection from scratch: the search keeps no index. Only the items whose
+// state differs are changed, which ends in the same selection as clearing everything and selecting the
+// matches.
 void ApplySearchToList(HWND list, std::string_view gbkSearch) {
   int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-  SendMessageW(list, LB_SETSEL, FALSE, -1);
-  if (gbkSearch.empty() || count <= 0) return;
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) lines.push_back(ItemGbkText(list, i));
-  std::vector<bool> selected = SearchSelection(lines, gbkSearch);
+  if (count <= 0) return;
+  std::vector<bool> wanted(static_cast<size_t>(count), false);
+  if (!gbkSearch.empty()) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) lines.push_back(ItemGbkText(list, i));
+    wanted = SearchSelection(lines, gbkSearch);
+  }
+  const std::vector<bool> current = CurrentSelection(list, count);
+  int lastMatch = -1;
+  bool changed = false;
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-  for (int i = 0; i < count; ++i) {
-    if (selected[static_cast<size_t>(i)]) SendMessageW(list, LB_SETSEL, TRUE, i);
+  for (int i = 0; i < count;) {
+    const bool select = wanted[static_cast<size_t>(i)];
+    int end = i;
+    while (end + 1 < count && wanted[static_cast<size_t>(end + 1)] == select) ++end;
+    if (select) lastMatch = end;
+    // Within a run of equal wanted state, change the stretches that differ from the current state.
+    for (int j = i; j <= end;) {
+      if (current[static_cast<size_t>(j)] == select) {
+        ++j;
+        continue;
+      }
+      int stretchEnd = j;
+      while (stretchEnd + 1 <= end && current[static_cast<size_t>(stretchEnd + 1)] != select) ++stretchEnd;
+      SetRun(list, j, stretchEnd, select);
+      changed = true;
+      j = stretchEnd + 1;
+    }
+    i = end + 1;
+  }
+  // Selecting a match makes it the anchor and the caret and scrolls it into view; the last match keeps
+  // that role, as when the matches are selected one by one.
+  if (lastMatch >= 0) {
+    SendMessageW(list, LB_SETANCHORINDEX, lastMatch, 0);
+    SendMessageW(list, LB_SETCARETINDEX, lastMatch, FALSE);
+    changed = true;
   }
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(list, nullptr, TRUE);
+  if (changed) InvalidateRect(list, nullptr, TRUE);
 }
 
 }  // namespace songs

@@ -6,9 +6,11 @@
 
 namespace songs {
 
-// Deselects every item of `list` (an extended-selection list box), then selects each item whose GBK text
-// the search matches (SearchSelection). The selection is set with redraw off and the list invalidated once,
-// so a long list repaints a single time per keystroke. An empty search leaves nothing selected.
+// Leaves `list` (an extended-selection list box) with exactly the items whose GBK text the search matches
+// (SearchSelection) selected, and the last of them as caret and anchor, as deselecting every item and then
+// selecting the matches would. Only items whose state differs are changed, a run of neighbours with one
+// message, with redraw off and the list invalidated once, so a long list repaints a single time per
+// keystroke. An empty search leaves nothing selected.
 void ApplySearchToList(HWND list, std::string_view gbkSearch);
 
 }  // namespace songs

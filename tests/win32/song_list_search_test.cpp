@@ -41,20 +41,40 @@ class SongListSearchTest : public ::testing::Test {
 const std::vector<std::wstring> kLines = {L"青花瓷   C  大调", L"稻香     D  大调", L"520我爱你  E  小调",
                                           L"晴天     G  大调"};
 
+struct Case {
+  const wchar_t* search;
+  std::vector<int> selected;
+};
+const Case kCases[] = {
+    {L"qhc", {0}}, {L"QHC", {0}},  {L"hc", {0}},       {L"q", {0, 3}}, {L"C", {0}},
+    {L"520", {2}}, {L"青花", {0}}, {L"dt", {0, 1, 3}}, {L"xyz", {}},   {L"输入首字母查询", {}},
+};
+
 TEST_F(SongListSearchTest, SelectsExactlyTheMatchingLines) {
   Fill(kLines);
-  struct Case {
-    const wchar_t* search;
-    std::vector<int> selected;
-  };
-  const Case cases[] = {
-      {L"qhc", {0}}, {L"QHC", {0}},  {L"hc", {0}},       {L"q", {0, 3}}, {L"C", {0}},
-      {L"520", {2}}, {L"青花", {0}}, {L"dt", {0, 1, 3}}, {L"xyz", {}},   {L"输入首字母查询", {}},
-  };
-  for (const Case& c : cases) {
+  for (const Case& c : kCases) {
     SendMessageW(list_, LB_SETSEL, TRUE, -1);  // whatever was selected before does not survive a search
     songs::ApplySearchToList(list_, platform::ToGbk(c.search));
     EXPECT_EQ(Selected(), c.selected) << platform::ToGbk(c.search);
+  }
+}
+
+// Typing changes the selection from whatever the previous text left: it grows, shrinks, moves and empties.
+// Each search must end exactly where a search from no selection would, with the last match as caret and
+// anchor (as selecting the matches one by one leaves them).
+TEST_F(SongListSearchTest, AnyPreviousSearchLeavesNoTrace) {
+  Fill(kLines);
+  for (const Case& before : kCases) {
+    for (const Case& after : kCases) {
+      songs::ApplySearchToList(list_, platform::ToGbk(before.search));
+      songs::ApplySearchToList(list_, platform::ToGbk(after.search));
+      const std::string label = platform::ToGbk(before.search) + " then " + platform::ToGbk(after.search);
+      EXPECT_EQ(Selected(), after.selected) << label;
+      if (!after.selected.empty()) {
+        EXPECT_EQ(SendMessageW(list_, LB_GETCARETINDEX, 0, 0), after.selected.back()) << label;
+        EXPECT_EQ(SendMessageW(list_, LB_GETANCHORINDEX, 0, 0), after.selected.back()) << label;
+      }
+    }
   }
 }
 
