@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/endpoint_list.h"
+#include "audio/mf_decoder.h"
 #include "audio/sound_cache.h"
 #include "audio/sound_loader.h"
 #include "audio/voice.h"
@@ -66,6 +67,17 @@ Voice* FindVoice(Engine& e, uint32_t handle) {
   if (!e.open || handle == 0) return nullptr;
   auto found = e.voices.find(handle);
   return found == e.voices.end() ? nullptr : found->second.get();
+}
+
+// The wide form of a GBK (code page 936) path; empty when it cannot be converted.
+std::wstring WidenGbk(const std::string& gbkPath) {
+  if (gbkPath.empty() || gbkPath.size() > static_cast<size_t>(INT_MAX)) return {};
+  const int length =
+      MultiByteToWideChar(936, 0, gbkPath.data(), static_cast<int>(gbkPath.size()), nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring path(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(936, 0, gbkPath.data(), static_cast<int>(gbkPath.size()), path.data(), length);
+  return path;
 }
 
 void CloseLocked(Engine& e) {
@@ -143,13 +155,40 @@ uint32_t StreamCreateFile(const std::wstring& path) {
 }
 
 uint32_t StreamCreateFile(const std::string& gbkPath) {
-  if (gbkPath.empty() || gbkPath.size() > static_cast<size_t>(INT_MAX)) return 0;
-  const int length =
-      MultiByteToWideChar(936, 0, gbkPath.data(), static_cast<int>(gbkPath.size()), nullptr, 0);
-  if (length <= 0) return 0;
-  std::wstring path(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(936, 0, gbkPath.data(), static_cast<int>(gbkPath.size()), path.data(), length);
-  return StreamCreateFile(path);
+  const std::wstring path = WidenGbk(gbkPath);
+  return path.empty() ? 0 : StreamCreateFile(path);
+}
+
+bool Prefetch(const std::wstring& path) {
+  Engine& e = TheEngine();
+  uint32_t rate;
+  {
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    if (!e.open) return false;
+    rate = e.rate;
+  }
+  // Loading Media Foundation is the largest part of a first decode; a folder full of WAVE files would
+  // otherwise leave it to the first imported MP3.
+  static const bool mediaFoundation = WarmUpMediaFoundation();
+  (void)mediaFoundation;
+  return LoadSound(path, rate, e.cache, e.cacheLock, CacheEntry::kOnlyIfRoom) != nullptr;
+}
+
+bool Prefetch(const std::string& gbkPath) {
+  const std::wstring path = WidenGbk(gbkPath);
+  return !path.empty() && Prefetch(path);
+}
+
+size_t CachedSoundCount() {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.cacheLock);
+  return e.cache.Count();
+}
+
+uint64_t CacheHitCount() {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.cacheLock);
+  return e.cache.Hits();
 }
 
 bool ChannelPlay(uint32_t handle, bool restart) {

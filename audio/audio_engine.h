@@ -5,6 +5,7 @@
 // Meant for the GUI thread; calls from other threads are serialised.
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,19 @@ bool GetDeviceInfo(int device, std::wstring* name);
 uint32_t StreamCreateFile(const std::wstring& path);
 // The same for a path in GBK (code page 936) bytes, as the settings files hold it.
 uint32_t StreamCreateFile(const std::string& gbkPath);
+
+// Decodes the file into the engine's cache without creating a stream, so that the StreamCreateFile that
+// follows finds it ready; for a worker thread that loads sounds ahead of the first press. Keeps the sound
+// only where the cache has room left, never dropping a sound kept before. The cache follows the file, so a
+// file replaced afterwards is decoded again by StreamCreateFile. Also starts the system's decoders on the
+// first call. True when the file decoded (or was cached already); false, with nothing kept, in the cases
+// where StreamCreateFile gives 0.
+bool Prefetch(const std::wstring& path);
+bool Prefetch(const std::string& gbkPath);
+
+// The cache's figures, for tests and measurements: sounds kept, and how many loads found their sound there.
+size_t CachedSoundCount();
+uint64_t CacheHitCount();
 
 // Plays the stream; with `restart` from its first frame, otherwise on from where it stopped.
 bool ChannelPlay(uint32_t handle, bool restart);

@@ -177,6 +177,8 @@ bool ReadAll(IMFSourceReader* reader, const OutputFormat& format, PcmSound* soun
 
 }  // namespace
 
+bool WarmUpMediaFoundation() { return EnsureComOnThisThread() && StartMediaFoundation(); }
+
 bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer container, PcmSound* sound) {
   if (!EnsureComOnThisThread() || !StartMediaFoundation()) return false;
   IMFMediaSource* source = OpenSource(path, container);

@@ -9,6 +9,10 @@
 
 namespace audio {
 
+// Starts Media Foundation for the process and COM on the calling thread, so the first decode does not pay
+// for loading the platform. False when Media Foundation is not available.
+bool WarmUpMediaFoundation();
+
 // Decodes the whole file at `path` to 16-bit PCM at its own rate, folded to one or two channels, at most
 // kMaxSoundSeconds. Fails when the system cannot open it or not a single frame decodes.
 bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer container, PcmSound* sound);

@@ -15,6 +15,7 @@ size_t SoundCache::KeyHash::operator()(const SoundKey& key) const {
 std::shared_ptr<const PcmSound> SoundCache::Find(const SoundKey& key) {
   auto found = index_.find(key);
   if (found == index_.end()) return nullptr;
+  ++hits_;
   entries_.splice(entries_.begin(), entries_, found->second);
   return found->second->second;
 }
@@ -28,6 +29,14 @@ void SoundCache::Put(const SoundKey& key, std::shared_ptr<const PcmSound> sound)
   entries_.emplace_front(key, std::move(sound));
   index_.emplace(key, entries_.begin());
   bytes_ += size;
+}
+
+bool SoundCache::PutIfRoom(const SoundKey& key, std::shared_ptr<const PcmSound> sound) {
+  if (!sound) return false;
+  if (index_.count(key) != 0) return true;
+  if (sound->Bytes() > budget_ - bytes_) return false;
+  Put(key, std::move(sound));
+  return true;
 }
 
 void SoundCache::Clear() {

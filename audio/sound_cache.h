@@ -36,10 +36,15 @@ class SoundCache {
   // A sound larger than the whole budget is not kept. Sounds still playing stay alive through their own
   // references when dropped.
   void Put(const SoundKey& key, std::shared_ptr<const PcmSound> sound);
+  // Keeps `sound` only if it fits beside what is already kept, dropping nothing: a sound loaded ahead of
+  // need must not push out one that was actually played. False when it was not kept.
+  bool PutIfRoom(const SoundKey& key, std::shared_ptr<const PcmSound> sound);
   void Clear();
 
   size_t Bytes() const { return bytes_; }
   size_t Count() const { return entries_.size(); }
+  // How many Find calls found their sound, over the cache's life.
+  uint64_t Hits() const { return hits_; }
 
  private:
   struct KeyHash {
@@ -51,6 +56,7 @@ class SoundCache {
 
   size_t budget_;
   size_t bytes_ = 0;
+  uint64_t hits_ = 0;
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<SoundKey, std::list<Entry>::iterator, KeyHash> index_;
 };

@@ -88,7 +88,7 @@ std::shared_ptr<const PcmSound> Decode(const std::wstring& path, HANDLE file, ui
 }  // namespace
 
 std::shared_ptr<const PcmSound> LoadSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
-                                          std::mutex& cacheLock) {
+                                          std::mutex& cacheLock, CacheEntry entry) {
   if (path.empty() || path.find(L'\0') != std::wstring::npos) return nullptr;
   // Sharing everything: the sound may be open in an editor, or being replaced, while a host plays it.
   FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
@@ -120,7 +120,11 @@ std::shared_ptr<const PcmSound> LoadSound(const std::wstring& path, uint32_t rat
   }
   if (sound) {
     std::lock_guard<std::mutex> guard(cacheLock);
-    cache.Put(key, sound);
+    if (entry == CacheEntry::kMakeRoom) {
+      cache.Put(key, sound);
+    } else {
+      cache.PutIfRoom(key, sound);
+    }
   }
   return sound;
 }

@@ -1,0 +1,42 @@
+#include "app/soundpad/sound_prefetch.h"
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+
+#include "app/soundpad/program_folder.h"
+#include "app/soundpad/slot_paths.h"
+#include "app/soundpad/texts.h"
+#include "audio/audio_engine.h"
+#include "platform/ini_store.h"
+#include "platform/text_encoding.h"
+
+namespace soundpad {
+namespace {
+
+DWORD WINAPI PrefetchSlots(void*) {
+  const std::string file = platform::ToGbk(ProgramPath(text::kSlotPathsFile));
+  const std::string section = platform::ToGbk(text::kSlotSection);
+  // Slots often share a file (and every unassigned slot names the same folder): each path is loaded once.
+  std::set<std::string> done;
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    std::string path = platform::IniRead(file, section, std::to_string(slot));
+    if (path.empty() || !done.insert(path).second) continue;
+    audio::Prefetch(path);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void StartSoundPrefetch() {
+  HANDLE thread = CreateThread(nullptr, 0, &PrefetchSlots, nullptr, CREATE_SUSPENDED, nullptr);
+  if (thread == nullptr) return;
+  // Below the GUI thread, so the start-up and a press that comes early are not slowed by it.
+  SetThreadPriority(thread, THREAD_PRIORITY_LOWEST);
+  ResumeThread(thread);
+  CloseHandle(thread);
+}
+
+}  // namespace soundpad
