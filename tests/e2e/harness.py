@@ -166,7 +166,14 @@ def probe(*args, timeout=30):
 
 
 def windows(caption=None, cls=None):
-    rows = probe("windows")
+    # A live Wine session always has top-level windows: an empty answer means the probe itself did not get
+    # to run (it happens on a heavily loaded machine), so ask again.
+    rows = []
+    for _ in range(3):
+        rows = probe("windows")
+        if rows:
+            break
+        time.sleep(0.3)
     return [w for w in rows if (caption is None or w["caption"] == caption) and (cls is None or w["class"] == cls)]
 
 
