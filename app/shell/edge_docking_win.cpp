@@ -49,6 +49,9 @@ void OnTick(form::Form& main, form::Form& sideBar) {
 
   DockingStep step = EdgeDockingTick(input);
   if (step.moveMain) MoveMainWindow(main, sideBar, step.mainLeft, step.mainTop);
+  // In the order of the rules: a window coming back is raised before the side bar goes, and a window leaving
+  // loses its always-on-top state after the side bar appears.
+  if (step.mainTopmost == Change::kSet) main.SetTopmost(true);
   // The side bar appears beside a window the user is not using: it must not take the keyboard focus.
   if (step.sideBarShown == Change::kSet && !sideBar.IsVisible())
     ShowWindow(sideBar.Hwnd(), SW_SHOWNOACTIVATE);
@@ -56,7 +59,6 @@ void OnTick(form::Form& main, form::Form& sideBar) {
   // Raising an always-on-top window again every 100 ms would lift it over pop-up menus that happen to cover
   // it, so a window that already has the state is left alone.
   if (step.sideBarTopmost && !IsTopmost(sideBar.Hwnd())) sideBar.SetTopmost(true);
-  if (step.mainTopmost == Change::kSet) main.SetTopmost(true);
   if (step.mainTopmost == Change::kClear && IsTopmost(main.Hwnd())) main.SetTopmost(false);
 }
 
