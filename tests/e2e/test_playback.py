@@ -247,15 +247,16 @@ class DeviceTest(PlaybackCase):
                           "nothing is written before the user picks a device")
         index = next(i for i, text in enumerate(items) if "E2eSinkB" in text) if any(
             "E2eSinkB" in t for t in items) else 2
-        # A sound playing on the first device stops when another device is picked.
-        before = self.record(self.monitor_of(items[0]), "before_choice")
+        # With nothing saved the program plays on the system's default device (the "test" sink), whatever
+        # the list shows first; that sound stops when another device is picked.
+        before = self.record("test.monitor", "before_choice")
         t0 = self.click_slot(5)
         time.sleep(1.0)
         choose_combo_item(self, box, index)
         t_chosen = time.monotonic()
         time.sleep(1.0)
         before.stop()
-        self.assertIsNotNone(before.onset(t0), f"slot 5 was not heard on the first device {items[0]!r}")
+        self.assertIsNotNone(before.onset(t0), "slot 5 was not heard on the default device")
         self.assert_silent(before, t_chosen + 0.4, time.monotonic() - 0.05, "the old device after the choice")
         h.poll(lambda: h.ini_value(self.data("配置.ini"), "设置", "通道") == str(index + 1), 10, 0.2,
                f"通道={index + 1} in 配置.ini")
