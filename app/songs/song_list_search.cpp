@@ -12,21 +12,30 @@ namespace {
 // LB_SELITEMRANGE carries its item numbers in 16 bits.
 constexpr int kLastShortIndex = 0xFFFF;
 
+// Asks the list box itself, past any subclass of the window. Every subclassed message looks its subclass
+// data up through window properties, which is dear on some systems (a server round trip under Wine); a
+// search reads thousands of texts, and reading changes nothing a subclass could need to see.
+LRESULT AskListBox(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto listBoxProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(list, GCLP_WNDPROC));
+  if (!listBoxProc) return SendMessageW(list, message, wParam, lParam);
+  return CallWindowProcW(listBoxProc, list, message, wParam, lParam);
+}
+
 std::string ItemGbkText(HWND list, int index) {
-  LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
+  LRESULT length = AskListBox(list, LB_GETTEXTLEN, index, 0);
   if (length < 0) return {};
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  LRESULT got = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  LRESULT got = AskListBox(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
   text.resize(got > 0 ? static_cast<size_t>(got) : 0);
   return platform::ToGbk(text);
 }
 
 std::vector<bool> CurrentSelection(HWND list, int count) {
   std::vector<bool> selected(static_cast<size_t>(count), false);
-  LRESULT selectedCount = SendMessageW(list, LB_GETSELCOUNT, 0, 0);
+  LRESULT selectedCount = AskListBox(list, LB_GETSELCOUNT, 0, 0);
   if (selectedCount <= 0) return selected;
   std::vector<int> indices(static_cast<size_t>(selectedCount));
-  LRESULT got = SendMessageW(list, LB_GETSELITEMS, selectedCount, reinterpret_cast<LPARAM>(indices.data()));
+  LRESULT got = AskListBox(list, LB_GETSELITEMS, selectedCount, reinterpret_cast<LPARAM>(indices.data()));
   for (LRESULT i = 0; i < got; ++i) {
     if (indices[i] >= 0 && indices[i] < count) selected[static_cast<size_t>(indices[i])] = true;
   }

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,12 @@
 
 namespace {
 
-// A real extended-selection list box, as on the song page, holding `lines`.
+LRESULT CALLBACK PassOn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+// A real extended-selection list box, as on the song page, holding `lines`, and subclassed as every control
+// of a form is.
 class SongListSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -18,8 +24,12 @@ class SongListSearchTest : public ::testing::Test {
                             WS_POPUP | LBS_EXTENDEDSEL | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, 0, 0, 256,
                             114, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(list_, nullptr);
+    ASSERT_TRUE(SetWindowSubclass(list_, PassOn, 1, 0));
   }
-  void TearDown() override { DestroyWindow(list_); }
+  void TearDown() override {
+    RemoveWindowSubclass(list_, PassOn, 1);
+    DestroyWindow(list_);
+  }
 
   void Fill(const std::vector<std::wstring>& lines) {
     for (const std::wstring& line : lines)
