@@ -10,7 +10,10 @@ using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
 
+#include <array>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "app/soundpad/main_window.h"
 #include "platform/form.h"
@@ -22,6 +25,9 @@ namespace {
 constexpr int kWidth = 601;
 constexpr int kHeight = 356;
 constexpr UINT kTickMs = 100;
+// How many frames the decoder may run ahead of the animation: enough that a frame is always ready in time,
+// few enough that the decoded frames never take much memory.
+constexpr int kFramesAhead = 2;
 
 struct Splash {
   form::Form window{[] {
@@ -35,8 +41,15 @@ struct Splash {
     spec.toolWindow = true;
     return spec;
   }()};
-  int tick = 0;
+  std::atomic<int> tick{0};
   UINT_PTR timer = 0;
+  // Decoding a frame takes a good part of a tick, so a worker decodes them all, in order, while the animation
+  // runs; `decoded` counts the frames ready in `frames` (frame k at index k - 1). The worker writes only
+  // slots past `decoded` and the GUI thread touches only slots before it.
+  std::array<std::unique_ptr<Gdiplus::Bitmap>, art::kSplashFrameCount> frames;
+  std::atomic<int> decoded{0};
+  HANDLE tickEvent = nullptr;  // set at every tick, to let the decoder go on
+  std::thread decoder;
 };
 
 Splash& TheSplash() {
@@ -59,19 +72,44 @@ std::unique_ptr<Gdiplus::Bitmap> LoadPng(int id) {
   return bitmap;
 }
 
-// Frame k centred on a plain background.
+// Frame `id` fully decoded into memory: GDI+ may otherwise defer the decoding to the first draw, which
+// would bring it back onto the GUI thread.
+std::unique_ptr<Gdiplus::Bitmap> DecodeFrame(int id) {
+  std::unique_ptr<Gdiplus::Bitmap> png = LoadPng(id);
+  if (!png) return nullptr;
+  auto frame = std::make_unique<Gdiplus::Bitmap>(art::kSplashFrameWidth, art::kSplashFrameHeight,
+                                                 PixelFormat32bppPARGB);
+  if (frame->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  Gdiplus::Graphics graphics(frame.get());
+  graphics.DrawImage(png.get(), 0, 0, art::kSplashFrameWidth, art::kSplashFrameHeight);
+  return frame;
+}
+
+void DecodeAllFrames(HWND hwnd) {
+  Splash& splash = TheSplash();
+  for (int k = 1; k <= art::kSplashFrameCount; ++k) {
+    while (splash.tick.load() < k - kFramesAhead) WaitForSingleObject(splash.tickEvent, INFINITE);
+    splash.frames[k - 1] = DecodeFrame(art::SplashFrameId(k));
+    splash.decoded.store(k);
+    // A tick that came before its frame was ready painted the background only.
+    if (splash.tick.load() == k) InvalidateRect(hwnd, nullptr, FALSE);
+  }
+}
+
+// Frame k centred on a plain background, once it is decoded.
 void PaintFrame(HWND hwnd, int frame) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   RECT rc{};
   GetClientRect(hwnd, &rc);
   FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
-  if (frame >= 1) {
-    if (auto bitmap = LoadPng(art::SplashFrameId(frame))) {
+  Splash& splash = TheSplash();
+  if (frame >= 1 && frame <= splash.decoded.load()) {
+    if (Gdiplus::Bitmap* bitmap = splash.frames[frame - 1].get()) {
       Gdiplus::Graphics graphics(dc);
       int x = (rc.right - art::kSplashFrameWidth) / 2;
       int y = (rc.bottom - art::kSplashFrameHeight) / 2;
-      graphics.DrawImage(bitmap.get(), x, y, art::kSplashFrameWidth, art::kSplashFrameHeight);
+      graphics.DrawImage(bitmap, x, y, art::kSplashFrameWidth, art::kSplashFrameHeight);
     }
   }
   EndPaint(hwnd, &ps);
@@ -90,15 +128,29 @@ void PumpFor(DWORD ms) {
   }
 }
 
+// Frames already shown are not needed again.
+void FreeFramesBefore(int frame) {
+  Splash& splash = TheSplash();
+  int last = std::min(frame - 1, splash.decoded.load());
+  for (int k = 1; k <= last; ++k) splash.frames[k - 1].reset();
+}
+
 void OnTick() {
   Splash& splash = TheSplash();
   ++splash.tick;
   InvalidateRect(splash.window.Hwnd(), nullptr, FALSE);
   UpdateWindow(splash.window.Hwnd());
-  if (splash.tick < art::kSplashFrameCount) return;
+  FreeFramesBefore(splash.tick.load());
+  SetEvent(splash.tickEvent);
+  if (splash.tick.load() < art::kSplashFrameCount) return;
   splash.window.StopTimer(splash.timer);
   PumpFor(kTickMs);
   splash.window.Hide();
+  // The GDI+ objects go before the main window's life begins, so none is left when GDI+ shuts down.
+  if (splash.decoder.joinable()) splash.decoder.join();
+  FreeFramesBefore(art::kSplashFrameCount + 1);
+  CloseHandle(splash.tickEvent);
+  splash.tickEvent = nullptr;
   LoadMainWindow();
   splash.window.Destroy();
 }
@@ -112,6 +164,8 @@ bool LoadSplashWindow() {
     return 0;
   });
   if (!splash.window.Load(/*hidden=*/false)) return false;
+  splash.tickEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (splash.tickEvent) splash.decoder = std::thread(DecodeAllFrames, splash.window.Hwnd());
   splash.timer = splash.window.StartTimer(kTickMs, OnTick);
   return true;
 }
