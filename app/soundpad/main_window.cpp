@@ -22,6 +22,7 @@
 #include "app/soundpad/slot_captions.h"
 #include "app/soundpad/slot_menu.h"
 #include "app/soundpad/slot_paths.h"
+#include "app/soundpad/sound_prefetch.h"
 #include "app/soundpad/startup_timing.h"
 #include "app/soundpad/texts.h"
 #include "platform/dialogs.h"
@@ -120,6 +121,8 @@ void OnCreated() {
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);
   FillAndOpenOutputDevice(main);
+  // Decoding every slot's sound ahead, on a background thread, makes even the first click of a slot instant.
+  StartSoundPrefetch();
   SetUpVolume(main);
   StartCaptionLoad(main);
   shell::StartEdgeDocking(main, shell::SideBar());
