@@ -29,6 +29,11 @@ constexpr size_t kShortListLines = 1000;
 
 HWND gList = nullptr;
 
+// Every control of a form is subclassed; each message through a subclass has a cost of its own.
+LRESULT CALLBACK PassOn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
   static const double frequency = [] {
     LARGE_INTEGER f;
@@ -151,13 +156,17 @@ Page CreatePage() {
   page.edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, kEditX,
                               kEditY, kEditWidth, kEditHeight, page.window,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance, nullptr);
+  SetWindowSubclass(page.list, PassOn, 1, 0);
+  SetWindowSubclass(page.edit, PassOn, 1, 0);
   SendMessageW(page.list, WM_SETFONT, reinterpret_cast<WPARAM>(page.font), FALSE);
   SendMessageW(page.edit, WM_SETFONT, reinterpret_cast<WPARAM>(page.font), FALSE);
   gList = page.list;
   return page;
 }
 
-// The start-up load of the song page: read, parse, and one list item per line with the program's decoding.
+// The start-up load of the song page: read, parse, and one list item per line with the program's decoding,
+// into a list told the number of lines beforehand and kept from redrawing until the last one is in, the
+// items added through the list box's own procedure.
 void TimeLoad(HWND list, const std::string& path, int rounds, const char* when) {
   Figures read, parse, fill, total;
   for (int r = 0; r < rounds; ++r) {
@@ -171,12 +180,19 @@ void TimeLoad(HWND list, const std::string& path, int rounds, const char* when) 
     LARGE_INTEGER t1 = Now();
     std::vector<std::string> lines = songs::ParseSongFile(bytes);
     LARGE_INTEGER t2 = Now();
+    SendMessageW(list, LB_INITSTORAGE, lines.size(), bytes.size() * sizeof(wchar_t));
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    auto listBoxProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(list, GCLP_WNDPROC));
     for (const std::string& line : lines) {
       std::wstring text = platform::FromGbk(line);
-      LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-      if (index >= 0) SendMessageW(list, LB_SETITEMDATA, index, 0);
+      LRESULT index =
+          CallWindowProcW(listBoxProc, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+      if (index >= 0) CallWindowProcW(listBoxProc, list, LB_SETITEMDATA, index, 0);
       form::YieldToPendingInput();
     }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
     LARGE_INTEGER t3 = Now();
     read.Add(Milliseconds(t0, t1));
     parse.Add(Milliseconds(t1, t2));
@@ -250,7 +266,8 @@ void TimeKeystroke(const Page& page, const std::wstring& search, const char* lab
       total.Median() <= 16.0 ? "" : "  [over 16 ms]");
 }
 
-// Where a keystroke's time goes: the steps of ApplySearchToList one by one, each timed on its own.
+// Where a keystroke's time goes, for a search done the simple way (clear everything, then select each match on
+// its own), each step timed on its own; ApplySearchToList changes only the items that differ, a run at a time.
 void TimeSearchSteps(const Page& page, const std::wstring& search, const char* label, int rounds) {
   Figures deselect, texts, match, select, paint;
   const std::string gbkSearch = platform::ToGbk(search);
@@ -286,7 +303,7 @@ void TimeSearchSteps(const Page& page, const std::wstring& search, const char* l
   }
   std::printf(
       "  steps, search %-7s: deselect all %.2f, list texts to GBK %.2f, SearchSelection %.2f,"
-      " LB_SETSEL of the matches %.2f, paint %.2f ms (medians)\n",
+      " LB_SETSEL of the matches one by one %.2f, paint %.2f ms (medians)\n",
       label, deselect.Median(), texts.Median(), match.Median(), select.Median(), paint.Median());
 }
 
