@@ -179,7 +179,11 @@ void Form::OnClick(std::wstring_view control, Handler handler) {
   if (auto* info = Info(Control(control))) info->onClick = std::move(handler);
 }
 void Form::OnRightButtonUp(std::wstring_view control, PointHandler handler) {
-  if (auto* info = Info(Control(control))) info->onRightButtonUp = std::move(handler);
+  HWND hwnd = Control(control);
+  if (auto* info = Info(hwnd)) {
+    info->onRightButtonUp = std::move(handler);
+    Subclass(hwnd);
+  }
 }
 void Form::OnTextChanged(std::wstring_view control, Handler handler) {
   if (auto* info = Info(Control(control))) info->onTextChanged = std::move(handler);
@@ -197,7 +201,15 @@ void Form::OnPositionChanged(std::wstring_view control, ValueHandler handler) {
   if (auto* info = Info(Control(control))) info->onPositionChanged = std::move(handler);
 }
 void Form::OnControlMessage(std::wstring_view control, UINT message, ValueHandler handler) {
-  if (auto* info = Info(Control(control))) info->onMessage[message] = std::move(handler);
+  HWND hwnd = Control(control);
+  if (auto* info = Info(hwnd)) {
+    info->onMessage[message] = std::move(handler);
+    Subclass(hwnd);
+  }
+}
+
+void Form::Subclass(HWND control) {
+  SetWindowSubclass(control, &Form::ControlProc, kControlSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 void Form::OnCommand(UINT id, Handler handler) { commands_[id] = std::move(handler); }
 void Form::OnMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> handler) {
@@ -274,7 +286,10 @@ HWND Form::CreateControl(const ControlSpec& spec, HWND parent) {
     }
   }
   if (spec.kind == Kind::Slider) SendMessageW(hwnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
-  SetWindowSubclass(hwnd, &Form::ControlProc, kControlSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  // Tab controls pass their pages' notifications on; other controls are subclassed only once an event needs
+  // it, because every message to a subclassed window pays for the subclass lookup (dearly under Wine), and a
+  // list of thousands of songs is filled and searched message by message.
+  if (spec.kind == Kind::Tab) Subclass(hwnd);
   byName_[spec.name] = hwnd;
   controls_[hwnd] = std::move(info);
   return hwnd;

@@ -132,6 +132,7 @@ class Form {
   LRESULT HandleCommand(WPARAM wParam, LPARAM lParam);
   void CreateControls();
   HWND CreateControl(const ControlSpec& spec, HWND parent);
+  void Subclass(HWND control);
   void ShowPageControls(HWND tab);
   void PaintCaption(HDC dc);
   RECT CloseBoxRect() const;

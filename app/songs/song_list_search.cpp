@@ -12,31 +12,21 @@ namespace {
 // LB_SELITEMRANGE carries its item numbers in 16 bits.
 constexpr int kLastShortIndex = 0xFFFF;
 
-// Goes to the list box itself, past the window's subclass. Every subclassed message looks its subclass data
-// up through window properties, which is dear on some systems (a server round trip under Wine), and a
-// search reads thousands of texts and may change thousands of selection runs. The form's subclass, the only
-// one on the list, leaves list box messages alone.
-LRESULT CallListBox(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto listBoxProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(list, GCLP_WNDPROC));
-  if (!listBoxProc) return SendMessageW(list, message, wParam, lParam);
-  return CallWindowProcW(listBoxProc, list, message, wParam, lParam);
-}
-
 std::string ItemGbkText(HWND list, int index) {
-  LRESULT length = CallListBox(list, LB_GETTEXTLEN, index, 0);
+  LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
   if (length < 0) return {};
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  LRESULT got = CallListBox(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  LRESULT got = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
   text.resize(got > 0 ? static_cast<size_t>(got) : 0);
   return platform::ToGbk(text);
 }
 
 std::vector<bool> CurrentSelection(HWND list, int count) {
   std::vector<bool> selected(static_cast<size_t>(count), false);
-  LRESULT selectedCount = CallListBox(list, LB_GETSELCOUNT, 0, 0);
+  LRESULT selectedCount = SendMessageW(list, LB_GETSELCOUNT, 0, 0);
   if (selectedCount <= 0) return selected;
   std::vector<int> indices(static_cast<size_t>(selectedCount));
-  LRESULT got = CallListBox(list, LB_GETSELITEMS, selectedCount, reinterpret_cast<LPARAM>(indices.data()));
+  LRESULT got = SendMessageW(list, LB_GETSELITEMS, selectedCount, reinterpret_cast<LPARAM>(indices.data()));
   for (LRESULT i = 0; i < got; ++i) {
     if (indices[i] >= 0 && indices[i] < count) selected[static_cast<size_t>(indices[i])] = true;
   }
@@ -47,10 +37,10 @@ std::vector<bool> CurrentSelection(HWND list, int count) {
 // scroll to each item, which dominates a keystroke in a long list.
 void SetRun(HWND list, int first, int last, bool select) {
   if (last <= kLastShortIndex) {
-    CallListBox(list, LB_SELITEMRANGE, select, MAKELPARAM(first, last));
+    SendMessageW(list, LB_SELITEMRANGE, select, MAKELPARAM(first, last));
     return;
   }
-  for (int i = first; i <= last; ++i) CallListBox(list, LB_SETSEL, select, i);
+  for (int i = first; i <= last; ++i) SendMessageW(list, LB_SETSEL, select, i);
 }
 
 }  // namespace

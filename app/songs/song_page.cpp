@@ -38,15 +38,6 @@ std::wstring ItemText(HWND list, int index) {
   return text;
 }
 
-// Appends through the list box's own procedure, past the window's subclass: each subclassed message looks
-// its subclass data up through window properties, which is dear on some systems (a server round trip
-// under Wine), and a start-up load sends two messages per line. Only the form's own subclass, which leaves
-// list box messages alone, is on the list while it loads.
-void LoadItem(HWND list, WNDPROC listBoxProc, const std::wstring& text) {
-  LRESULT index = CallWindowProcW(listBoxProc, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  if (index >= 0) CallWindowProcW(listBoxProc, list, LB_SETITEMDATA, index, 0);
-}
-
 void AppendItem(HWND list, const std::wstring& text) {
   LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   if (index >= 0) SendMessageW(list, LB_SETITEMDATA, index, 0);
@@ -129,13 +120,8 @@ void LoadSongList(form::Form& main) {
     SendMessageW(list, LB_INITSTORAGE, lines.size(), bytes.size() * sizeof(wchar_t));
     // Nothing to show before the last line is in; the list updates its scroll bar and repaints once.
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    auto listBoxProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(list, GCLP_WNDPROC));
     for (const std::string& line : lines) {
-      if (listBoxProc) {
-        LoadItem(list, listBoxProc, platform::FromGbk(line));
-      } else {
-        AppendItem(list, platform::FromGbk(line));
-      }
+      AppendItem(list, platform::FromGbk(line));
       form::YieldToPendingInput();
     }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);

@@ -29,7 +29,8 @@ constexpr size_t kShortListLines = 1000;
 
 HWND gList = nullptr;
 
-// Every control of a form is subclassed; each message through a subclass has a cost of its own.
+// Controls with some events, and skinned controls, are subclassed; each message through a subclass has a cost
+// of its own, so the figures here are those of a subclassed list (the worst case).
 LRESULT CALLBACK PassOn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }

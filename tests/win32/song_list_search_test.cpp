@@ -15,8 +15,8 @@ LRESULT CALLBACK PassOn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_
   return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
-// A real extended-selection list box, as on the song page, holding `lines`, and subclassed as every control
-// of a form is.
+// A real extended-selection list box, as on the song page, holding `lines`, and subclassed as a control with
+// events or a skin is, so that the search also works through a subclass.
 class SongListSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
