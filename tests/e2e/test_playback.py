@@ -139,7 +139,8 @@ class SlotPlaybackTest(PlaybackCase):
 
         # 停止播放 silences; pressed again it changes nothing. A missing file stays silent too.
         self.assert_silent(rec, t["stop1"] + 0.4, t["missing"], "after 停止播放")
-        self.assert_silent(rec, t["missing"], t["edited"], "slot 10 (missing file)")
+        # The recording lines up with the clicks only to some tens of ms: keep clear of the next click's sound.
+        self.assert_silent(rec, t["missing"], t["edited"] - 0.15, "slot 10 (missing file)")
         onset = rec.onset(t["edited"])
         self.assertIsNotNone(onset, "slot 10 was not heard after its path was edited")
         self.assert_tone(rec, onset + 0.05, t["end"], 660, "slot 10 after the edit")
