@@ -12,15 +12,6 @@ namespace {
 // LB_SELITEMRANGE carries its item numbers in 16 bits.
 constexpr int kLastShortIndex = 0xFFFF;
 
-std::string ItemGbkText(HWND list, int index) {
-  LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
-  if (length < 0) return {};
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  LRESULT got = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  return platform::ToGbk(text);
-}
-
 std::vector<bool> CurrentSelection(HWND list, int count) {
   std::vector<bool> selected(static_cast<size_t>(count), false);
   LRESULT selectedCount = SendMessageW(list, LB_GETSELCOUNT, 0, 0);
@@ -48,6 +39,15 @@ void SetRun(HWND list, int first, int last, bool select) {
 // Every keystroke recomputes the selection from scratch: the search keeps no index. Only the items whose
 // state differs are changed, which ends in the same selection as clearing everything and selecting the
 // matches.
+std::wstring ListItemText(HWND list, int index) {
+  LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
+  if (length < 0) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  LRESULT got = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return text;
+}
+
 void ApplySearchToList(HWND list, std::string_view gbkSearch) {
   int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
   if (count <= 0) return;
@@ -55,7 +55,7 @@ void ApplySearchToList(HWND list, std::string_view gbkSearch) {
   if (!gbkSearch.empty()) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) lines.push_back(ItemGbkText(list, i));
+    for (int i = 0; i < count; ++i) lines.push_back(platform::ToGbk(ListItemText(list, i)));
     wanted = SearchSelection(lines, gbkSearch);
   }
   const std::vector<bool> current = CurrentSelection(list, count);

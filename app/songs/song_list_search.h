@@ -2,6 +2,7 @@
 // The initial-letter search applied to a list box: the selection the search box text gives over every line.
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 namespace songs {
@@ -12,5 +13,8 @@ namespace songs {
 // message, with redraw off and the list invalidated once, so a long list repaints a single time per
 // keystroke. An empty search leaves nothing selected.
 void ApplySearchToList(HWND list, std::string_view gbkSearch);
+
+// The text of item `index` of a list box (empty for an index out of range).
+std::wstring ListItemText(HWND list, int index);
 
 }  // namespace songs

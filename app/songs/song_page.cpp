@@ -29,15 +29,6 @@ std::wstring KeyChartPath() { return soundpad::ProgramPath(L"\\data") + kKeyChar
 
 HWND List(form::Form& main) { return main.Control(name::kSongList); }
 
-std::wstring ItemText(HWND list, int index) {
-  LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
-  if (length < 0) return {};
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  LRESULT got = SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  return text;
-}
-
 void AppendItem(HWND list, const std::wstring& text) {
   LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   if (index >= 0) SendMessageW(list, LB_SETITEMDATA, index, 0);
@@ -78,7 +69,7 @@ void Save(form::Form& main) {
   std::vector<std::string> items;
   int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
-    items.push_back(platform::ToGbk(ItemText(list, i)));
+    items.push_back(platform::ToGbk(ListItemText(list, i)));
     form::YieldToPendingInput();
   }
   // The list exists only in memory until saved: a failed write must say so rather than report success, and
@@ -95,7 +86,7 @@ void CopyCurrentItemToSearchBox(form::Form& main) {
   HWND list = List(main);
   LRESULT current = SendMessageW(list, LB_GETCARETINDEX, 0, 0);
   if (current < 0 || SendMessageW(list, LB_GETSEL, current, 0) <= 0) return;
-  main.SetText(name::kSearchBox, ItemText(list, static_cast<int>(current)));
+  main.SetText(name::kSearchBox, ListItemText(list, static_cast<int>(current)));
 }
 
 void Search(form::Form& main) {
