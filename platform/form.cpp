@@ -83,7 +83,7 @@ void ClearProgramName(HWND hwnd) {
   if (atom) GlobalDeleteAtom(atom);
 }
 
-Form::Form(FormSpec spec) : spec_(std::move(spec)) {}
+Form::Form(FormSpec layout) : spec_(std::move(layout)) {}
 
 Form::~Form() {
   Destroy();
@@ -247,50 +247,50 @@ void Form::CreateControls() {
   lf.lfCharSet = GB2312_CHARSET;
   lstrcpynW(lf.lfFaceName, L"宋体", LF_FACESIZE);
   if (!font_) font_ = CreateFontIndirectW(&lf);
-  for (const ControlSpec& spec : spec_.controls) {
+  for (const ControlSpec& layout : spec_.controls) {
     HWND parent = hwnd_;
-    if (!spec.parent.empty()) {
-      parent = Control(spec.parent);
+    if (!layout.parent.empty()) {
+      parent = Control(layout.parent);
       if (!parent) parent = hwnd_;
     }
-    CreateControl(spec, parent);
+    CreateControl(layout, parent);
   }
   for (auto& [hwnd, info] : controls_) {
     if (info->kind == Kind::Tab) ShowPageControls(hwnd);
   }
 }
 
-HWND Form::CreateControl(const ControlSpec& spec, HWND parent) {
-  ClassInfo cls = ClassFor(spec.kind);
-  int height = spec.height;
-  if (spec.kind == Kind::ComboBox) height += 200;  // the height of a combo box includes its drop-down list
-  HWND hwnd = CreateWindowExW(cls.exStyle, cls.className, spec.caption.c_str(),
-                              WS_CHILD | WS_VISIBLE | cls.style | spec.extraStyle, spec.x, spec.y, spec.width, height,
+HWND Form::CreateControl(const ControlSpec& layout, HWND parent) {
+  ClassInfo cls = ClassFor(layout.kind);
+  int height = layout.height;
+  if (layout.kind == Kind::ComboBox) height += 200;  // the height of a combo box includes its drop-down list
+  HWND hwnd = CreateWindowExW(cls.exStyle, cls.className, layout.caption.c_str(),
+                              WS_CHILD | WS_VISIBLE | cls.style | layout.extraStyle, layout.x, layout.y, layout.width, height,
                               parent, nullptr, Instance(), nullptr);
   if (!hwnd) return nullptr;
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  SetProgramName(hwnd, spec.name);
+  SetProgramName(hwnd, layout.name);
   auto info = std::make_unique<ControlInfo>();
-  info->kind = spec.kind;
-  info->name = spec.name;
+  info->kind = layout.kind;
+  info->name = layout.name;
   if (parent != hwnd_) {
     info->tab = parent;
-    info->page = spec.page;
+    info->page = layout.page;
   }
-  if (spec.kind == Kind::Tab) {
-    for (size_t i = 0; i < spec.items.size(); ++i) {
+  if (layout.kind == Kind::Tab) {
+    for (size_t i = 0; i < layout.items.size(); ++i) {
       TCITEMW item{};
       item.mask = TCIF_TEXT;
-      item.pszText = const_cast<wchar_t*>(spec.items[i].c_str());
+      item.pszText = const_cast<wchar_t*>(layout.items[i].c_str());
       TabCtrl_InsertItem(hwnd, static_cast<int>(i), &item);
     }
   }
-  if (spec.kind == Kind::Slider) SendMessageW(hwnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+  if (layout.kind == Kind::Slider) SendMessageW(hwnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
   // Tab controls pass their pages' notifications on; other controls are subclassed only once an event needs
   // it, because every message to a subclassed window pays for the subclass lookup (dearly under Wine), and a
   // list of thousands of songs is filled and searched message by message.
-  if (spec.kind == Kind::Tab) Subclass(hwnd);
-  byName_[spec.name] = hwnd;
+  if (layout.kind == Kind::Tab) Subclass(hwnd);
+  byName_[layout.name] = hwnd;
   controls_[hwnd] = std::move(info);
   return hwnd;
 }

@@ -63,7 +63,7 @@ using ValueHandler = std::function<void(LPARAM value)>;
 
 class Form {
  public:
-  explicit Form(FormSpec spec);
+  explicit Form(FormSpec layout);
   virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
@@ -76,7 +76,7 @@ class Form {
 
   HWND Hwnd() const { return hwnd_; }
   HWND Control(std::wstring_view name) const;
-  const FormSpec& Spec() const { return spec_; }
+  const FormSpec& Layout() const { return spec_; }
 
   void Show();
   void Hide();
@@ -131,7 +131,7 @@ class Form {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleCommand(WPARAM wParam, LPARAM lParam);
   void CreateControls();
-  HWND CreateControl(const ControlSpec& spec, HWND parent);
+  HWND CreateControl(const ControlSpec& layout, HWND parent);
   void Subclass(HWND control);
   void ShowPageControls(HWND tab);
   void PaintCaption(HDC dc);

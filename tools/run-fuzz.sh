@@ -14,11 +14,11 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
 
 # Seeds: one small file of each sample format the reader knows, plus the MP3 fixtures for the sniffer.
 if [ -z "$(ls -A "$out/corpus")" ]; then
-  for spec in "-b 8 -c 1" "-b 16 -c 2" "-b 24 -c 2" "-b 32 -c 1" "-e floating-point -b 32 -c 2" \
+  for format in "-b 8 -c 1" "-b 16 -c 2" "-b 24 -c 2" "-b 32 -c 1" "-e floating-point -b 32 -c 2" \
               "-e floating-point -b 64 -c 1" "-b 16 -c 6"; do
-    name=$(echo "$spec" | tr -d ' -')
+    name=$(echo "$format" | tr -d ' -')
     # shellcheck disable=SC2086
-    sox -n -r 8000 $spec "$out/corpus/seed$name.wav" synth 0.005 sine 440 2>/dev/null
+    sox -n -r 8000 $format "$out/corpus/seed$name.wav" synth 0.005 sine 440 2>/dev/null
   done
   cp tests/data/*.mp3 "$out/corpus/"
 fi

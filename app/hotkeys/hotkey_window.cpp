@@ -40,12 +40,12 @@ State& TheState() {
 
 form::FormSpec HotkeyWindowSpec() {
   using form::Kind;
-  form::FormSpec spec;
-  spec.caption = std::wstring(kWindowCaption);
-  spec.width = 266;
-  spec.height = 136;
-  spec.toolWindow = true;
-  spec.controls = {
+  form::FormSpec layout;
+  layout.caption = std::wstring(kWindowCaption);
+  layout.width = 266;
+  layout.height = 136;
+  layout.toolWindow = true;
+  layout.controls = {
       {Kind::RadioButton, kShiftButton, 8, 32, 50, 24, std::wstring(kShiftButtonText)},
       {Kind::RadioButton, kCtrlButton, 8, 56, 50, 24, std::wstring(kCtrlButtonText)},
       {Kind::RadioButton, kAltButton, 8, 80, 50, 24, std::wstring(kAltButtonText)},
@@ -57,7 +57,7 @@ form::FormSpec HotkeyWindowSpec() {
       // Outside the client area, never seen: it only receives the hotkey feedback.
       {Kind::Label, kFeedbackLabel, 256, -48, 40, 24, L""},
   };
-  return spec;
+  return layout;
 }
 
 const wchar_t* ButtonFor(ModifierButton button) {

@@ -7,14 +7,14 @@ namespace {
 constexpr wchar_t kShortNameVertical[] = L"澜\r\n\r\n汐\r\n\r\n音\r\n\r\n效";
 
 form::FormSpec SideBarSpec() {
-  form::FormSpec spec;
-  spec.width = 22;
-  spec.height = 150;
-  spec.captionHeight = 0;
-  spec.closeBox = false;
-  spec.toolWindow = true;
-  spec.controls = {{form::Kind::Button, L"按钮1", 0, 0, 22, 150, kShortNameVertical, L"", 0, {}, BS_MULTILINE}};
-  return spec;
+  form::FormSpec layout;
+  layout.width = 22;
+  layout.height = 150;
+  layout.captionHeight = 0;
+  layout.closeBox = false;
+  layout.toolWindow = true;
+  layout.controls = {{form::Kind::Button, L"按钮1", 0, 0, 22, 150, kShortNameVertical, L"", 0, {}, BS_MULTILINE}};
+  return layout;
 }
 
 }  // namespace

@@ -6,10 +6,10 @@ namespace songs {
 
 void AddSongPageControls(std::vector<form::ControlSpec>& controls, const std::wstring& tab, int page) {
   using form::Kind;
-  auto onPage = [&](form::ControlSpec spec) {
-    spec.parent = tab;
-    spec.page = page;
-    controls.push_back(std::move(spec));
+  auto onPage = [&](form::ControlSpec layout) {
+    layout.parent = tab;
+    layout.page = page;
+    controls.push_back(std::move(layout));
   };
   // "选择夹2" is the frame behind the list column; it comes first so it lies beneath the list and buttons.
   onPage({Kind::Tab, name::kListFrame, 4, 4, 264, 216, L"", L"", 0, {}, WS_CLIPSIBLINGS});

@@ -14,11 +14,11 @@ using form::Kind;
 form::ControlSpec SlotButton(int slot) {
   int k = (slot - 1) % 20;
   int row = k / 5, column = k % 5;
-  form::ControlSpec spec{Kind::Button, SlotButtonName(slot), 16 + 112 * column, 24 + 48 * row, 96, 32,
+  form::ControlSpec layout{Kind::Button, SlotButtonName(slot), 16 + 112 * column, 24 + 48 * row, 96, 32,
                          text::kSlotButtonCaption};
-  spec.parent = text::kMainTab;
-  spec.page = (slot - 1) / 20 + 1;
-  return spec;
+  layout.parent = text::kMainTab;
+  layout.page = (slot - 1) / 20 + 1;
+  return layout;
 }
 
 }  // namespace
@@ -26,14 +26,14 @@ form::ControlSpec SlotButton(int slot) {
 std::wstring SlotButtonName(int slot) { return text::kSlotButtonPrefix + std::to_wstring(slot); }
 
 form::FormSpec MainWindowSpec() {
-  form::FormSpec spec;
-  spec.caption = text::kMainCaption;
-  spec.x = 50;
-  spec.y = 50;
-  spec.width = 594;
-  spec.height = 360;
-  spec.layered = true;
-  auto& c = spec.controls;
+  form::FormSpec layout;
+  layout.caption = text::kMainCaption;
+  layout.x = 50;
+  layout.y = 50;
+  layout.width = 594;
+  layout.height = 360;
+  layout.layered = true;
+  auto& c = layout.controls;
   c.push_back({Kind::PictureBox, text::kTabBarHost, 8, 32, 296, 56, L""});
   c.push_back({Kind::Tab, text::kMainTab, 8, 88, 576, 224, L"", L"", 0, {L"1", L"2", L"3", L"4"}});
   for (int slot = 1; slot <= kSlotCount; ++slot) c.push_back(SlotButton(slot));
@@ -47,7 +47,7 @@ form::FormSpec MainWindowSpec() {
   c.push_back({Kind::Button, text::kContactWangwang, 400, 64, 88, 24, text::kContactWangwangText});
   c.push_back({Kind::Button, text::kContactShop, 496, 64, 88, 24, text::kContactShopText});
   songs::AddSongPageControls(c, text::kMainTab, 4);
-  return spec;
+  return layout;
 }
 
 }  // namespace soundpad

@@ -17,16 +17,16 @@ constexpr wchar_t kNameBox[] = L"编辑框1";
 constexpr wchar_t kConfirmButton[] = L"按钮1";
 
 form::FormSpec NamingWindowSpec() {
-  form::FormSpec spec;
-  spec.caption = text::kNamingCaption;
-  spec.width = 266;
-  spec.height = 136;
-  spec.toolWindow = true;
-  spec.controls = {
+  form::FormSpec layout;
+  layout.caption = text::kNamingCaption;
+  layout.width = 266;
+  layout.height = 136;
+  layout.toolWindow = true;
+  layout.controls = {
       {form::Kind::Edit, kNameBox, 8, 88, 144, 32, L""},
       {form::Kind::Button, kConfirmButton, 184, 88, 64, 32, L"确认"},
   };
-  return spec;
+  return layout;
 }
 
 void HideAndDropTopmost(form::Form& window) {

@@ -31,15 +31,15 @@ constexpr int kFramesAhead = 2;
 
 struct Splash {
   form::Form window{[] {
-    form::FormSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-    spec.y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-    spec.captionHeight = 0;
-    spec.closeBox = false;
-    spec.toolWindow = true;
-    return spec;
+    form::FormSpec layout;
+    layout.width = kWidth;
+    layout.height = kHeight;
+    layout.x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
+    layout.y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+    layout.captionHeight = 0;
+    layout.closeBox = false;
+    layout.toolWindow = true;
+    return layout;
   }()};
   std::atomic<int> tick{0};
   UINT_PTR timer = 0;

@@ -33,44 +33,44 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 }
 void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-void PutSample(std::vector<uint8_t>& b, const WavSpec& spec, double v) {
-  if (spec.tag == 3 && spec.bits == 32) {
+void PutSample(std::vector<uint8_t>& b, const WavSpec& format, double v) {
+  if (format.tag == 3 && format.bits == 32) {
     float f = static_cast<float>(v);
     uint32_t raw;
     std::memcpy(&raw, &f, 4);
     Put32(b, raw);
-  } else if (spec.tag == 3) {
+  } else if (format.tag == 3) {
     uint64_t raw;
     std::memcpy(&raw, &v, 8);
     Put32(b, static_cast<uint32_t>(raw));
     Put32(b, static_cast<uint32_t>(raw >> 32));
-  } else if (spec.bits == 8) {
+  } else if (format.bits == 8) {
     b.push_back(static_cast<uint8_t>(std::lround(v * 127.0) + 128));
   } else {
-    const int64_t full = std::llround(v * ((int64_t{1} << (spec.bits - 1)) - 1));
-    for (int i = 0; i < spec.bits / 8; ++i) b.push_back(static_cast<uint8_t>(full >> (8 * i)));
+    const int64_t full = std::llround(v * ((int64_t{1} << (format.bits - 1)) - 1));
+    for (int i = 0; i < format.bits / 8; ++i) b.push_back(static_cast<uint8_t>(full >> (8 * i)));
   }
 }
 
 // A WAVE file whose samples are `frames[f][ch]`, with an extra chunk before "data" as real files have.
-std::vector<uint8_t> MakeWav(const WavSpec& spec, const std::vector<std::vector<double>>& frames) {
+std::vector<uint8_t> MakeWav(const WavSpec& format, const std::vector<std::vector<double>>& frames) {
   std::vector<uint8_t> b;
   PutTag(b, "RIFF");
   Put32(b, 0);
   PutTag(b, "WAVE");
   PutTag(b, "fmt ");
-  Put32(b, spec.extensible ? 40 : 16);
-  Put16(b, spec.extensible ? 0xFFFE : spec.tag);
-  Put16(b, spec.channels);
-  Put32(b, spec.rate);
-  Put32(b, spec.rate * spec.channels * spec.bits / 8);
-  Put16(b, spec.channels * spec.bits / 8);
-  Put16(b, spec.bits);
-  if (spec.extensible) {
+  Put32(b, format.extensible ? 40 : 16);
+  Put16(b, format.extensible ? 0xFFFE : format.tag);
+  Put16(b, format.channels);
+  Put32(b, format.rate);
+  Put32(b, format.rate * format.channels * format.bits / 8);
+  Put16(b, format.channels * format.bits / 8);
+  Put16(b, format.bits);
+  if (format.extensible) {
     Put16(b, 22);
-    Put16(b, spec.bits);
-    Put32(b, spec.mask);
-    Put16(b, spec.tag);
+    Put16(b, format.bits);
+    Put32(b, format.mask);
+    Put16(b, format.tag);
     const uint8_t tail[14] = {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71};
     b.insert(b.end(), tail, tail + 14);
   }
@@ -78,9 +78,9 @@ std::vector<uint8_t> MakeWav(const WavSpec& spec, const std::vector<std::vector<
   Put32(b, 3);
   b.insert(b.end(), {'a', 'b', 'c', 0});  // odd size, padded
   PutTag(b, "data");
-  Put32(b, static_cast<uint32_t>(frames.size() * spec.channels * spec.bits / 8));
+  Put32(b, static_cast<uint32_t>(frames.size() * format.channels * format.bits / 8));
   for (const auto& frame : frames)
-    for (double v : frame) PutSample(b, spec, v);
+    for (double v : frame) PutSample(b, format, v);
   const uint32_t riff = static_cast<uint32_t>(b.size() - 8);
   std::memcpy(b.data() + 4, &riff, 4);
   return b;
@@ -104,14 +104,14 @@ TEST(WavReader, DecodesEverySampleFormat) {
       {1, 24, 2, 48000, true, 0x3},
       {3, 32, 2, 44100, true, 0x3},
   };
-  for (const WavSpec& spec : specs) {
-    SCOPED_TRACE(testing::Message() << "tag " << spec.tag << " bits " << spec.bits << " ext "
-                                    << spec.extensible);
-    const audio::PcmSound sound = Decode(MakeWav(spec, frames));
-    EXPECT_EQ(sound.rate, spec.rate);
+  for (const WavSpec& format : specs) {
+    SCOPED_TRACE(testing::Message() << "tag " << format.tag << " bits " << format.bits << " ext "
+                                    << format.extensible);
+    const audio::PcmSound sound = Decode(MakeWav(format, frames));
+    EXPECT_EQ(sound.rate, format.rate);
     ASSERT_EQ(sound.channels, 2);
     ASSERT_EQ(sound.Frames(), frames.size());
-    const double tolerance = spec.bits == 8 ? 0.01 : 0.0001;
+    const double tolerance = format.bits == 8 ? 0.01 : 0.0001;
     for (size_t f = 0; f < frames.size(); ++f)
       for (int ch = 0; ch < 2; ++ch)
         EXPECT_NEAR(sound.samples[f * 2 + ch] / 32768.0, frames[f][ch], tolerance) << "frame " << f;

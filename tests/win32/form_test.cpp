@@ -12,13 +12,13 @@ namespace {
 using form::Kind;
 
 form::FormSpec TestSpec() {
-  form::FormSpec spec;
-  spec.caption = L"form test";
-  spec.x = 10;
-  spec.y = 10;
-  spec.width = 300;
-  spec.height = 200;
-  spec.controls = {
+  form::FormSpec layout;
+  layout.caption = L"form test";
+  layout.x = 10;
+  layout.y = 10;
+  layout.width = 300;
+  layout.height = 200;
+  layout.controls = {
       {Kind::Tab, L"tab", 0, 30, 300, 170, L"", L"", 0, {L"1", L"2"}},
       {Kind::Button, L"onPage1", 10, 30, 60, 24, L"b", L"tab", 1},
       {Kind::Edit, L"edit", 80, 30, 100, 24, L"", L"tab", 1},
@@ -27,7 +27,7 @@ form::FormSpec TestSpec() {
       {Kind::RadioButton, L"r1", 200, 30, 40, 20, L"1"},
       {Kind::RadioButton, L"r2", 200, 50, 40, 20, L"2"},
   };
-  return spec;
+  return layout;
 }
 
 void Pump() {

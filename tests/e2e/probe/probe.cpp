@@ -151,15 +151,15 @@ DWORD ProcessOf(HWND hwnd) {
 }
 
 // "caption", "caption@pid" or "0xHANDLE"; a visible match wins over a hidden one.
-HWND FindWindowSpec(const std::wstring& spec) {
-  if (spec.rfind(L"0x", 0) == 0)
-    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseNumber(spec.c_str())));
-  std::wstring caption = spec;
+HWND FindWindowSpec(const std::wstring& window) {
+  if (window.rfind(L"0x", 0) == 0)
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseNumber(window.c_str())));
+  std::wstring caption = window;
   DWORD pid = 0;
-  size_t at = spec.rfind(L'@');
+  size_t at = window.rfind(L'@');
   if (at != std::wstring::npos) {
-    caption = spec.substr(0, at);
-    pid = static_cast<DWORD>(ParseNumber(spec.c_str() + at + 1));
+    caption = window.substr(0, at);
+    pid = static_cast<DWORD>(ParseNumber(window.c_str() + at + 1));
   }
   HWND hidden = nullptr;
   for (HWND hwnd : TopLevelWindows()) {
@@ -290,9 +290,9 @@ int CmdWindows() {
   return 0;
 }
 
-int CmdControls(const std::wstring& spec) {
-  HWND top = FindWindowSpec(spec);
-  if (!top) return Fail(L"no window " + spec);
+int CmdControls(const std::wstring& window) {
+  HWND top = FindWindowSpec(window);
+  if (!top) return Fail(L"no window " + window);
   GUITHREADINFO gui{};
   gui.cbSize = sizeof gui;
   GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &gui);
@@ -304,9 +304,9 @@ int CmdControls(const std::wstring& spec) {
   return 0;
 }
 
-int CmdControl(const std::wstring& spec, const std::wstring& name) {
-  HWND top = FindWindowSpec(spec);
-  if (!top) return Fail(L"no window " + spec);
+int CmdControl(const std::wstring& window, const std::wstring& name) {
+  HWND top = FindWindowSpec(window);
+  if (!top) return Fail(L"no window " + window);
   HWND target = FindControl(top, name);
   if (!target) return Fail(L"no control " + name);
   std::string line = ControlJson(target, top).Text();
@@ -318,10 +318,10 @@ int CmdControl(const std::wstring& spec, const std::wstring& name) {
   return 0;
 }
 
-int CmdMessage(bool post, const std::wstring& spec, const std::wstring& name, const wchar_t* msg,
+int CmdMessage(bool post, const std::wstring& window, const std::wstring& name, const wchar_t* msg,
                const wchar_t* wParam, const wchar_t* lParam) {
-  HWND top = FindWindowSpec(spec);
-  if (!top) return Fail(L"no window " + spec);
+  HWND top = FindWindowSpec(window);
+  if (!top) return Fail(L"no window " + window);
   HWND target = FindControl(top, name);
   if (!target) return Fail(L"no control " + name);
   auto m = static_cast<UINT>(ParseNumber(msg));
@@ -340,9 +340,9 @@ int CmdMessage(bool post, const std::wstring& spec, const std::wstring& name, co
   return 0;
 }
 
-int CmdSetText(const std::wstring& spec, const std::wstring& name, const std::wstring& text) {
-  HWND top = FindWindowSpec(spec);
-  if (!top) return Fail(L"no window " + spec);
+int CmdSetText(const std::wstring& window, const std::wstring& name, const std::wstring& text) {
+  HWND top = FindWindowSpec(window);
+  if (!top) return Fail(L"no window " + window);
   HWND target = FindControl(top, name);
   if (!target) return Fail(L"no control " + name);
   LRESULT result = Send(target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -404,9 +404,9 @@ int CmdMsgBox() {
 }
 
 // Samples a window from inside Wine, far finer than one probe run per sample could.
-int CmdWatch(const std::wstring& spec, long long durationMs, long long stepMs) {
-  HWND top = FindWindowSpec(spec);
-  if (!top) return Fail(L"no window " + spec);
+int CmdWatch(const std::wstring& window, long long durationMs, long long stepMs) {
+  HWND top = FindWindowSpec(window);
+  if (!top) return Fail(L"no window " + window);
   LARGE_INTEGER freq, start, now;
   QueryPerformanceFrequency(&freq);
   QueryPerformanceCounter(&start);
