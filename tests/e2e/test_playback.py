@@ -71,7 +71,9 @@ class PlaybackCase(h.ProgramTestCase):
         self.assertAlmostEqual(freq, hz, delta=hz * 0.02, msg=f"{what}: heard {freq:.1f} Hz, not {hz} Hz")
 
     def assert_silent(self, rec, t0, t1, what):
-        level = h.rms(rec.span(t0, t1))
+        # The recording lines up with the clicks only to some tens of ms, and a window of silence usually ends
+        # at the next click: stop short of it, or that click's sound (instant when prefetched) leaks in.
+        level = h.rms(rec.span(t0, t1 - 0.15))
         self.assertLess(level, 0.003, f"{what}: sound where silence was expected (RMS {level:.4f})")
 
 
@@ -139,8 +141,7 @@ class SlotPlaybackTest(PlaybackCase):
 
         # 停止播放 silences; pressed again it changes nothing. A missing file stays silent too.
         self.assert_silent(rec, t["stop1"] + 0.4, t["missing"], "after 停止播放")
-        # The recording lines up with the clicks only to some tens of ms: keep clear of the next click's sound.
-        self.assert_silent(rec, t["missing"], t["edited"] - 0.15, "slot 10 (missing file)")
+        self.assert_silent(rec, t["missing"], t["edited"], "slot 10 (missing file)")
         onset = rec.onset(t["edited"])
         self.assertIsNotNone(onset, "slot 10 was not heard after its path was edited")
         self.assert_tone(rec, onset + 0.05, t["end"], 660, "slot 10 after the edit")
