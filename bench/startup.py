@@ -17,7 +17,6 @@ import argparse
 import os
 import re
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -64,31 +63,9 @@ def env_down():
 
 # ---------------------------------------------------------------- processes
 
-def kill_tree(pid):
-    """SIGKILL a process and every process below it (Wine starts helpers of its own)."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat", "rb") as f:
-                    fields = f.read().rsplit(b")", 1)[1].split()
-                children.setdefault(int(fields[1]), []).append(int(entry))
-            except (OSError, IndexError, ValueError):
-                pass
-    order, todo = [], [pid]
-    while todo:
-        p = todo.pop()
-        order.append(p)
-        todo.extend(children.get(p, []))
-    for p in order:
-        try:
-            os.kill(p, signal.SIGKILL)
-        except OSError:
-            pass
-    try:
-        os.killpg(pid, signal.SIGKILL)
-    except OSError:
-        pass
+# The end-to-end harness knows how to stop a Wine program with everything it started.
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from harness import _kill_tree as kill_tree  # noqa: E402
 
 
 def main_window_shown():
