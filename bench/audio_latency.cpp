@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "audio/audio_engine.h"
+#include "tests/support/tone_wav.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 std::atomic<uint32_t> gStartedHandle{0};
 std::atomic<int64_t> gStartedQpc{0};
@@ -51,22 +51,7 @@ double Ms(int64_t ticks) {
 }
 
 std::vector<uint8_t> ToneWav(uint32_t rate, int channels, double hz, double seconds) {
-  const auto frames = static_cast<uint32_t>(rate * seconds);
-  const uint32_t dataBytes = frames * channels * 2;
-  std::vector<uint8_t> b;
-  auto put = [&b](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto tag = [&b](const char* t) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
-  };
-  tag("RIFF"), put(36 + dataBytes, 4), tag("WAVE"), tag("fmt "), put(16, 4), put(1, 2), put(channels, 2);
-  put(rate, 4), put(rate * channels * 2, 4), put(channels * 2, 2), put(16, 2), tag("data"), put(dataBytes, 4);
-  for (uint32_t i = 0; i < frames; ++i) {
-    const auto v = static_cast<int16_t>(std::lround(12000 * std::sin(2 * kPi * hz * i / rate)));
-    for (int ch = 0; ch < channels; ++ch) put(static_cast<uint16_t>(v), 2);
-  }
-  return b;
+  return test_support::ToneWav(rate, channels, hz, seconds, 12000);
 }
 
 void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {

@@ -15,6 +15,7 @@
 #include "audio/sound_loader.h"
 #include "audio/sound_mixer.h"
 #include "audio/voice.h"
+#include "tests/support/tone_wav.h"
 
 namespace {
 
@@ -30,24 +31,8 @@ void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A 16-bit PCM WAVE file holding a sine of `hz` at half scale.
 std::vector<uint8_t> ToneWav(uint32_t rate, int channels, double hz, double seconds) {
-  const uint32_t frames = static_cast<uint32_t>(rate * seconds);
-  const uint32_t dataBytes = frames * channels * 2;
-  std::vector<uint8_t> b;
-  auto put = [&b](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto tag = [&b](const char* t) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
-  };
-  tag("RIFF"), put(36 + dataBytes, 4), tag("WAVE"), tag("fmt "), put(16, 4), put(1, 2), put(channels, 2);
-  put(rate, 4), put(rate * channels * 2, 4), put(channels * 2, 2), put(16, 2), tag("data"), put(dataBytes, 4);
-  for (uint32_t i = 0; i < frames; ++i) {
-    const auto v = static_cast<int16_t>(std::lround(16384 * std::sin(2 * kPi * hz * i / rate)));
-    for (int ch = 0; ch < channels; ++ch) put(static_cast<uint16_t>(v), 2);
-  }
-  return b;
+  return test_support::ToneWav(rate, channels, hz, seconds, 16384);  // half scale
 }
 
 // Amplitude of `hz` over the middle half of a sound's first channel.

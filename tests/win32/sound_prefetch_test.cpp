@@ -11,10 +11,10 @@
 
 #include "audio/audio_engine.h"
 #include "audio/sound_cache.h"
+#include "tests/support/tone_wav.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
@@ -26,23 +26,9 @@ std::vector<uint8_t> ReadBytes(const std::wstring& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-// A mono 16-bit PCM WAVE file holding a sine.
+// A mono tone.
 std::vector<uint8_t> ToneWav(uint32_t rate, double hz, double seconds) {
-  const auto frames = static_cast<uint32_t>(rate * seconds);
-  std::vector<uint8_t> b;
-  auto put = [&b](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto tag = [&b](const char* t) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
-  };
-  tag("RIFF"), put(36 + frames * 2, 4), tag("WAVE"), tag("fmt "), put(16, 4), put(1, 2), put(1, 2);
-  put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2), tag("data"), put(frames * 2, 4);
-  for (uint32_t i = 0; i < frames; ++i) {
-    put(static_cast<uint16_t>(static_cast<int16_t>(std::lround(8000 * std::sin(2 * kPi * hz * i / rate)))),
-        2);
-  }
-  return b;
+  return test_support::ToneWav(rate, 1, hz, seconds, 8000);
 }
 
 std::string ToGbk(const std::wstring& wide) {
