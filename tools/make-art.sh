@@ -308,14 +308,24 @@ make_skins() {
 # Small button pictures. The caption button is a white T-shirt (the usual sign for changing skins) like the
 # white glyphs of the other caption buttons; the picture buttons get small square icons shown beside their text.
 
+# A caption button's picture, `width` x 18: the white glyph `mvg` (drawn 8x larger and averaged down, so an edge
+# on a multiple of 8 stays a sharp pixel edge) over a soft dark outline one pixel wide that keeps it readable on
+# light skins as well as dark ones; the rest is transparent, as the frame paints its own gradients and glows
+# under it. The glyph is filled by default; a stroke in it is coloured "INK".
+caption_picture() {  # width mvg dst
+  local w=$1 big=$(($1 * 8))
+  "$IM" -size ${big}x144 xc:none \
+    \( -size ${big}x144 xc:none -fill 'rgba(0,30,60,0.5)' -draw "${2//INK/rgba(0,30,60,0.5)}" \
+       -channel RGBA -morphology Dilate Disk:8 +channel -blur 0x2 \) \
+    -compose Over -composite -fill white -draw "${2//INK/white}" \
+    -filter Box -resize "${w}x18" "$TMP/caption.png"
+  save_png "$TMP/caption.png" "$3"
+}
+
 make_buttons() {
-  # 26 x 18, drawn 8x larger. A faint dark outline keeps the white shirt visible on light skins.
-  local shirt="polygon 40,52 64,26 84,24 104,42 124,24 144,26 168,52 152,68 140,60 140,124 68,124 68,60 56,68"
-  "$IM" -size 208x144 xc:none \
-    \( -size 208x144 xc:none -fill 'rgba(0,30,60,0.55)' -draw "$shirt" -morphology Dilate Disk:7 -blur 0x3 \) \
-    -compose Over -composite -fill white -draw "$shirt" \
-    -filter Triangle -resize 26x18 "$TMP/caption.png"
-  save_png "$TMP/caption.png" "$OUT/buttons/skin_caption.png"
+  # 26 x 18: a T-shirt 14 pixels wide with the sleeves and 10 high, centred.
+  caption_picture 26 "polygon 48,54 68,33 86,32 103.5,45 121,32 139,33 159,54 146,67 135,59 135,111 72,111 72,59 61,67" \
+    "$OUT/buttons/skin_caption.png"
 
   local icon=32 big=256
   # 在线联系: a chat bubble.
