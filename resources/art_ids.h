@@ -32,6 +32,14 @@
 #define ART_BUTTON_REMOTE_SEARCH 1305
 #define ART_BANNER 1306
 
+// The frame's other caption buttons (PNG with alpha, 26 x 18; close 38 x 18).
+#define ART_CAPTION_HELP 1401
+#define ART_CAPTION_MAIN_MENU 1402
+#define ART_CAPTION_MINIMIZE 1403
+#define ART_CAPTION_MAXIMIZE 1404
+#define ART_CAPTION_RESTORE 1405
+#define ART_CAPTION_CLOSE 1406
+
 #ifndef RC_INVOKED
 namespace art {
 
@@ -69,6 +77,15 @@ inline constexpr int kButtonShop = ART_BUTTON_SHOP;
 inline constexpr int kButtonRemoteSearch = ART_BUTTON_REMOTE_SEARCH;
 // Banner stretched over the canvas "画板1".
 inline constexpr int kBanner = ART_BANNER;
+
+// Caption buttons "帮助", "主菜单", "最小化", "最大化" (and its restore picture while maximised) and "关闭":
+// white glyphs with a dark outline on transparency, 26 x 18 except the 38 x 18 close button.
+inline constexpr int kCaptionHelp = ART_CAPTION_HELP;
+inline constexpr int kCaptionMainMenu = ART_CAPTION_MAIN_MENU;
+inline constexpr int kCaptionMinimize = ART_CAPTION_MINIMIZE;
+inline constexpr int kCaptionMaximize = ART_CAPTION_MAXIMIZE;
+inline constexpr int kCaptionRestore = ART_CAPTION_RESTORE;
+inline constexpr int kCaptionClose = ART_CAPTION_CLOSE;
 
 }  // namespace art
 #endif  // RC_INVOKED

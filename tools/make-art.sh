@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the program's own pictures and icons into resources/art/ and lists them in resources/art.rc.
 #
-#   tools/make-art.sh [icons|splash|tabs|skins|buttons|banner|rc]...   (no argument: everything)
+#   tools/make-art.sh [icons|splash|tabs|skins|buttons|caption|banner|rc]...   (no argument: everything)
 #
 # Needs only ImageMagick 6 (Debian package imagemagick) and the WenQuanYi Micro Hei font (fonts-wqy-microhei).
 # The same inputs give the same bytes: no timestamps are written and nothing random is drawn, so running it
@@ -362,6 +362,41 @@ make_buttons() {
 }
 
 # ---------------------------------------------------------------------------------------------------------
+# The frame's other caption buttons, in the style of the "换皮肤" one: a white glyph of 10 x 10 pixels centred in
+# 26 x 18 (close: 38 x 18), its straight edges on whole pixels. In the 8x drawing pixel k spans 8k..8k+7 and a
+# rectangle or polygon is filled out to its corner pixels, so pixels 8..17 across are "64 .. 143".
+
+# Pixels x0..x1-1 by y0..y1-1 of the final picture as an 8x rectangle.
+px_rect() {  # x0 y0 x1 y1
+  echo "rectangle $(($1 * 8)),$(($2 * 8)) $(($3 * 8 - 1)),$(($4 * 8 - 1))"
+}
+
+# A window outline over pixels x0..x1-1 by y0..y1-1: sides 1 pixel, title edge 2.
+px_window() {  # x0 y0 x1 y1
+  echo "$(px_rect "$1" "$2" "$3" $(($2 + 2))) $(px_rect "$1" "$2" $(($1 + 1)) "$4")" \
+    "$(px_rect $(($3 - 1)) "$2" "$3" "$4") $(px_rect "$1" $(($4 - 1)) "$3" "$4")"
+}
+
+make_caption() {
+  # 帮助: the font's question mark, made bolder by a stroke around it.
+  caption_picture 26 "font '$FONT' font-size 104 gravity center stroke INK stroke-width 10 text 0,0 '?'" \
+    "$OUT/caption/help.png"
+  # 主菜单: three short lines.
+  caption_picture 26 "$(px_rect 8 4 18 6) $(px_rect 8 8 18 10) $(px_rect 8 12 18 14)" "$OUT/caption/main_menu.png"
+  # 最小化: a bar at the foot of the glyph's box.
+  caption_picture 26 "$(px_rect 8 12 18 14)" "$OUT/caption/minimize.png"
+  # 最大化: a window.
+  caption_picture 26 "$(px_window 8 4 18 14)" "$OUT/caption/maximize.png"
+  # Restore: a window in front of another up and to the right, of which only the edges outside it show.
+  caption_picture 26 "$(px_window 8 7 15 14) $(px_rect 11 4 18 6) $(px_rect 17 4 18 11) $(px_rect 15 10 18 11)
+    $(px_rect 11 6 12 7)" \
+    "$OUT/caption/restore.png"
+  # 关闭: an X of two diagonals 2 pixels across, from pixels 14..15 at the top to 22..23 at the foot and back.
+  caption_picture 38 "polygon 112,32 127,32 191,111 176,111 polygon 176,32 191,32 127,111 112,111" \
+    "$OUT/caption/close.png"
+}
+
+# ---------------------------------------------------------------------------------------------------------
 # Banner of the canvas at the main window's right edge (8 x 64, stretched over it): a teal ribbon fading out
 # downwards with a light edge.
 
@@ -414,13 +449,20 @@ write_rc() {
     echo 'ART_BUTTON_SHOP RCDATA "art/buttons/contact_shop.png"'
     echo 'ART_BUTTON_REMOTE_SEARCH RCDATA "art/buttons/remote_search.png"'
     echo 'ART_BANNER RCDATA "art/banner.png"'
+    echo
+    echo 'ART_CAPTION_HELP RCDATA "art/caption/help.png"'
+    echo 'ART_CAPTION_MAIN_MENU RCDATA "art/caption/main_menu.png"'
+    echo 'ART_CAPTION_MINIMIZE RCDATA "art/caption/minimize.png"'
+    echo 'ART_CAPTION_MAXIMIZE RCDATA "art/caption/maximize.png"'
+    echo 'ART_CAPTION_RESTORE RCDATA "art/caption/restore.png"'
+    echo 'ART_CAPTION_CLOSE RCDATA "art/caption/close.png"'
   } >resources/art.rc
 }
 
 # ---------------------------------------------------------------------------------------------------------
 
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(icons splash tabs skins buttons banner rc)
+[ ${#parts[@]} -gt 0 ] || parts=(icons splash tabs skins buttons caption banner rc)
 for part in "${parts[@]}"; do
   case "$part" in
     icons) make_icons ;;
@@ -428,6 +470,7 @@ for part in "${parts[@]}"; do
     tabs) make_tabs ;;
     skins) make_skins ;;
     buttons) make_buttons ;;
+    caption) make_caption ;;
     banner) make_banner ;;
     rc) write_rc ;;
     *) echo "make-art: unknown part $part" >&2; exit 2 ;;

@@ -97,6 +97,12 @@ std::vector<Picture> AllPictures() {
       {"buttons/contact_shop.png", Kind::kPngWithAlpha, 32, 32},
       {"buttons/remote_search.png", Kind::kPngWithAlpha, 32, 32},
       {"banner.png", Kind::kPngWithAlpha, 8, 64},
+      {"caption/help.png", Kind::kPngWithAlpha, 26, 18},
+      {"caption/main_menu.png", Kind::kPngWithAlpha, 26, 18},
+      {"caption/minimize.png", Kind::kPngWithAlpha, 26, 18},
+      {"caption/maximize.png", Kind::kPngWithAlpha, 26, 18},
+      {"caption/restore.png", Kind::kPngWithAlpha, 26, 18},
+      {"caption/close.png", Kind::kPngWithAlpha, 38, 18},
   };
   for (int k = 1; k <= art::kSplashFrameCount; ++k) {
     const std::string name = (k < 10 ? "0" : "") + std::to_string(k);
