@@ -9,9 +9,6 @@ namespace {
 constexpr wchar_t kFormClass[] = L"LanxiForm";
 constexpr UINT kRunJobMessage = WM_APP + 0x300;
 constexpr UINT_PTR kControlSubclassId = 0x4C58;  // "LX"
-constexpr COLORREF kCaptionColour = RGB(0x1E, 0x4E, 0x8C);
-constexpr COLORREF kCaptionTextColour = RGB(0xFF, 0xFF, 0xFF);
-constexpr int kCloseBoxWidth = 30;
 
 int gLiveWindows = 0;
 
@@ -97,7 +94,9 @@ bool Form::Load(bool hidden) {
   RegisterFormClass();
   DWORD exStyle = spec_.toolWindow ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW;
   if (spec_.layered) exStyle |= WS_EX_LAYERED;
-  DWORD style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX;
+  DWORD style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU;
+  if (spec_.minimizeBox) style |= WS_MINIMIZEBOX;
+  if (spec_.maximizeBox) style |= WS_MAXIMIZEBOX;
   // A pop-up window has no default place of its own: one without a stated place opens centred.
   int x = spec_.x, y = spec_.y;
   if (x == CW_USEDEFAULT) x = (GetSystemMetrics(SM_CXSCREEN) - spec_.width) / 2;
@@ -311,33 +310,6 @@ void Form::ReleaseControls() {
   byName_.clear();
 }
 
-RECT Form::CloseBoxRect() const {
-  RECT rc{};
-  GetClientRect(hwnd_, &rc);
-  return RECT{rc.right - kCloseBoxWidth, 0, rc.right, spec_.captionHeight};
-}
-
-void Form::PaintCaption(HDC dc) {
-  if (spec_.captionHeight <= 0) return;
-  RECT rc{};
-  GetClientRect(hwnd_, &rc);
-  RECT bar{0, 0, rc.right, spec_.captionHeight};
-  HBRUSH brush = CreateSolidBrush(kCaptionColour);
-  FillRect(dc, &bar, brush);
-  DeleteObject(brush);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, kCaptionTextColour);
-  HGDIOBJ oldFont = SelectObject(dc, font_);
-  RECT text = bar;
-  text.left += 8;
-  DrawTextW(dc, spec_.caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-  if (spec_.closeBox) {
-    RECT box = CloseBoxRect();
-    DrawTextW(dc, L"\u00D7", -1, &box, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-  }
-  SelectObject(dc, oldFont);
-}
-
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -492,40 +464,6 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kRunJobMessage: {
       std::unique_ptr<std::function<void()>> job(reinterpret_cast<std::function<void()>*>(lParam));
       if (job && *job) (*job)();
-      return 0;
-    }
-    case WM_NCHITTEST: {
-      LRESULT hit = DefWindowProcW(hwnd, msg, wParam, lParam);
-      if (hit == HTCLIENT && spec_.captionHeight > 0) {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ScreenToClient(hwnd, &pt);
-        RECT box = CloseBoxRect();
-        if (pt.y < spec_.captionHeight && !(spec_.closeBox && PtInRect(&box, pt))) return HTCAPTION;
-      }
-      return hit;
-    }
-    case WM_LBUTTONDOWN: {
-      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      RECT box = CloseBoxRect();
-      closeBoxPressed_ = spec_.closeBox && PtInRect(&box, pt);
-      if (closeBoxPressed_) SetCapture(hwnd);
-      return 0;
-    }
-    case WM_LBUTTONUP: {
-      if (closeBoxPressed_) {
-        closeBoxPressed_ = false;
-        ReleaseCapture();
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT box = CloseBoxRect();
-        if (PtInRect(&box, pt)) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-      }
-      return 0;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      PaintCaption(dc);
-      EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_CLOSE:

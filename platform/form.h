@@ -46,9 +46,9 @@ struct ControlSpec {
 struct FormSpec {
   std::wstring caption;
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
-  int width = 0, height = 0;  // the whole window; the program draws its own frame inside it
-  int captionHeight = 30;     // height of the drawn caption bar (0: none)
-  bool closeBox = true;       // a drawn close button at the right end of the caption bar
+  int width = 0, height = 0;  // the whole window: no system frame, the skin draws its frame inside it
+  bool minimizeBox = false;   // the window can be minimised (the skin then shows a minimise button)
+  bool maximizeBox = false;   // the window can be maximised (the skin then shows a maximise button)
   bool layered = false;       // created with WS_EX_LAYERED (for fading)
   bool toolWindow = false;    // no taskbar button
   std::vector<ControlSpec> controls;
@@ -134,8 +134,6 @@ class Form {
   HWND CreateControl(const ControlSpec& layout, HWND parent);
   void Subclass(HWND control);
   void ShowPageControls(HWND tab);
-  void PaintCaption(HDC dc);
-  RECT CloseBoxRect() const;
   ControlInfo* Info(HWND control);
   void ReleaseControls();
 
@@ -149,7 +147,6 @@ class Form {
   std::unordered_map<UINT_PTR, Handler> timers_;
   UINT_PTR nextTimerId_ = 1;
   HFONT font_ = nullptr;
-  bool closeBoxPressed_ = false;
 };
 
 // Sets the "LanxiName" property of a window (a global atom, released by ClearProgramName).

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/hotkey_service.h"
 #include "platform/text_encoding.h"
+#include "skin/skin_object.h"
 
 namespace hotkeys {
 namespace {
@@ -117,6 +118,7 @@ void OnCreated(form::Form& window) {
   });
   IniRecordStore file = HotkeyFile();
   TheState().ids = RegisterAll(file, RegisterOn(window));
+  skin::Skin().AttachWindow(window.Hwnd());
 }
 
 }  // namespace

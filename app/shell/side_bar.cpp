@@ -1,5 +1,7 @@
 #include "app/shell/side_bar.h"
 
+#include "skin/skin_object.h"
+
 namespace shell {
 namespace {
 
@@ -10,14 +12,23 @@ form::FormSpec SideBarSpec() {
   form::FormSpec layout;
   layout.width = 22;
   layout.height = 150;
-  layout.captionHeight = 0;
-  layout.closeBox = false;
   layout.toolWindow = true;
   layout.controls = {{form::Kind::Button, L"按钮1", 0, 0, 22, 150, kShortNameVertical, L"", 0, {}, BS_MULTILINE}};
   return layout;
 }
 
 }  // namespace
+
+void AttachSideBarSkin(form::Form& sideBar) {
+  skin::AttachOptions options;
+  options.captionHeight = 0;
+  options.captionEnabled = false;
+  options.sizable = false;
+  options.showHelp = false;
+  options.showMainMenu = false;
+  options.showTitle = false;
+  skin::Skin().AttachWindow(sideBar.Hwnd(), options);
+}
 
 form::Form& SideBar() {
   static form::Form window(SideBarSpec());

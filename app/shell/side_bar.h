@@ -6,4 +6,7 @@ namespace shell {
 
 form::Form& SideBar();
 
+// Gives the side bar the drawn frame: no caption, no buttons, no title, not sizable.
+void AttachSideBarSkin(form::Form& sideBar);
+
 }  // namespace shell

@@ -28,6 +28,7 @@
 #include "platform/dialogs.h"
 #include "platform/ini_store.h"
 #include "platform/text_encoding.h"
+#include "skin/skin_object.h"
 
 namespace soundpad {
 namespace {
@@ -94,6 +95,20 @@ void RefuseSecondCopy() {
   ExitProcess(0);
 }
 
+// The drawn frame: controls skinned and fully transparent, a 30-pixel glossy caption with the main-menu
+// button, and a 25-pixel status strip without panes.
+void AttachMainWindowSkin(HWND window) {
+  skin::SkinObject& skin = skin::Skin();
+  skin.SetControlOptions(/*skinControls=*/true, /*veilAlpha=*/0);
+  skin::AttachOptions options;
+  options.captionHeight = 30;
+  options.showHelp = false;
+  options.showMainMenu = true;
+  options.captionGloss = true;
+  options.statusHeight = 25;
+  skin.AttachWindow(window, options);
+}
+
 // Control events can only be connected once the controls exist, so that comes first.
 void ConnectControlEvents(form::Form& main) {
   ConnectSlotButtons(main);
@@ -111,12 +126,16 @@ void OnCreated() {
   StartFadeIn(window);
   songs::LoadSongList(main);
   songs::PutPromptBack(main);
-  shell::SideBar().onCreated = [&main] { shell::PlaceSideBarBeside(main, shell::SideBar()); };
+  shell::SideBar().onCreated = [&main] {
+    shell::PlaceSideBarBeside(main, shell::SideBar());
+    shell::AttachSideBarSkin(shell::SideBar());
+  };
   shell::SideBar().Load(/*hidden=*/true);
   NormaliseSlotPaths();
   hotkeys::HotkeyWindow().Load(/*hidden=*/true);
   NamingWindow().Load(/*hidden=*/true);
   RefuseSecondCopy();
+  AttachMainWindowSkin(window);
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);

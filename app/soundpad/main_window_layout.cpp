@@ -33,6 +33,8 @@ form::FormSpec MainWindowSpec() {
   layout.width = 594;
   layout.height = 360;
   layout.layered = true;
+  layout.minimizeBox = true;
+  layout.maximizeBox = true;
   auto& c = layout.controls;
   c.push_back({Kind::PictureBox, text::kTabBarHost, 8, 32, 296, 56, L""});
   c.push_back({Kind::Tab, text::kMainTab, 8, 88, 576, 224, L"", L"", 0, {L"1", L"2", L"3", L"4"}});

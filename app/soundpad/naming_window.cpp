@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/ini_store.h"
 #include "platform/text_encoding.h"
+#include "skin/skin_object.h"
 
 namespace soundpad {
 namespace {
@@ -72,7 +73,10 @@ form::Form& NamingWindow() {
   static bool connected = false;
   if (!connected) {
     connected = true;
-    window.onCreated = [] { NamingWindow().OnClick(kConfirmButton, [] { Confirm(NamingWindow()); }); };
+    window.onCreated = [] {
+      skin::Skin().AttachWindow(NamingWindow().Hwnd());
+      NamingWindow().OnClick(kConfirmButton, [] { Confirm(NamingWindow()); });
+    };
     window.onCloseRequest = [] {
       HideAndDropTopmost(NamingWindow());
       return false;  // stays loaded for the next import; the imported file stays where it is

@@ -36,8 +36,6 @@ struct Splash {
     layout.height = kHeight;
     layout.x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
     layout.y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-    layout.captionHeight = 0;
-    layout.closeBox = false;
     layout.toolWindow = true;
     return layout;
   }()};

@@ -216,6 +216,8 @@ Json WindowJson(HWND hwnd) {
           "xid",
           Num(static_cast<long long>(reinterpret_cast<UINT_PTR>(GetPropA(hwnd, "__wine_x11_whole_window")))));
   AddLayered(json, hwnd);
+  // The skin's number of a window it draws (0: not skinned).
+  json.Add("skin", Num(static_cast<long long>(reinterpret_cast<INT_PTR>(GetPropW(hwnd, L"Hw_lbID")))));
   return json;
 }
 
@@ -429,6 +431,42 @@ int CmdWatch(const std::wstring& window, long long durationMs, long long stepMs)
   return 0;
 }
 
+// The window's region: which of its corners and its centre lie inside it (window coordinates).
+int CmdRegion(const std::wstring& window) {
+  HWND top = FindWindowSpec(window);
+  if (!top) return Fail(L"no window " + window);
+  RECT rc{};
+  GetWindowRect(top, &rc);
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const int kind = GetWindowRgn(top, region);
+  auto inside = [&](int x, int y) { return kind == ERROR || PtInRegion(region, x, y); };
+  PrintLine(Json()
+                .Add("has_region", Bool(kind != ERROR))
+                .Add("corners", "[" + Bool(inside(0, 0)) + "," + Bool(inside(w - 1, 0)) + "," + Bool(inside(0, h - 1)) +
+                                    "," + Bool(inside(w - 1, h - 1)) + "]")
+                .Add("centre", Bool(inside(w / 2, h / 2)))
+                .Text());
+  DeleteObject(region);
+  return 0;
+}
+
+// Visible tooltip windows and the text they show.
+int CmdTooltips() {
+  for (HWND hwnd : TopLevelWindows()) {
+    if (_wcsicmp(ClassOf(hwnd).c_str(), L"tooltips_class32") != 0 || !IsWindowVisible(hwnd)) continue;
+    RECT rc{};
+    GetWindowRect(hwnd, &rc);
+    PrintLine(Json()
+                  .Add("hwnd", Hwnd(hwnd))
+                  .Add("owner", Hwnd(GetWindow(hwnd, GW_OWNER)))
+                  .Add("text", Quote(TextOf(hwnd)))
+                  .Add("rect", RectJson(rc))
+                  .Text());
+  }
+  return 0;
+}
+
 int CmdInfo() {
   PrintLine(Json()
                 .Add("acp", Num(GetACP()))
@@ -455,5 +493,7 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"watch" && args.size() >= 4)
     return CmdWatch(arg(1), ParseNumber(args[2].c_str()), ParseNumber(args[3].c_str()));
   if (cmd == L"info") return CmdInfo();
-  return Fail(L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info ...");
+  if (cmd == L"region" && args.size() >= 2) return CmdRegion(arg(1));
+  if (cmd == L"tooltips") return CmdTooltips();
+  return Fail(L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips ...");
 }

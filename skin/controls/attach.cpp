@@ -1,0 +1,475 @@
+#include "skin/controls/attach.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "skin/controls/canvas.h"
+#include "skin/controls/properties.h"
+#include "skin/skin_object.h"
+
+namespace skin::controls {
+namespace {
+
+// Which registry a subclassed control is in. The engine's procedures find their control here rather than
+// through its properties: a property read is a round trip to the window server on some systems, and a list
+// box being filled receives thousands of messages.
+enum class Registered { Button, Edit, List, Combo, Slider, Progress, UpDown, Header, Label, Grid, Container };
+
+struct Entry {
+  Registered registry;
+  SkinnedWindow* owner;
+  int index;
+  WNDPROC previous;
+  int hoverRepaints = 0;
+};
+
+std::unordered_map<HWND, Entry>& Entries() {
+  static std::unordered_map<HWND, Entry> entries;
+  return entries;
+}
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+bool HasClass(HWND window, const wchar_t* className) { return _wcsicmp(ClassOf(window).c_str(), className) == 0; }
+
+// The direct children of `parent` of one class, in Z order, as the find-next loop walks them.
+template <typename Fn>
+void ForEachChild(HWND parent, const wchar_t* className, Fn fn) {
+  HWND child = nullptr;
+  while ((child = FindWindowExW(parent, child, className, nullptr)) != nullptr) fn(child);
+}
+
+LONG_PTR StyleOf(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
+
+// Installs the engine's procedure, keeps the previous one and sets the three properties.
+WNDPROC Subclass(HWND control, Registered registry, SkinnedWindow& owner, int number, int index) {
+  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
+  Entries()[control] = Entry{registry, &owner, index, previous};
+  SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc));
+  prop::Set(control, prop::kIndex, index);
+  prop::Set(control, prop::kWindowNumber, number);
+  prop::SetHandle(control, prop::kPreviousProc, previous);
+  return previous;
+}
+
+FontSpec FontWithDefaults(HWND control) {
+  FontSpec font = ReadControlFont(control);
+  if (font.name.empty()) font.name = L"宋体";
+  if (font.size == 0) font.size = 12;
+  return font;
+}
+
+std::wstring WindowText(HWND window) {
+  int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got > 0 ? got : 0));
+  return text;
+}
+
+int FamilyOf(Registered registry) {
+  switch (registry) {
+    case Registered::Button: return kFamilyButton;
+    case Registered::Edit: return kFamilyEdit;
+    case Registered::List: return kFamilyList;
+    case Registered::Combo: return kFamilyCombo;
+    case Registered::Slider: return kFamilySlider;
+    case Registered::UpDown: return kFamilyUpDown;
+    case Registered::Header: return kFamilyHeader;
+    default: return kFamilyNone;
+  }
+}
+
+// The control's hover look is drawn by its painter; until a family has one, asking the control to paint
+// itself again stands in for it.
+void RepaintHover(HWND control, Entry& entry) {
+  ++entry.hoverRepaints;
+  InvalidateRect(control, nullptr, FALSE);
+}
+
+// The mouse moved over a control with a hover look: repaint once when it becomes the window's hot control.
+void TrackHover(HWND control, Entry& entry, LPARAM lParam) {
+  TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, control, 0};
+  TrackMouseEvent(&track);
+  HotControl& hot = entry.owner->hot;
+  const int family = FamilyOf(entry.registry);
+  int half = 0;
+  if (entry.registry == Registered::UpDown) {
+    RECT rc{};
+    GetClientRect(control, &rc);
+    const bool horizontal = (StyleOf(control) & UDS_HORZ) != 0;
+    half = horizontal ? (GET_X_LPARAM(lParam) >= rc.right / 2) : (GET_Y_LPARAM(lParam) >= rc.bottom / 2);
+  }
+  hot.hotControl = entry.index;
+  bool same = hot.prevHotControl == hot.hotControl && hot.hotKind == family;
+  if (entry.registry == Registered::Edit) same = same && hot.hotParent == GetParent(control);
+  if (entry.registry == Registered::UpDown) same = same && hot.hotHalf == half;
+  if (same) return;
+  RepaintHover(control, entry);
+  hot.prevHotControl = hot.hotControl;
+  hot.hotKind = family;
+  if (entry.registry == Registered::Edit) hot.hotParent = GetParent(control);
+  hot.hotHalf = half;
+}
+
+bool HasHoverLook(Registered registry) { return FamilyOf(registry) != kFamilyNone; }
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto it = Entries().find(hwnd);
+  if (it == Entries().end()) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  Entry& entry = it->second;
+  const WNDPROC previous = entry.previous;
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      if (HasHoverLook(entry.registry)) TrackHover(hwnd, entry, lParam);
+      break;
+    case WM_MOUSELEAVE:
+      if (HasHoverLook(entry.registry)) {
+        entry.owner->hot.prevHotControl = 0;
+        RepaintHover(hwnd, entry);
+      }
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+      if (entry.registry == Registered::Combo || entry.registry == Registered::Container) {
+        LRESULT brush = 0;
+        if (AnswerControlColour(msg, wParam, lParam, &brush)) return brush;
+      }
+      break;
+    case WM_NCDESTROY:
+      // The control is gone; its record stays with its window until the window goes.
+      Entries().erase(it);
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      return CallWindowProcW(previous, hwnd, msg, wParam, lParam);
+    default:
+      break;
+  }
+  return CallWindowProcW(previous, hwnd, msg, wParam, lParam);
+}
+
+SkinnedWindow* Owner(int number) { return SkinExists() ? Skin().Window(number) : nullptr; }
+
+bool Skinning() { return SkinExists() && Skin().State().skinControls; }
+
+void AttachEdit(int number, SkinnedWindow& w, HWND edit) {
+  if (w.registries.edits.Find(edit)) return;
+  EditRecord record;
+  record.control = edit;
+  const int index = w.registries.edits.Append(record);
+  w.registries.edits.At(index).previous = Subclass(edit, Registered::Edit, w, number, index);
+  prop::Set(edit, prop::kTextColour, 0);
+}
+
+}  // namespace
+
+int FindOwnerWindow(HWND window) {
+  if (!SkinExists()) return 0;
+  for (HWND h = GetParent(window); h; h = GetParent(h)) {
+    if (int number = Skin().NumberOf(h)) return number;
+  }
+  return 0;
+}
+
+void AttachPushButtons(int number, HWND parent) {
+  SkinnedWindow* w = Owner(number);
+  if (!w || !Skinning()) return;
+  ForEachChild(parent, L"BUTTON", [&](HWND button) {
+    const LONG_PTR style = StyleOf(button);
+    if ((style & BS_OWNERDRAW) == BS_OWNERDRAW) return;  // owner-drawn already
+    if ((style & 0x2) || (style & 0x9) == 0x9 || (style & 0x4)) return;  // check box, radio, group box
+    if (w->registries.buttons.Find(button)) return;
+    ButtonRecord record;
+    record.control = button;
+    record.kind = kPushButton;
+    record.caption = WindowText(button);
+    record.font = FontWithDefaults(button);
+    record.scannedParent = parent;
+    record.tooltip = std::make_shared<gdiplus::TooltipControl>();
+    const int index = w->registries.buttons.Append(std::move(record));
+    w->registries.buttons.At(index).previous = Subclass(button, Registered::Button, *w, number, index);
+    // The push button becomes owner-drawn once its painter draws it; until then it keeps its own look.
+  });
+}
+
+void AttachCheckAndRadioButtons(int number, HWND parent) {
+  SkinnedWindow* w = Owner(number);
+  if (!w || !Skinning()) return;
+  ForEachChild(parent, L"BUTTON", [&](HWND button) {
+    const LONG_PTR style = StyleOf(button);
+    if ((style & BS_OWNERDRAW) == BS_OWNERDRAW) return;
+    const bool radio = (style & 0xF) == 0x9;
+    const bool check = (style & 0x2) && !(style & 0x4);
+    if (!radio && !check) return;
+    if (w->registries.buttons.Find(button)) return;
+    ButtonRecord record;
+    record.control = button;
+    record.kind = check ? kCheckBox : kRadioButton;
+    record.caption = WindowText(button);
+    record.checked = SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    record.scannedParent = parent;
+    record.font = ReadControlFont(button);
+    record.tooltip = std::make_shared<gdiplus::TooltipControl>();
+    const int index = w->registries.buttons.Append(std::move(record));
+    w->registries.buttons.At(index).previous = Subclass(button, Registered::Button, *w, number, index);
+  });
+}
+
+void AttachEditsAndCombos(int number, HWND parent) {
+  SkinnedWindow* w = Owner(number);
+  if (!w || !Skinning()) return;
+  ForEachChild(parent, L"Edit", [&](HWND edit) { AttachEdit(number, *w, edit); });
+  ForEachChild(parent, L"ComboBox", [&](HWND combo) {
+    if (w->registries.comboBoxes.Find(combo)) return;
+    const LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (selected >= 0) {
+      const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
+      if (length >= 0) {
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
+        SetWindowTextW(combo, text.c_str());
+      }
+    }
+    ComboRecord record;
+    record.control = combo;
+    const int index = w->registries.comboBoxes.Append(record);
+    w->registries.comboBoxes.At(index).previous = Subclass(combo, Registered::Combo, *w, number, index);
+    if (HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr); edit && Skin().State().transparentControls) {
+      AttachEdit(number, *w, edit);
+    }
+  });
+}
+
+void AttachSliders(int number, HWND parent) {
+  SkinnedWindow* w = Owner(number);
+  if (!w || !Skinning()) return;
+  ForEachChild(parent, TRACKBAR_CLASSW, [&](HWND slider) {
+    if (w->registries.sliders.Find(slider)) return;
+    const LONG_PTR style = StyleOf(slider);
+    SliderRecord record;
+    record.control = slider;
+    record.vertical = (style & TBS_VERT) != 0;
+    record.tickPlacement = (style & TBS_NOTICKS) ? 3 : (style & TBS_BOTH) ? 2 : (style & TBS_TOP) ? 0 : 1;
+    record.selectionRange = (style & TBS_ENABLESELRANGE) != 0;
+    const int index = w->registries.sliders.Append(record);
+    w->registries.sliders.At(index).previous = Subclass(slider, Registered::Slider, *w, number, index);
+  });
+}
+
+void AttachProgressBars(int number, HWND parent) {
+  SkinnedWindow* w = Owner(number);
+  if (!w || !Skinning()) return;
+  ForEachChild(parent, PROGRESS_CLASSW, [&](HWND bar) {
+    if (w->registries.progressBars.Find(bar)) return;
+    ProgressRecord record;
+    record.control = bar;
+    record.vertical = (StyleOf(bar) & PBS_VERTICAL) != 0;
+    const int index = w->registries.progressBars.Append(record);
+    w->registries.progressBars.At(index).previous = Subclass(bar, Registered::Progress, *w, number, index);
+  });
+}
+
+void AttachListControls(int number, HWND parent) {
+  SkinnedWindow* w = Owner(number);
+  if (!w || !Skinning()) return;
+  const bool transparent = Skin().State().transparentControls;
+  auto attach = [&](HWND list) {
+    if (w->registries.listControls.Find(list)) return;
+    ListRecord record;
+    record.control = list;
+    const int index = w->registries.listControls.Append(record);
+    w->registries.listControls.At(index).previous = Subclass(list, Registered::List, *w, number, index);
+  };
+  ForEachChild(parent, L"ListBox", attach);
+  ForEachChild(parent, L"ComboBox", [&](HWND combo) {
+    COMBOBOXINFO info{sizeof(info)};
+    if (GetComboBoxInfo(combo, &info) && info.hwndList && !(StyleOf(info.hwndList) & LBS_OWNERDRAWFIXED)) {
+      attach(info.hwndList);
+    }
+  });
+  ForEachChild(parent, WC_LISTVIEWW, [&](HWND view) {
+    if (StyleOf(view) & 0x10) return;
+    if (transparent) SendMessageW(view, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE));
+    attach(view);
+  });
+  ForEachChild(parent, WC_TREEVIEWW, [&](HWND tree) {
+    if (transparent) SendMessageW(tree, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(0xFF00FF));
+    attach(tree);
+  });
+  ForEachChild(parent, WC_IPADDRESSW, attach);
+  ForEachChild(parent, DATETIMEPICK_CLASSW, attach);
+}
+
+void AttachUpDowns(int number, HWND parent) {
+  SkinnedWindow* w = Owner(number);
+  if (!w || !Skinning()) return;
+  ForEachChild(parent, UPDOWN_CLASSW, [&](HWND upDown) {
+    if (w->registries.upDowns.Find(upDown)) return;
+    UpDownRecord record;
+    record.control = upDown;
+    record.orientation = (StyleOf(upDown) & UDS_HORZ) ? 1 : 0;
+    const int index = w->registries.upDowns.Append(record);
+    w->registries.upDowns.At(index).previous = Subclass(upDown, Registered::UpDown, *w, number, index);
+  });
+}
+
+void AttachHeaders(int number, HWND parent) {
+  SkinnedWindow* w = Owner(number);
+  if (!w || !Skinning()) return;
+  auto attach = [&](HWND header, bool insideListView) {
+    if (w->registries.headers.Find(header)) return;
+    HeaderRecord record;
+    record.control = header;
+    record.buttons = (StyleOf(header) & HDS_BUTTONS) != 0;
+    record.imageList = reinterpret_cast<HANDLE>(SendMessageW(header, HDM_GETIMAGELIST, 0, 0));
+    if (insideListView) record.font = ReadControlFont(header);
+    const int index = w->registries.headers.Append(std::move(record));
+    w->registries.headers.At(index).previous = Subclass(header, Registered::Header, *w, number, index);
+  };
+  ForEachChild(parent, WC_HEADERW, [&](HWND header) { attach(header, false); });
+  ForEachChild(parent, WC_LISTVIEWW, [&](HWND view) {
+    if (HWND header = FindWindowExW(view, nullptr, WC_HEADERW, nullptr)) attach(header, true);
+  });
+}
+
+void AttachLabels(int number, HWND parent) {
+  SkinnedWindow* w = Owner(number);
+  if (!w || !Skinning()) return;
+  ForEachChild(parent, L"Static", [&](HWND label) {
+    if (w->registries.labels.Find(label)) return;
+    const LONG_PTR style = StyleOf(label);
+    LabelRecord record;
+    record.control = label;
+    record.content = (style & 0x3) == 0x3 ? 3 : ((style & 0xE) == 0xE ? 2 : 1);
+    record.placement = (style & 0x200) ? 2 : (style & 0x40) ? 3 : (style & 0x400) ? 1 : 0;
+    record.font = ReadControlFont(label);
+    if (record.font.name.empty()) record.font = ReadControlFont(GetParent(label));
+    if (record.font.name.empty()) record.font.name = L"宋体";
+    if (record.font.size == 0) record.font.size = 12;
+    const int index = w->registries.labels.Append(std::move(record));
+    w->registries.labels.At(index).previous = Subclass(label, Registered::Label, *w, number, index);
+  });
+}
+
+void AttachControls(int number, HWND parent) {
+  AttachPushButtons(number, parent);
+  AttachCheckAndRadioButtons(number, parent);
+  AttachEditsAndCombos(number, parent);
+  AttachSliders(number, parent);
+  AttachProgressBars(number, parent);
+  AttachListControls(number, parent);
+  AttachUpDowns(number, parent);
+  AttachHeaders(number, parent);
+}
+
+bool AttachContainer(HWND container, bool painted, Colour backColour, int alpha, bool border) {
+  const int number = FindOwnerWindow(container);
+  SkinnedWindow* w = Owner(number);
+  if (!w) return false;
+  if (w->registries.containers.Find(container)) return true;
+  ContainerRecord record;
+  record.control = container;
+  record.backColour = backColour;
+  record.alpha = alpha;
+  record.border = border;
+  record.painted = painted;
+  record.groupBox = HasClass(container, L"Button") && (StyleOf(container) & 0x4);
+  if (record.groupBox) record.captionFont = ReadControlFont(container);
+  const int index = w->registries.containers.Append(std::move(record));
+  AttachControls(number, container);
+  ContainerRecord& added = w->registries.containers.At(index);
+  added.needsFullRepaint = true;
+  added.previous = Subclass(container, Registered::Container, *w, number, index);
+  HWND provider = nullptr;
+  for (HWND h = GetParent(container); h; h = GetParent(h)) {
+    if (prop::Get(h, prop::kProvidesBackground) == 1) {
+      provider = h;
+      break;
+    }
+  }
+  prop::SetHandle(container, prop::kProviderAbove, provider);
+  return true;
+}
+
+bool AttachGridControl(HWND control, Colour keyColour, Colour tintColour, int tintAlpha) {
+  const int number = FindOwnerWindow(control);
+  SkinnedWindow* w = Owner(number);
+  if (!w) return false;
+  if (w->registries.grids.Find(control)) return true;
+  GridRecord record;
+  record.control = control;
+  record.keyColour = keyColour;
+  const int index = w->registries.grids.Append(record);
+  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
+  w->registries.grids.At(index).previous = previous;
+  Entries()[control] = Entry{Registered::Grid, w, index, previous};
+  SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc));
+  prop::Set(control, prop::kGridIndex, index);
+  prop::Set(control, prop::kGridWindow, number);
+  prop::SetHandle(control, prop::kGridProc, previous);
+  if (GetWindow(control, GW_CHILD)) AttachContainer(control, false, tintColour, tintAlpha, false);
+  return true;
+}
+
+bool AttachPictureButton(HWND button, Bytes normal, Bytes hover, Bytes pressed, Bytes disabled, int value,
+                         const std::wstring* text) {
+  const int number = FindOwnerWindow(button);
+  SkinnedWindow* w = Owner(number);
+  if (!w) return false;
+  int index = w->registries.buttons.Find(button);
+  if (!index) {
+    ButtonRecord record;
+    record.control = button;
+    record.scannedParent = GetParent(button);
+    record.tooltip = std::make_shared<gdiplus::TooltipControl>();
+    index = w->registries.buttons.Append(std::move(record));
+    w->registries.buttons.At(index).previous = Subclass(button, Registered::Button, *w, number, index);
+  }
+  ButtonRecord& record = w->registries.buttons.At(index);
+  record.kind = kPictureButton;
+  record.normalImage = std::move(normal);
+  record.hoverImage = std::move(hover);
+  record.pressedImage = std::move(pressed);
+  record.disabledImage = std::move(disabled);
+  record.value = value;
+  record.caption = WindowText(button);
+  record.font = FontWithDefaults(button);
+  if (text && !text->empty() && record.tooltip && record.tooltip->Create(GetParent(button))) {
+    RECT rc{};
+    GetWindowRect(button, &rc);
+    MapWindowPoints(nullptr, GetParent(button), reinterpret_cast<POINT*>(&rc), 2);
+    record.tooltip->AddTool(1, rc, *text);
+  }
+  SetWindowLongPtrW(button, GWL_STYLE, StyleOf(button) | BS_OWNERDRAW);
+  return true;
+}
+
+int HoverRepaintCount(HWND control) {
+  auto it = Entries().find(control);
+  return it == Entries().end() ? 0 : it->second.hoverRepaints;
+}
+
+void ForgetControlsOf(const SkinnedWindow& window) {
+  for (auto it = Entries().begin(); it != Entries().end();) {
+    if (it->second.owner == &window) {
+      // The control outlives its window's skin only for the moment of the window's own destruction: hand it
+      // back its own procedure so that no message reaches a forgotten record.
+      SetWindowLongPtrW(it->first, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.previous));
+      it = Entries().erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace skin::controls

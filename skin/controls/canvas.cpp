@@ -1,0 +1,329 @@
+#include "skin/controls/canvas.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "skin/controls/attach.h"
+#include "skin/controls/properties.h"
+#include "skin/frame_geometry.h"
+#include "skin/skin_object.h"
+
+namespace skin::controls {
+namespace {
+
+// CanvasRegistry: every live canvas with its bitmap and what its DC held before.
+struct Canvas {
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ previous;
+};
+
+std::vector<Canvas>& Canvases() {
+  static std::vector<Canvas> canvases;
+  return canvases;
+}
+
+HBITMAP NewCanvasBitmap(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  // A new DIB section is all zeros: transparent black.
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// The control's top-left corner in the client coordinates of `window`.
+POINT OffsetIn(HWND control, HWND window) {
+  POINT origin{0, 0};
+  MapWindowPoints(control, window, &origin, 1);
+  return origin;
+}
+
+bool IsContainerOf(SkinnedWindow& w, HWND window) { return w.registries.containers.Find(window) != 0; }
+
+ContainerRecord* ContainerOf(SkinnedWindow& w, HWND window) {
+  const int index = w.registries.containers.Find(window);
+  return index ? &w.registries.containers.At(index) : nullptr;
+}
+
+void CopyFrom(HDC target, int width, int height, HDC source, int x, int y) {
+  if (source) BitBlt(target, 0, 0, width, height, source, x, y, SRCCOPY);
+}
+
+void Tint(HDC dc, int width, int height, const ContainerRecord& container, bool roundedBand) {
+  if (container.backColour == 0) return;
+  Gdiplus::Graphics graphics(dc);
+  Gdiplus::SolidBrush brush(Gdiplus::Color(ToArgb(container.backColour, container.alpha, true)));
+  if (roundedBand) {
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    Gdiplus::GraphicsPath path;
+    AddRoundedRect(path, 0, 5, static_cast<float>(width), static_cast<float>(height - 6), 5);
+    graphics.FillPath(&brush, &path);
+  } else {
+    graphics.FillRectangle(&brush, 0, 0, width, height);
+  }
+}
+
+// The background brush (and its bitmap) handed out last for each control, with the top-level window it
+// belongs to. The window properties "Kj_dxjb" and "Kj_wtjb" show the same handles; this list is what frees
+// them, also when the control is gone before its window's skin is released.
+struct AnsweredBrush {
+  HBRUSH brush = nullptr;
+  HBITMAP bitmap = nullptr;
+  HWND topLevel = nullptr;
+};
+
+std::unordered_map<HWND, AnsweredBrush>& AnsweredBrushes() {
+  static std::unordered_map<HWND, AnsweredBrush> brushes;
+  return brushes;
+}
+
+void FreeAnswered(AnsweredBrush& answered) {
+  HGDIOBJ none = GetStockObject(NULL_BRUSH);
+  if (answered.brush && answered.brush != none) DeleteObject(answered.brush);
+  if (answered.bitmap) DeleteObject(answered.bitmap);
+  answered = {};
+}
+
+}  // namespace
+
+void FreeControlBrushes(HWND topLevel) {
+  auto& brushes = AnsweredBrushes();
+  for (auto it = brushes.begin(); it != brushes.end();) {
+    if (it->second.topLevel == topLevel) {
+      FreeAnswered(it->second);
+      if (IsWindow(it->first)) {
+        RemovePropW(it->first, prop::kBackgroundBrush);
+        RemovePropW(it->first, prop::kBackgroundBitmap);
+      }
+      it = brushes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+HDC CreateControlCanvas(HWND control, const RECT& rect) {
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return nullptr;
+  HBITMAP bitmap = NewCanvasBitmap(width, height);
+  if (!bitmap) return nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) {
+    DeleteObject(bitmap);
+    return nullptr;
+  }
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  Canvases().push_back({dc, bitmap, previous});
+  if (!SkinExists()) return dc;
+
+  // Where the background comes from: walk up from the control.
+  HWND provider = nullptr, container = nullptr;
+  SkinnedWindow* owner = nullptr;
+  for (HWND h = control; h; h = GetParent(h)) {
+    if (prop::Get(h, prop::kProvidesBackground) == 1) {
+      provider = h;
+      break;
+    }
+    if (SkinnedWindow* w = Skin().Find(h)) {
+      owner = w;
+      break;
+    }
+    SkinnedWindow* parentOwner = Skin().Window(FindOwnerWindow(h));
+    if (parentOwner && IsContainerOf(*parentOwner, h)) {
+      if (HWND above = prop::GetHandle<HWND>(h, prop::kProviderAbove)) {
+        provider = above;
+      } else {
+        owner = parentOwner;
+        container = h;
+      }
+      break;
+    }
+  }
+
+  ContainerRecord* tint = nullptr;
+  bool controlIsTint = false;
+  SkinnedWindow* controlOwner = Skin().Window(FindOwnerWindow(control));
+  if (controlOwner && IsContainerOf(*controlOwner, control)) {
+    tint = ContainerOf(*controlOwner, control);
+    controlIsTint = true;
+  }
+
+  if (owner && !container && !provider) {
+    // The owner window itself: its off-screen picture at the control's place.
+    const POINT at = OffsetIn(control, owner->hwnd);
+    CopyFrom(dc, width, height, owner->mem.dc, at.x + rect.left, at.y + rect.top);
+  } else if (provider == control) {
+    if (HWND above = prop::GetHandle<HWND>(control, prop::kProviderAbove)) {
+      const POINT at = OffsetIn(control, above);
+      CopyFrom(dc, width, height, prop::GetHandle<HDC>(above, prop::kProviderDc), at.x + rect.left, at.y + rect.top);
+    } else if (controlOwner) {
+      const POINT at = OffsetIn(control, GetAncestor(control, GA_ROOT));
+      CopyFrom(dc, width, height, controlOwner->mem.dc, at.x + rect.left, at.y + rect.top);
+    }
+  } else if (provider) {
+    const POINT at = OffsetIn(control, provider);
+    CopyFrom(dc, width, height, prop::GetHandle<HDC>(provider, prop::kProviderDc), at.x + rect.left, at.y + rect.top);
+    if (!tint && controlOwner) {
+      // The nearest painted container around the control.
+      for (HWND h = GetParent(control); h && h != provider; h = GetParent(h)) {
+        ContainerRecord* around = ContainerOf(*controlOwner, h);
+        if (around && around->painted) {
+          tint = around;
+          break;
+        }
+      }
+    }
+  } else if (owner && container) {
+    const POINT at = OffsetIn(control, GetAncestor(control, GA_ROOT));
+    CopyFrom(dc, width, height, owner->mem.dc, at.x + rect.left, at.y + rect.top);
+    if (!tint) tint = ContainerOf(*owner, container);
+  }
+  if (tint) Tint(dc, width, height, *tint, controlIsTint && tint->groupBox);
+  return dc;
+}
+
+bool ReleaseControlCanvas(HDC dc) {
+  if (!dc) return false;
+  auto& canvases = Canvases();
+  for (auto it = canvases.begin(); it != canvases.end(); ++it) {
+    if (it->dc == dc) {
+      DeleteObject(SelectObject(dc, it->previous));
+      DeleteDC(dc);
+      canvases.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+size_t LiveCanvasCount() { return Canvases().size(); }
+
+HBITMAP MakeBackgroundBrush(HWND control) {
+  RECT window{}, client{};
+  GetWindowRect(control, &window);
+  GetClientRect(control, &client);
+  const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+  const int windowWidth = window.right - window.left, windowHeight = window.bottom - window.top;
+  const int sx = (style & WS_VSCROLL) ? 17 : 0, sy = (style & WS_HSCROLL) ? 17 : 0;
+  const int left = (windowWidth - client.right - sx) / 2, top = (windowHeight - client.bottom - sy) / 2;
+  RECT area{left, top, left + client.right, top + client.bottom};
+  HDC canvas = CreateControlCanvas(control, area);
+  if (!canvas) return nullptr;
+  {
+    Gdiplus::Graphics graphics(canvas);
+    Gdiplus::SolidBrush veil(Gdiplus::Color(ToArgb(kWhite, Skin().State().controlVeilAlpha, true)));
+    graphics.FillRectangle(&veil, 0, 0, client.right, client.bottom);
+  }
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HDC target = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(target, bitmap);
+  BitBlt(target, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
+  SelectObject(target, old);
+  DeleteDC(target);
+  ReleaseDC(nullptr, screen);
+  ReleaseControlCanvas(canvas);
+  return bitmap;
+}
+
+HDC ClientDcWithoutChildren(HWND window, HDC dc) {
+  if (!dc) dc = GetDC(window);
+  if (!dc) return nullptr;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child) || (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) continue;
+    RECT rc{};
+    GetWindowRect(child, &rc);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rc), 2);
+    ExcludeClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
+  }
+  return dc;
+}
+
+FontSpec ReadControlFont(HWND control) {
+  FontSpec spec;
+  if (!control) return spec;
+  auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  HDC dc = GetDC(control);
+  if (!dc) return spec;
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  {
+    Gdiplus::Font gdiplusFont(dc, font);
+    if (gdiplusFont.GetLastStatus() == Gdiplus::Ok) {
+      Gdiplus::FontFamily family;
+      wchar_t name[LF_FACESIZE] = {};
+      if (gdiplusFont.GetFamily(&family) == Gdiplus::Ok && family.GetFamilyName(name) == Gdiplus::Ok) spec.name = name;
+      spec.size = static_cast<int>(std::lround(gdiplusFont.GetSize()));
+      spec.style = gdiplusFont.GetStyle();
+    }
+  }
+  if (old) SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return spec;
+}
+
+bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush) {
+  if (!SkinExists() || !Skin().State().skinControls || !Skin().State().transparentControls) return false;
+  auto dc = reinterpret_cast<HDC>(wParam);
+  auto control = reinterpret_cast<HWND>(lParam);
+  if (!control) return false;
+  wchar_t className[32] = {};
+  GetClassNameW(control, className, 32);
+  const bool listBox = _wcsicmp(className, L"ListBox") == 0;
+  if (msg == WM_CTLCOLORLISTBOX) {
+    if (!listBox || (GetWindowLongPtrW(control, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) return false;
+    // A list box the list painter takes over answers for itself.
+    if (SkinnedWindow* w = Skin().Window(FindOwnerWindow(control)); w && w->registries.listControls.Find(control)) {
+      return false;
+    }
+  }
+  SetTextColor(dc, static_cast<COLORREF>(prop::Get(control, prop::kTextColour)));
+  SetBkMode(dc, TRANSPARENT);
+  AnsweredBrush& answered = AnsweredBrushes()[control];
+  FreeAnswered(answered);
+  answered.topLevel = GetAncestor(control, GA_ROOT);
+  if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORSTATIC) {
+    answered.bitmap = MakeBackgroundBrush(control);
+    answered.brush = answered.bitmap ? CreatePatternBrush(answered.bitmap) : nullptr;
+    prop::SetHandle(control, prop::kBackgroundBrush, answered.brush);
+    prop::SetHandle(control, prop::kBackgroundBitmap, answered.bitmap);
+    *brush = reinterpret_cast<LRESULT>(answered.brush ? answered.brush : GetStockObject(NULL_BRUSH));
+    return true;
+  }
+  HGDIOBJ none = GetStockObject(NULL_BRUSH);
+  prop::SetHandle(control, prop::kBackgroundBrush, none);
+  RemovePropW(control, prop::kBackgroundBitmap);
+  *brush = reinterpret_cast<LRESULT>(none);
+  return true;
+}
+
+void AddRoundedRect(Gdiplus::GraphicsPath& path, float x, float y, float width, float height, int radius) {
+  path.StartFigure();
+  for (const Arc& arc : RoundedRectArcs(x, y, width, height, radius)) {
+    path.AddArc(arc.x, arc.y, arc.width, arc.height, arc.startAngle, arc.sweepAngle);
+  }
+  path.CloseFigure();
+}
+
+void AddTopRoundedRect(Gdiplus::GraphicsPath& path, float x, float y, float w, float h, float r) {
+  path.AddLine(x, y + h, x, y + r);
+  path.AddArc(x, y, r, r, 180.0f, 90.0f);
+  path.AddLine(x + r, y, x + w - r, y);
+  path.AddArc(x + w - r, y, r, r, 270.0f, 90.0f);
+  path.AddLine(x + w, y + r, x + w, y + h);
+}
+
+void StrokeGlow(Gdiplus::Graphics& graphics, const Gdiplus::GraphicsPath& path, int n, Colour colour, int alpha) {
+  Gdiplus::Pen pen(Gdiplus::Color(ToArgb(colour, alpha, true)), 1.0f);
+  for (int i = 1; i <= n; ++i) {
+    pen.SetWidth(static_cast<Gdiplus::REAL>(i));
+    graphics.DrawPath(&pen, &path);
+  }
+}
+
+}  // namespace skin::controls

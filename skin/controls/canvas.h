@@ -1,0 +1,43 @@
+#pragma once
+// What every control painter shares: the off-screen canvas holding the background behind a control, the
+// background brush handed out for transparent controls, the control-colour answers, fonts and path helpers.
+#include <windows.h>
+
+#include "skin/controls/records.h"
+#include "skin/gdiplus/gdiplus.h"
+
+namespace skin::controls {
+
+// A 32-bit canvas of `rect` (in the control's own coordinates) holding what lies behind the control: the
+// owner window's off-screen picture, or the picture of the widget that provides the background, with the
+// tint of the container it sits in. Stays transparent black when no skinned window owns the control.
+HDC CreateControlCanvas(HWND control, const RECT& rect);
+// Frees a canvas; false when `dc` is not one.
+bool ReleaseControlCanvas(HDC dc);
+// How many canvases are alive (each paint frees its own).
+size_t LiveCanvasCount();
+
+// A bitmap of the background behind the control's client area with the white veil laid over it.
+HBITMAP MakeBackgroundBrush(HWND control);
+
+// A DC of the window with every visible child that is not transparent clipped out; the window's client DC
+// when `dc` is nullptr (release it with ReleaseDC).
+HDC ClientDcWithoutChildren(HWND window, HDC dc = nullptr);
+
+// The control's font: family name, size in pixels (rounded), GDI+ style bits.
+FontSpec ReadControlFont(HWND control);
+
+// Answers a WM_CTLCOLOR* message for a skinned window or container while controls are skinned and
+// transparent; false when the message is to be passed on.
+bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush);
+
+// Frees the background brushes handed out to the controls of a top-level window.
+void FreeControlBrushes(HWND topLevel);
+
+// Closed rounded rectangle (corner size clamped to 1..100), and the open figure rounded only at the top.
+void AddRoundedRect(Gdiplus::GraphicsPath& path, float x, float y, float width, float height, int radius);
+void AddTopRoundedRect(Gdiplus::GraphicsPath& path, float x, float y, float width, float height, float radius);
+// Strokes the path n times with pens of widths 1..n in the colour at `alpha`.
+void StrokeGlow(Gdiplus::Graphics& graphics, const Gdiplus::GraphicsPath& path, int n, Colour colour, int alpha);
+
+}  // namespace skin::controls

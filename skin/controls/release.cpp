@@ -1,0 +1,69 @@
+#include "skin/controls/release.h"
+
+#include "skin/controls/attach.h"
+#include "skin/controls/canvas.h"
+#include "skin/controls/properties.h"
+#include "skin/skin_object.h"
+
+namespace skin::controls {
+namespace {
+
+void FreeOffscreen(OffscreenPicture& picture) {
+  picture.surface.reset();
+  if (picture.dc) {
+    if (picture.previous) SelectObject(picture.dc, picture.previous);
+    DeleteDC(picture.dc);
+  }
+  if (picture.bitmap) DeleteObject(picture.bitmap);
+  picture = {};
+}
+
+template <typename Record>
+void Renumber(Registry<Record>& registry, const wchar_t* property, int number) {
+  registry.ForEach([&](int, Record& record) {
+    if (record.control && IsWindow(record.control)) prop::Set(record.control, property, number);
+  });
+}
+
+}  // namespace
+
+void ReleaseWindowSkin(HWND window) {
+  if (!SkinExists()) return;
+  SkinObject& skin = Skin();
+  const int number = skin.NumberOf(window);
+  SkinnedWindow* w = skin.Window(number);
+  if (!w) return;
+  // The background brushes handed out to its controls (kept in "Kj_dxjb" and "Kj_wtjb").
+  FreeControlBrushes(window);
+  // memDC's first bitmap is stored on the window; the ones the engine made are freed with it.
+  if (w->mem.dc) {
+    if (auto first = prop::GetHandle<HGDIOBJ>(window, prop::kFirstSelected)) w->mem.previous = first;
+  }
+  FreeOffscreen(w->mem);
+  FreeOffscreen(w->caption);
+  FreeOffscreen(w->status);
+  FreeOffscreen(w->backgroundLayer);
+  RemovePropW(window, prop::kFirstSelected);
+  RemovePropW(window, prop::kOffscreenBitmap);
+  ForgetControlsOf(*w);
+  skin.RemoveWindow(number);
+
+  for (int j = 1; j <= skin.WindowCount(); ++j) {
+    SkinnedWindow* other = skin.Window(j);
+    prop::Set(other->hwnd, prop::kIndex, j);
+    Registries& r = other->registries;
+    Renumber(r.listControls, prop::kWindowNumber, j);
+    Renumber(r.buttons, prop::kWindowNumber, j);
+    Renumber(r.edits, prop::kWindowNumber, j);
+    Renumber(r.comboBoxes, prop::kWindowNumber, j);
+    Renumber(r.headers, prop::kWindowNumber, j);
+    Renumber(r.upDowns, prop::kWindowNumber, j);
+    Renumber(r.sliders, prop::kWindowNumber, j);
+    Renumber(r.progressBars, prop::kWindowNumber, j);
+    Renumber(r.labels, prop::kWindowNumber, j);
+    Renumber(r.containers, prop::kWindowNumber, j);
+    Renumber(r.grids, prop::kGridWindow, j);
+  }
+}
+
+}  // namespace skin::controls

@@ -1,0 +1,663 @@
+#include "skin/frame.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include "resources/art_ids.h"
+#include "skin/controls/attach.h"
+#include "skin/controls/canvas.h"
+#include "skin/controls/properties.h"
+#include "skin/controls/release.h"
+#include "skin/skin_object.h"
+#include "skin/skin_pictures.h"
+
+namespace skin {
+namespace {
+
+constexpr UINT kHoverTime = 1;
+
+const wchar_t* TooltipFor(int command) {
+  switch (command) {
+    case kCommandHelp: return L"帮助";
+    case kCommandMainMenu: return L"主菜单";
+    case kCommandMinimize: return L"最小化";
+    case kCommandMaximize: return L"最大化";
+    case kCommandClose: return L"关闭";
+    default: return L"";
+  }
+}
+
+std::shared_ptr<Gdiplus::Bitmap> Decode(const gdiplus::Bytes& bytes) {
+  return bytes.empty() ? nullptr : std::shared_ptr<Gdiplus::Bitmap>(gdiplus::DecodePicture(bytes));
+}
+
+void SetPictures(CaptionButton& button, gdiplus::Bytes image, gdiplus::Bytes alt) {
+  button.image = std::move(image);
+  button.altImage = std::move(alt);
+  button.decoded = Decode(button.image);
+  button.altDecoded = Decode(button.altImage);
+}
+
+RECT ToRect(const RectF& r) {
+  return RECT{static_cast<LONG>(r.x), static_cast<LONG>(r.y), static_cast<LONG>(r.x + r.width),
+              static_cast<LONG>(r.y + r.height)};
+}
+
+SIZE ClientSize(HWND hwnd) {
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  return SIZE{rc.right, rc.bottom};
+}
+
+int TaskBarHeight() {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int screen = GetSystemMetrics(SM_CYSCREEN);
+  const int height = screen - (work.bottom - work.top);
+  return height > 0 ? height : 0;
+}
+
+LPCWSTR CursorFor(SizingCursor cursor) {
+  switch (cursor) {
+    case SizingCursor::WestEast: return IDC_SIZEWE;
+    case SizingCursor::NorthSouth: return IDC_SIZENS;
+    case SizingCursor::NorthWestSouthEast: return IDC_SIZENWSE;
+    case SizingCursor::NorthEastSouthWest: return IDC_SIZENESW;
+    default: return nullptr;
+  }
+}
+
+bool InButtonStrip(const SkinnedWindow& w, int x, int y) {
+  return x >= w.strip.x && x <= w.strip.x + w.strip.width && y >= w.strip.y && y <= w.strip.y + w.strip.height;
+}
+
+// Draws caption button `button` of window `number` with the given glow straight to the screen.
+void DrawGlowStep(SkinObject& skin, int number, int button, int alpha) {
+  SkinnedWindow* w = skin.Window(number);
+  if (!w || !w->mem.surface) return;
+  Gdiplus::Graphics graphics(w->mem.surface.get());
+  skin.DrawCaptionButton(number, button, graphics, /*drawOnly=*/false, /*pressed=*/false, alpha);
+}
+
+}  // namespace
+
+int StandardButtonPicture(int command, bool restore) {
+  switch (command) {
+    case kCommandHelp: return art::kCaptionHelp;
+    case kCommandMainMenu: return art::kCaptionMainMenu;
+    case kCommandMinimize: return art::kCaptionMinimize;
+    case kCommandMaximize: return restore ? art::kCaptionRestore : art::kCaptionMaximize;
+    case kCommandClose: return art::kCaptionClose;
+    default: return 0;
+  }
+}
+
+void SkinObject::AttachWindow(HWND window, const AttachOptions& options) {
+  if (!window || NumberOf(window)) return;
+  auto record = std::make_unique<SkinnedWindow>();
+  SkinnedWindow& w = *record;
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  w.hwnd = window;
+  w.captionHeight = CaptionHeightFor(options.captionHeight.value_or(0));
+  w.showHelp = options.showHelp.value_or(false);
+  w.showMainMenu = options.showMainMenu.value_or(false);
+  w.showMinimize = (style & WS_MINIMIZEBOX) != 0;
+  w.showMaximize = (style & WS_MAXIMIZEBOX) != 0;
+  w.showTitle = options.showTitle.value_or(true);
+  w.captionGloss = options.captionGloss.value_or(false);
+  w.sizable = options.sizable.value_or(true);
+  w.captionEnabled = options.captionEnabled.value_or(true);
+  w.imageMode = options.imageMode.value_or(state_.skinImageMode);
+  w.maxTrackWidth = GetSystemMetrics(SM_CXSCREEN);
+  w.maxTrackHeight = GetSystemMetrics(SM_CYSCREEN);
+  frameInset_ = kFrameInset;
+
+  if (options.background && !options.background->empty()) {
+    const gdiplus::Bytes& bytes = *options.background;
+    w.imageColor = DominantColor(bytes).value_or(state_.backgroundColor);
+    if (w.imageMode == kPlaceTopLeftFaded) {
+      w.backgroundImage = FadeImageEdges(bytes, w.imageColor, FadeSide::Right);
+    } else if (w.imageMode == kPlaceTopRightFaded) {
+      w.backgroundImage = FadeImageEdges(bytes, w.imageColor, FadeSide::Left);
+    } else {
+      w.backgroundImage = bytes;
+    }
+    w.ownPicture = Decode(w.backgroundImage);
+  }
+
+  for (const CaptionButtonBox& box : StandardCaptionButtons(w.showHelp, w.showMainMenu, w.showMinimize, w.showMaximize)) {
+    CaptionButton button;
+    button.box = box;
+    button.tooltipText = TooltipFor(box.command);
+    SetPictures(button, gdiplus::ResourceBytes(StandardButtonPicture(box.command, false)),
+                box.command == kCommandMaximize ? gdiplus::ResourceBytes(StandardButtonPicture(box.command, true))
+                                                : gdiplus::Bytes{});
+    w.captionButtons.push_back(std::move(button));
+  }
+  std::vector<CaptionButtonBox> boxes;
+  for (const CaptionButton& b : w.captionButtons) boxes.push_back(b.box);
+  w.strip.width = ButtonStripWidth(boxes);
+  w.strip.x = ClientSize(window).cx - frameInset_ - w.strip.width - 2;
+  w.strip.height = kButtonStripHeight;
+
+  SetWindowLongPtrW(window, GWL_STYLE, style | WS_SYSMENU);
+  windows_.push_back(std::move(record));
+  const int number = WindowCount();
+
+  w.tooltip.Create(window, /*balloon=*/false);
+  LayoutCaptionButtons(number);
+  for (size_t i = 0; i < w.captionButtons.size(); ++i) {
+    w.tooltip.AddTool(static_cast<UINT>(i + 1), ToRect(w.captionButtons[i].box.rect), w.captionButtons[i].tooltipText);
+  }
+  w.tooltipCount = static_cast<int>(w.captionButtons.size());
+
+  if (options.statusHeight.value_or(0) > 0) {
+    CreateStatusBar(number, *options.statusHeight, options.statusWidths.value_or(std::vector<int>{}), true);
+    w.statusTextColor = 0;
+    w.statusColor2 = kWhite;
+    w.statusFont = L"宋体";
+    w.statusFontSize = 12;
+    LayoutStatusBar(number);
+  }
+
+  controls::AttachControls(number, window);
+
+  w.needsRepaint = true;
+  w.oldWndProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinObject::FrameWindowProc)));
+  prop::SetHandle(window, prop::kPreviousProc, w.oldWndProc);
+  prop::Set(window, prop::kIndex, number);
+}
+
+bool SkinObject::AddCaptionButton(HWND window, Bytes image, std::wstring tooltip, Callback callback) {
+  const int number = NumberOf(window);
+  SkinnedWindow* w = Window(number);
+  if (!w) return false;
+  w->strip.width += kButtonPitch;
+  CaptionButton button;
+  button.box = {kCommandCustom, kCaptionButtonWidth, kCaptionButtonHeight, {}};
+  button.tooltipText = std::move(tooltip);
+  button.callback = std::move(callback);
+  SetPictures(button, std::move(image), {});
+  w->captionButtons.insert(w->captionButtons.begin(), std::move(button));
+  ++w->tooltipCount;
+  w->tooltip.AddTool(static_cast<UINT>(w->tooltipCount), RECT{}, L"");
+  LayoutCaptionButtons(number);
+  w->needsRepaint = true;
+  InvalidateRect(window, nullptr, FALSE);
+  return true;
+}
+
+bool SkinObject::SetHelpHandler(HWND window, Callback callback) {
+  SkinnedWindow* w = Find(window);
+  if (!w) return false;
+  w->helpHandler = std::move(callback);
+  return true;
+}
+
+bool SkinObject::SetMainMenuHandler(HWND window, Callback callback) {
+  SkinnedWindow* w = Find(window);
+  if (!w) return false;
+  w->mainMenuHandler = std::move(callback);
+  return true;
+}
+
+bool SkinObject::SetTitleStyle(HWND window, const TitleStyle& style) {
+  const int number = NumberOf(window);
+  SkinnedWindow* w = Window(number);
+  if (!w) return false;
+  if (style.font) w->titleFont = *style.font;
+  if (style.size) w->titleSize = *style.size;
+  if (style.colour) w->titleColor = *style.colour;
+  if (style.haloColour) w->titleHaloColor = *style.haloColour;
+  if (style.bold) w->titleBold = *style.bold;
+  w->titleFontObject.reset();
+  if (w->mem.surface && w->showTitle && w->captionEnabled) {
+    Gdiplus::Graphics graphics(w->mem.surface.get());
+    DrawTitle(number, graphics, /*drawOnly=*/false);
+  }
+  return true;
+}
+
+bool SkinObject::SetWindowBackground(HWND window, Bytes bytes, std::optional<int> mode) {
+  SkinnedWindow* w = Find(window);
+  if (!w || bytes.empty()) return false;
+  if (mode) w->imageMode = *mode;
+  w->imageColor = DominantColor(bytes).value_or(state_.backgroundColor);
+  if (w->imageMode == kPlaceTopLeftFaded) {
+    w->backgroundImage = FadeImageEdges(bytes, w->imageColor, FadeSide::Right);
+  } else if (w->imageMode == kPlaceTopRightFaded) {
+    w->backgroundImage = FadeImageEdges(bytes, w->imageColor, FadeSide::Left);
+  } else {
+    w->backgroundImage = std::move(bytes);
+  }
+  w->ownPicture = Decode(w->backgroundImage);
+  w->backgroundGeneration = 0;
+  w->needsRepaint = true;
+  InvalidateRect(window, nullptr, FALSE);
+  return true;
+}
+
+bool SkinObject::SetCaptionButtonImages(HWND window, std::optional<Bytes> minimize, std::optional<Bytes> maximize,
+                                        std::optional<Bytes> restore, std::optional<Bytes> close) {
+  const int number = NumberOf(window);
+  SkinnedWindow* w = Window(number);
+  if (!w) return false;
+  for (CaptionButton& b : w->captionButtons) {
+    if (b.box.command == kCommandMinimize && minimize) SetPictures(b, *minimize, b.altImage);
+    if (b.box.command == kCommandMaximize) {
+      if (maximize) SetPictures(b, *maximize, b.altImage);
+      if (restore) SetPictures(b, b.image, *restore);
+    }
+    if (b.box.command == kCommandClose && close) SetPictures(b, *close, {});
+  }
+  if (w->mem.surface) {
+    Gdiplus::Graphics graphics(w->mem.surface.get());
+    for (int i = 1; i <= static_cast<int>(w->captionButtons.size()); ++i) {
+      DrawCaptionButton(number, i, graphics, /*drawOnly=*/false, /*pressed=*/false, 0);
+    }
+  }
+  return true;
+}
+
+RECT SkinObject::GetCaptionButtonsRect(HWND window) {
+  SkinnedWindow* w = Find(window);
+  if (!w) return RECT{};
+  return RECT{w->strip.x, w->strip.y, w->strip.x + w->strip.width, w->strip.y + w->strip.height};
+}
+
+void SkinObject::LayoutCaptionButtons(int number) {
+  SkinnedWindow* w = Window(number);
+  if (!w) return;
+  std::vector<CaptionButtonBox> boxes;
+  for (const CaptionButton& b : w->captionButtons) boxes.push_back(b.box);
+  skin::LayoutCaptionButtons(ClientSize(w->hwnd).cx, w->strip, boxes);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    w->captionButtons[i].box = boxes[i];
+    w->tooltip.MoveTool(static_cast<UINT>(i + 1), ToRect(boxes[i].rect));
+    w->tooltip.SetToolText(static_cast<UINT>(i + 1), w->captionButtons[i].tooltipText);
+  }
+}
+
+int SkinObject::HitTestCaptionButton(int number, int x, int y) {
+  SkinnedWindow* w = Window(number);
+  if (!w) return 0;
+  std::vector<CaptionButtonBox> boxes;
+  for (const CaptionButton& b : w->captionButtons) boxes.push_back(b.box);
+  return skin::HitTestCaptionButton(w->strip, boxes, x, y);
+}
+
+int SkinObject::FindMaximizeButton(int number) {
+  SkinnedWindow* w = Window(number);
+  if (!w) return 0;
+  for (size_t i = 0; i < w->captionButtons.size(); ++i) {
+    if (w->captionButtons[i].box.command == kCommandMaximize) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+void SkinObject::OnCaptionButtonClick(int number, int button) {
+  SkinnedWindow* w = Window(number);
+  if (!w || button < 1 || button > static_cast<int>(w->captionButtons.size())) return;
+  HWND hwnd = w->hwnd;
+  const CaptionButton& b = w->captionButtons[static_cast<size_t>(button - 1)];
+  switch (b.box.command) {
+    case kCommandClose:
+      SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case kCommandMaximize:
+      w->needsRepaint = true;
+      if (w->maximized) {
+        w->maximized = false;
+        SendMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+      } else {
+        w->maximized = true;
+        SendMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      }
+      break;
+    case kCommandMinimize:
+      w->minimized = true;
+      SendMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      break;
+    case kCommandMainMenu:
+      if (w->mainMenuHandler) {
+        Callback handler = w->mainMenuHandler;
+        handler();
+      }
+      break;
+    case kCommandHelp:
+      if (w->helpHandler) {
+        Callback handler = w->helpHandler;
+        handler();
+      }
+      break;
+    case kCommandCustom:
+      if (b.callback) {
+        Callback handler = b.callback;
+        handler();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SkinObject::BeginMoveOrSize(int number, POINT mouse, const RECT& client) {
+  SkinnedWindow* w = Window(number);
+  if (!w || !w->captionEnabled || InButtonStrip(*w, mouse.x, mouse.y)) return;
+  HWND hwnd = w->hwnd;
+  if (w->sizable) {
+    SizingZone zone = FindSizingZone(mouse.x, mouse.y, client.right, client.bottom, frameInset_);
+    if (zone.systemCommand) {
+      ReleaseCapture();
+      SendMessageW(hwnd, WM_SYSCOMMAND, static_cast<WPARAM>(zone.systemCommand), 0);
+      return;
+    }
+  }
+  if (mouse.y <= w->captionHeight) {
+    POINT screen = mouse;
+    ClientToScreen(hwnd, &screen);
+    ReleaseCapture();
+    SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
+  }
+}
+
+void SkinObject::UpdateSizingCursor(int number, POINT mouse, const RECT& client) {
+  SkinnedWindow* w = Window(number);
+  if (!w || !w->sizable || !w->captionEnabled) return;
+  SizingZone zone = FindSizingZone(mouse.x, mouse.y, client.right, client.bottom, frameInset_);
+  if (LPCWSTR cursor = CursorFor(zone.cursor)) SetCursor(LoadCursorW(nullptr, cursor));
+}
+
+void SkinObject::CreateStatusBar(int number, int height, const std::vector<int>& widths, bool clear) {
+  SkinnedWindow* w = Window(number);
+  if (!w) return;
+  w->statusHeight = height;
+  if (clear) w->statusPanes.clear();
+  for (int width : widths) {
+    StatusPane pane;
+    pane.width = width;
+    w->statusPanes.push_back(std::move(pane));
+  }
+  LayoutStatusBar(number);
+}
+
+void SkinObject::LayoutStatusBar(int number) {
+  SkinnedWindow* w = Window(number);
+  if (!w) return;
+  const SIZE size = ClientSize(w->hwnd);
+  w->statusRect = StatusStripRect(size.cx, size.cy, frameInset_, w->statusHeight);
+  std::vector<int> widths;
+  for (const StatusPane& pane : w->statusPanes) widths.push_back(pane.width);
+  w->statusPaneRects = StatusPaneRects(w->statusRect, widths);
+}
+
+bool SkinObject::SetStatusPane(HWND window, int pane, std::wstring text, std::optional<Bytes> image,
+                               std::optional<Colour> colour) {
+  const int number = NumberOf(window);
+  SkinnedWindow* w = Window(number);
+  if (!w || pane < 1 || pane > static_cast<int>(w->statusPanes.size())) return false;
+  StatusPane& p = w->statusPanes[static_cast<size_t>(pane - 1)];
+  p.text = std::move(text);
+  if (image) p.image = std::move(*image);
+  if (colour) {
+    p.colour = *colour;
+    p.hasColour = true;
+  }
+  if (w->mem.surface) {
+    Gdiplus::Graphics graphics(w->mem.surface.get());
+    DrawStatusPane(number, graphics, /*drawOnly=*/false, pane);
+  }
+  return true;
+}
+
+void SkinObject::LayoutDockedChildren(int number) {
+  SkinnedWindow* w = Window(number);
+  if (!w) return;
+  const SIZE size = ClientSize(w->hwnd);
+  for (const controls::DockedChild& child : w->dockedChildren) {
+    if (!child.window) continue;
+    MoveWindow(child.window, 2, child.top, size.cx - 4, size.cy - child.top - w->statusHeight - 3, TRUE);
+  }
+}
+
+LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!SkinExists()) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  SkinObject& skin = Skin();
+  const int number = skin.NumberOf(hwnd);
+  SkinnedWindow* w = skin.Window(number);
+  if (!w) {
+    auto previous = prop::GetHandle<WNDPROC>(hwnd, prop::kPreviousProc);
+    return previous ? CallWindowProcW(previous, hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+  const WNDPROC old = w->oldWndProc;
+  auto passOn = [&] { return CallWindowProcW(old, hwnd, msg, wParam, lParam); };
+  auto draw = [&skin, number](int button, int alpha) { DrawGlowStep(skin, number, button, alpha); };
+
+  switch (msg) {
+    case WM_SIZE:
+      w->glow.Reset();
+      if (skin.state_.firstSizePending) {
+        w->needsRepaint = false;
+        skin.state_.firstSizePending = false;
+      } else {
+        w->needsRepaint = true;
+      }
+      skin.LayoutDockedChildren(number);
+      break;
+    case WM_SETTEXT:
+      if (w->showTitle && w->captionEnabled && w->mem.surface && lParam) {
+        const std::wstring text(reinterpret_cast<const wchar_t*>(lParam));
+        Gdiplus::Graphics graphics(w->mem.surface.get());
+        skin.DrawTitle(number, graphics, /*drawOnly=*/false, &text);
+      }
+      break;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (!w->minimized) {
+        // A picture of another size than the window is stale too, whatever the flag says: the first size
+        // change after start-up does not ask for a repaint.
+        const SIZE size = ClientSize(hwnd);
+        if (w->needsRepaint || w->mem.width != size.cx || w->mem.height != size.cy) {
+          skin.RenderWindow(number, dc, /*present=*/true);
+          w->needsRepaint = false;
+        } else {
+          skin.PresentWindow(number, dc);
+        }
+      }
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_QUERYOPEN:
+      w->minimized = false;
+      break;
+    case WM_ERASEBKGND:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      return 1;
+    case WM_SHOWWINDOW:
+      if (wParam) {
+        if (w->minimized) {
+          w->minimized = false;
+        } else {
+          w->needsRepaint = true;  // rendered by the paint that follows the showing
+        }
+      }
+      break;
+    case WM_ACTIVATEAPP:
+      if (!wParam && skin.onApplicationDeactivated) {
+        Callback handler = skin.onApplicationDeactivated;
+        handler();
+      }
+      break;
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      info->ptMinTrackSize = POINT{w->minTrackWidth, w->minTrackHeight};
+      const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+      const int maximizedHeight = GetSystemMetrics(SM_CYSCREEN) - TaskBarHeight();
+      info->ptMaxTrackSize = w->maximized ? POINT{screenWidth, maximizedHeight} : POINT{w->maxTrackWidth, w->maxTrackHeight};
+      // A maximised window leaves the task bar visible.
+      info->ptMaxPosition = POINT{0, 0};
+      info->ptMaxSize = POINT{screenWidth, maximizedHeight};
+      LRESULT result = passOn();
+      info->ptMinTrackSize = POINT{w->minTrackWidth, w->minTrackHeight};
+      return result;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      const SIZE size = ClientSize(hwnd);
+      const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+      if (w->showMaximize && size.cx == screenWidth && size.cy == screenHeight) {
+        w->maximized = true;
+        SetWindowPos(hwnd, nullptr, 0, 0, screenWidth, screenHeight - TaskBarHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      skin.LayoutCaptionButtons(number);
+      if (w->statusHeight > 0) skin.LayoutStatusBar(number);
+      break;
+    }
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header && (header->code == TVN_ITEMEXPANDINGA || header->code == TVN_ITEMEXPANDEDA ||
+                     header->code == TVN_ITEMEXPANDINGW || header->code == TVN_ITEMEXPANDEDW)) {
+        InvalidateRect(header->hwndFrom, nullptr, TRUE);
+      }
+      break;
+    }
+    case WM_NCDESTROY: {
+      KillTimer(hwnd, reinterpret_cast<UINT_PTR>(hwnd));
+      controls::ReleaseWindowSkin(hwnd);
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+      return CallWindowProcW(old, hwnd, msg, wParam, lParam);
+    }
+    case WM_COMMAND: {
+      const auto& state = skin.state_;
+      auto control = reinterpret_cast<HWND>(lParam);
+      if (state.skinControls && state.transparentControls && control) {
+        wchar_t className[16] = {};
+        GetClassNameW(control, className, 16);
+        const UINT code = HIWORD(wParam);
+        bool repaint = false;
+        if (_wcsicmp(className, L"Edit") == 0) repaint = code == 0x602 || code == 0x601 || code == 0x300 || code == 0x400;
+        if (_wcsicmp(className, L"ListBox") == 0) repaint = code == 1 || code == 3;
+        if (_wcsicmp(className, L"ComboBox") == 0) repaint = code == 4 || code == 1;
+        if (repaint) InvalidateRect(control, nullptr, TRUE);
+      }
+      break;
+    }
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_MAXIMIZE:
+          w->maximized = true;
+          w->needsRepaint = true;
+          break;
+        case SC_RESTORE:
+          w->needsRepaint = true;
+          if (!IsIconic(hwnd)) w->maximized = false;
+          w->minimized = false;
+          break;
+        case SC_MINIMIZE:
+          w->needsRepaint = true;
+          w->minimized = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case WM_TIMER:
+      if (wParam == reinterpret_cast<UINT_PTR>(hwnd)) {
+        if (w->glow.OnTick(draw)) KillTimer(hwnd, wParam);
+        return 0;
+      }
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX: {
+      LRESULT brush = 0;
+      if (controls::AnswerControlColour(msg, wParam, lParam, &brush)) return brush;
+      break;
+    }
+    case WM_MOUSEMOVE: {
+      const POINT mouse{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (!w->glow.MouseInside()) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_HOVER | TME_LEAVE, hwnd, kHoverTime};
+        TrackMouseEvent(&track);
+      }
+      const int hit = skin.HitTestCaptionButton(number, mouse.x, mouse.y);
+      skin.hotButton_ = hit;
+      if (w->captionEnabled) {
+        const bool overStrip = OverButtonStrip(w->strip, mouse.x, mouse.y);
+        if (w->glow.OnMouseMove(true, overStrip, hit, draw)) {
+          SetTimer(hwnd, reinterpret_cast<UINT_PTR>(hwnd), CaptionGlow::kTickMs, nullptr);
+        }
+      }
+      if (!w->maximized) {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        skin.UpdateSizingCursor(number, mouse, client);
+      }
+      break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      const POINT mouse{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      const int hit = skin.HitTestCaptionButton(number, mouse.x, mouse.y);
+      if (msg == WM_LBUTTONDBLCLK && hit == 0) {
+        // A double click on the caption maximises or restores a sizable window that has the button.
+        if (w->captionEnabled && mouse.y <= w->captionHeight && w->sizable) {
+          if (int button = skin.FindMaximizeButton(number)) skin.OnCaptionButtonClick(number, button);
+        }
+        break;
+      }
+      w->glow.OnButtonDown();
+      w->pressedButton = 0;
+      if (!w->captionEnabled) break;
+      if (!w->maximized && !w->minimized) {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        skin.BeginMoveOrSize(number, mouse, client);
+        // The move or size loop may have ended with the window gone or renumbered.
+        if (skin.Window(number) != w) return 0;
+      }
+      skin.hotButton_ = hit;
+      if (hit >= 1 && w->mem.surface) {
+        w->pressedButton = hit;
+        SetCapture(hwnd);
+        Gdiplus::Graphics graphics(w->mem.surface.get());
+        skin.DrawCaptionButton(number, hit, graphics, /*drawOnly=*/false, /*pressed=*/true, 0);
+      }
+      break;
+    }
+    case WM_LBUTTONUP: {
+      const POINT mouse{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      const int hit = skin.HitTestCaptionButton(number, mouse.x, mouse.y);
+      const int pressed = w->pressedButton;
+      w->pressedButton = 0;
+      if (pressed && GetCapture() == hwnd) ReleaseCapture();
+      skin.hotButton_ = hit;
+      if (pressed && w->mem.surface) {
+        // Back to the hover look (or the plain one when the mouse was released elsewhere).
+        Gdiplus::Graphics graphics(w->mem.surface.get());
+        skin.DrawCaptionButton(number, pressed, graphics, /*drawOnly=*/false, /*pressed=*/false,
+                               hit == pressed ? CaptionGlow::kSteps * CaptionGlow::kAlphaStep : 0);
+      }
+      // A button acts only when it was both pressed and released on.
+      if (w->captionEnabled && hit >= 1 && hit == pressed) {
+        LRESULT result = passOn();
+        skin.OnCaptionButtonClick(number, hit);
+        return result;
+      }
+      break;
+    }
+    case WM_MOUSEHOVER:
+      w->glow.OnMouseHover();
+      break;
+    case WM_MOUSELEAVE:
+      w->glow.OnMouseLeave(w->captionEnabled, draw);
+      break;
+    default:
+      break;
+  }
+  return passOn();
+}
+
+}  // namespace skin

@@ -1,0 +1,17 @@
+#pragma once
+// The drawn window frame: the procedure of every attached window and the painting helpers the frame and
+// the control painters share.
+#include <windows.h>
+
+#include "skin/skinned_window.h"
+
+namespace skin {
+
+// Makes sure `picture` is a W x H off-screen picture (a new DIB when the size changed; the old bitmap is
+// returned for the caller to free, nullptr when nothing was replaced or it was the DC's first object).
+HBITMAP EnsureOffscreen(OffscreenPicture& picture, int width, int height);
+
+// The caption-button picture ids of the standard buttons, by command.
+int StandardButtonPicture(int command, bool restore);
+
+}  // namespace skin

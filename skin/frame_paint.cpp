@@ -1,0 +1,432 @@
+// Painting the drawn frame: everything is drawn into the window's off-screen picture (memDC), and a paint
+// of an unchanged window only copies it. The background of a window (fill, skin picture, gloss, border) is
+// kept as a layer made once per size and skin, so a render never decodes or scales a picture; caption
+// buttons, title and status panes redraw just their own boxes from the caption and status snapshots.
+#include <algorithm>
+#include <cmath>
+
+#include "skin/controls/canvas.h"
+#include "skin/controls/properties.h"
+#include "skin/frame.h"
+#include "skin/skin_object.h"
+
+namespace skin {
+namespace {
+
+using Gdiplus::Color;
+using Gdiplus::Graphics;
+
+SIZE ClientSize(HWND hwnd) {
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  return SIZE{rc.right, rc.bottom};
+}
+
+Color WithAlpha(Colour colour, int alpha) { return Color(ToArgb(colour, alpha, true)); }
+
+// A vertical two-colour gradient over `rect` that does not wrap back to the first colour on its last row.
+void FillVertical(Graphics& g, const Gdiplus::RectF& rect, Color top, Color bottom) {
+  if (rect.Width <= 0 || rect.Height <= 0) return;
+  Gdiplus::RectF span(rect.X, rect.Y - 0.5f, rect.Width, rect.Height + 1.0f);
+  Gdiplus::LinearGradientBrush brush(span, top, bottom, Gdiplus::LinearGradientModeVertical);
+  g.FillRectangle(&brush, rect);
+}
+
+void FillVerticalPath(Graphics& g, const Gdiplus::GraphicsPath& path, const Gdiplus::RectF& rect, Color top,
+                      Color bottom) {
+  if (rect.Width <= 0 || rect.Height <= 0) return;
+  Gdiplus::RectF span(rect.X, rect.Y - 0.5f, rect.Width, rect.Height + 1.0f);
+  Gdiplus::LinearGradientBrush brush(span, top, bottom, Gdiplus::LinearGradientModeVertical);
+  g.FillPath(&brush, &path);
+}
+
+// Copies a piece of a snapshot back into the graphics, replacing what is there.
+void Restore(Graphics& g, const OffscreenPicture& snapshot, Gdiplus::RectF box, float sourceX, float sourceY) {
+  if (!snapshot.surface) return;
+  // Only the part of the box that the snapshot covers.
+  if (sourceX < 0) {
+    box.X -= sourceX;
+    box.Width += sourceX;
+    sourceX = 0;
+  }
+  if (sourceY < 0) {
+    box.Y -= sourceY;
+    box.Height += sourceY;
+    sourceY = 0;
+  }
+  box.Width = std::min(box.Width, static_cast<float>(snapshot.width) - sourceX);
+  box.Height = std::min(box.Height, static_cast<float>(snapshot.height) - sourceY);
+  if (box.Width <= 0 || box.Height <= 0) return;
+  const Gdiplus::CompositingMode mode = g.GetCompositingMode();
+  g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+  g.DrawImage(snapshot.surface.get(), box, sourceX, sourceY, box.Width, box.Height, Gdiplus::UnitPixel);
+  g.SetCompositingMode(mode);
+}
+
+// Copies a box of the off-screen picture to the window.
+void CopyToWindow(const SkinnedWindow& w, const Gdiplus::RectF& box) {
+  HDC dc = GetDC(w.hwnd);
+  if (!dc) return;
+  const int x = static_cast<int>(std::floor(box.X)), y = static_cast<int>(std::floor(box.Y));
+  const int right = static_cast<int>(std::ceil(box.X + box.Width)), bottom = static_cast<int>(std::ceil(box.Y + box.Height));
+  BitBlt(dc, x, y, right - x, bottom - y, w.mem.dc, x, y, SRCCOPY);
+  ReleaseDC(w.hwnd, dc);
+}
+
+const CaptionButton* ButtonAt(const SkinnedWindow& w, int i) {
+  if (i < 1 || i > static_cast<int>(w.captionButtons.size())) return nullptr;
+  return &w.captionButtons[static_cast<size_t>(i - 1)];
+}
+
+Gdiplus::RectF ButtonBox(const SkinnedWindow& w, const CaptionButton& b) {
+  return Gdiplus::RectF(b.box.rect.x - 1, static_cast<float>(w.strip.y + 1), b.box.rect.width, b.box.rect.height);
+}
+
+void DrawPicture(Graphics& g, Gdiplus::Bitmap& picture, int width, int height, int mode, int clientWidth,
+                 int clientHeight) {
+  switch (mode) {
+    case kPlaceTopLeftFaded:
+      g.DrawImage(&picture, 0, 0, width, height);
+      break;
+    case kPlaceTopRightFaded:
+      g.DrawImage(&picture, clientWidth - width, 0, width, height);
+      break;
+    case kPlaceCentred:
+      g.DrawImage(&picture, (clientWidth - width) / 2, (clientHeight - height) / 2, width, height);
+      break;
+    case kPlaceStretched:
+      g.DrawImage(&picture, Gdiplus::Rect(0, 0, clientWidth, clientHeight), 0, 0, width, height, Gdiplus::UnitPixel);
+      break;
+    case kPlaceMirroredRow: {
+      // Copies side by side across the top, every second one mirrored, so the seams match.
+      Gdiplus::Bitmap mirrored(width, height, PixelFormat32bppPARGB);
+      {
+        Graphics mg(&mirrored);
+        mg.DrawImage(&picture, 0, 0, width, height);
+      }
+      mirrored.RotateFlip(Gdiplus::RotateNoneFlipX);
+      bool flip = false;
+      for (int x = 0; x < clientWidth; x += width) {
+        g.DrawImage(flip ? &mirrored : &picture, x, 0, width, height);
+        flip = !flip;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+HBITMAP EnsureOffscreen(OffscreenPicture& picture, int width, int height) {
+  if (width < 1) width = 1;
+  if (height < 1) height = 1;
+  if (picture.dc && picture.width == width && picture.height == height) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return nullptr;
+  if (!picture.dc) picture.dc = CreateCompatibleDC(nullptr);
+  picture.surface.reset();
+  HGDIOBJ replaced = SelectObject(picture.dc, bitmap);
+  HBITMAP old = nullptr;
+  if (!picture.previous) {
+    picture.previous = replaced;
+  } else {
+    old = static_cast<HBITMAP>(replaced);
+  }
+  picture.bitmap = bitmap;
+  picture.bits = bits;
+  picture.width = width;
+  picture.height = height;
+  picture.surface = std::make_shared<Gdiplus::Bitmap>(width, height, width * 4, PixelFormat32bppPARGB,
+                                                      static_cast<BYTE*>(bits));
+  return old;
+}
+
+void SkinObject::RenderWindow(int number, HDC dc, bool present) {
+  SkinnedWindow* w = Window(number);
+  if (!w) return;
+  HWND hwnd = w->hwnd;
+  const SIZE size = ClientSize(hwnd);
+  const int width = size.cx, height = size.cy;
+
+  // 1. The rounded window region, made again only when the size changed.
+  if (w->regionSize.cx != width || w->regionSize.cy != height) {
+    SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5), FALSE);
+    w->regionSize = size;
+  }
+
+  // 2. The off-screen picture of the client size.
+  const bool firstPicture = w->mem.dc == nullptr;
+  if (HBITMAP old = EnsureOffscreen(w->mem, width, height)) DeleteObject(old);
+  if (firstPicture && w->mem.previous) prop::SetHandle(hwnd, prop::kFirstSelected, w->mem.previous);
+  prop::SetHandle(hwnd, prop::kOffscreenBitmap, w->mem.bitmap);
+  if (!w->mem.surface) return;
+
+  // 3-4. Background and border, from the layer kept for this size and skin.
+  const unsigned generation = Generation();
+  if (!w->backgroundLayer.surface || w->backgroundLayer.width != width || w->backgroundLayer.height != height ||
+      w->backgroundGeneration != generation) {
+    if (HBITMAP old = EnsureOffscreen(w->backgroundLayer, width, height)) DeleteObject(old);
+    if (!w->backgroundLayer.surface) return;
+    Graphics layer(w->backgroundLayer.surface.get());
+    // Clear to opaque magenta, then everything inside a rounded clip.
+    layer.Clear(Color(255, 255, 0, 255));
+    layer.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    Gdiplus::GraphicsPath clip;
+    controls::AddRoundedRect(clip, 0, 0, static_cast<float>(width), static_cast<float>(height), 4);
+    layer.SetClip(&clip);
+    const bool own = w->ownPicture != nullptr || !w->backgroundImage.empty();
+    Gdiplus::SolidBrush fill(WithAlpha(own ? w->imageColor : state_.backgroundColor, 255));
+    layer.FillRectangle(&fill, 0, 0, width, height);
+    Gdiplus::Bitmap* picture = own ? w->ownPicture.get() : skinPicture_.get();
+    if (picture) {
+      layer.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+      layer.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+      DrawPicture(layer, *picture, static_cast<int>(picture->GetWidth()), static_cast<int>(picture->GetHeight()),
+                  own ? w->imageMode : state_.skinImageMode, width, height);
+      layer.SetPixelOffsetMode(Gdiplus::PixelOffsetModeDefault);
+    }
+    if (w->captionGloss) {
+      FillVertical(layer, Gdiplus::RectF(0, 0, static_cast<float>(width), static_cast<float>(w->captionHeight)),
+                   WithAlpha(kWhite, 150), WithAlpha(kWhite, 0));
+    }
+    layer.ResetClip();
+    if (w->captionEnabled) {
+      // DrawBorder: a dark outline and a light one inside it.
+      Gdiplus::GraphicsPath outer, inner;
+      controls::AddRoundedRect(outer, 0, 0, static_cast<float>(width - 1), static_cast<float>(height - 1), 7);
+      controls::AddRoundedRect(inner, 1, 1, static_cast<float>(width - 3), static_cast<float>(height - 3), 6);
+      Gdiplus::Pen dark(WithAlpha(kBlack, 180), 1.0f), light(WithAlpha(kWhite, 180), 1.0f);
+      layer.DrawPath(&dark, &outer);
+      layer.DrawPath(&light, &inner);
+    }
+    w->backgroundGeneration = generation;
+  }
+  BitBlt(w->mem.dc, 0, 0, width, height, w->backgroundLayer.dc, 0, 0, SRCCOPY);
+
+  // Snapshots of the caption band and of the status strip's background.
+  if (w->captionEnabled) {
+    if (HBITMAP old = EnsureOffscreen(w->caption, width, w->captionHeight)) DeleteObject(old);
+    BitBlt(w->caption.dc, 0, 0, width, w->captionHeight, w->mem.dc, 0, 0, SRCCOPY);
+  }
+  if (w->statusHeight > 0) {
+    const int sw = static_cast<int>(w->statusRect.width), sh = static_cast<int>(w->statusRect.height);
+    if (HBITMAP old = EnsureOffscreen(w->status, sw, sh)) DeleteObject(old);
+    BitBlt(w->status.dc, 0, 0, sw, sh, w->mem.dc, static_cast<int>(w->statusRect.x), static_cast<int>(w->statusRect.y),
+           SRCCOPY);
+  }
+
+  {
+    Graphics g(w->mem.surface.get());
+    if (w->captionEnabled) {
+      if (w->showTitle) DrawTitle(number, g, /*drawOnly=*/true);
+      for (int i = 1; i <= static_cast<int>(w->captionButtons.size()); ++i) {
+        DrawCaptionButton(number, i, g, /*drawOnly=*/true, /*pressed=*/false, 0);
+      }
+    }
+    if (w->statusHeight > 0) {
+      for (int pane = 1; pane <= static_cast<int>(w->statusPanes.size()); ++pane) {
+        DrawStatusPane(number, g, /*drawOnly=*/true, pane);
+      }
+    }
+  }
+
+  if (!present) {
+    w->needsRepaint = false;
+    return;
+  }
+  PresentWindow(number, dc);
+  w->needsRepaint = false;
+  if (state_.firstSizePending) return;
+  // The controls over the new picture draw themselves again.
+  auto invalidate = [hwnd](HWND control, BOOL erase) {
+    if (control && GetParent(control) == hwnd) InvalidateRect(control, nullptr, erase);
+  };
+  controls::Registries& r = w->registries;
+  r.listControls.ForEach([&](int, controls::ListRecord& c) {
+    invalidate(c.control, TRUE);
+    if (c.control && GetParent(c.control) == hwnd) {
+      for (HWND child = GetWindow(c.control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
+      }
+    }
+  });
+  r.comboBoxes.ForEach([&](int, controls::ComboRecord& c) { invalidate(c.control, TRUE); });
+  r.edits.ForEach([&](int, controls::EditRecord& c) { invalidate(c.control, TRUE); });
+  r.buttons.ForEach([&](int, controls::ButtonRecord& c) { invalidate(c.control, FALSE); });
+  r.sliders.ForEach([&](int, controls::SliderRecord& c) { invalidate(c.control, FALSE); });
+  r.progressBars.ForEach([&](int, controls::ProgressRecord& c) { invalidate(c.control, FALSE); });
+  r.upDowns.ForEach([&](int, controls::UpDownRecord& c) { invalidate(c.control, FALSE); });
+}
+
+void SkinObject::PresentWindow(int number, HDC dc) {
+  SkinnedWindow* w = Window(number);
+  if (!w || !w->mem.dc) return;
+  HDC target = dc ? dc : GetDC(w->hwnd);
+  if (!target) return;
+  BitBlt(target, 0, 0, w->mem.width, w->mem.height, w->mem.dc, 0, 0, SRCCOPY);
+  if (!dc) ReleaseDC(w->hwnd, target);
+}
+
+void SkinObject::DrawTitle(int number, Graphics& g, bool drawOnly, const std::wstring* text) {
+  SkinnedWindow* w = Window(number);
+  if (!w || !w->mem.dc) return;
+  const int m = frameInset_;
+  const int clientWidth = ClientSize(w->hwnd).cx;
+  const Gdiplus::RectF box(static_cast<float>(m + 26), static_cast<float>(m + 5),
+                           static_cast<float>(clientWidth - w->strip.width - 10 - 2 * m), 32.0f);
+  if (!drawOnly) Restore(g, w->caption, box, box.X, box.Y);
+
+  if (state_.appIcon) {
+    // The icon is drawn by GDI into the same memory: finish what GDI+ has queued first.
+    g.Flush(Gdiplus::FlushIntentionSync);
+    DrawIconEx(w->mem.dc, m + 6, m + 2, state_.appIcon, 17, 17, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+  }
+  std::wstring caption;
+  if (text) {
+    caption = *text;
+  } else {
+    const int length = GetWindowTextLengthW(w->hwnd);
+    caption.resize(static_cast<size_t>(length) + 1);
+    caption.resize(static_cast<size_t>(GetWindowTextW(w->hwnd, caption.data(), length + 1)));
+  }
+  if (!w->titleFontObject) {
+    Gdiplus::FontFamily family(w->titleFont.c_str());
+    const INT style = w->titleBold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
+    if (family.GetLastStatus() == Gdiplus::Ok) {
+      w->titleFontObject = std::make_shared<Gdiplus::Font>(&family, static_cast<Gdiplus::REAL>(w->titleSize), style,
+                                                           Gdiplus::UnitPixel);
+    } else {
+      w->titleFontObject = std::make_shared<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(),
+                                                           static_cast<Gdiplus::REAL>(w->titleSize), style,
+                                                           Gdiplus::UnitPixel);
+    }
+  }
+  Gdiplus::StringFormat format;
+  format.SetAlignment(Gdiplus::StringAlignmentNear);
+  format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+  format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
+  g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+  const int length = static_cast<int>(caption.size());
+  Gdiplus::SolidBrush halo(WithAlpha(w->titleHaloColor, 150));
+  const float shifts[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (const auto& shift : shifts) {
+    Gdiplus::RectF at(box.X + shift[0], box.Y + shift[1], box.Width, box.Height);
+    g.DrawString(caption.c_str(), length, w->titleFontObject.get(), at, &format, &halo);
+  }
+  Gdiplus::SolidBrush brush(WithAlpha(w->titleColor, 255));
+  g.DrawString(caption.c_str(), length, w->titleFontObject.get(), box, &format, &brush);
+  if (!drawOnly) {
+    g.Flush(Gdiplus::FlushIntentionSync);
+    CopyToWindow(*w, Gdiplus::RectF(static_cast<float>(m), 0, box.X + box.Width - m, box.Y + box.Height));
+  }
+}
+
+void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly, bool pressed, int glowAlpha) {
+  SkinnedWindow* w = Window(number);
+  if (!w) return;
+  const CaptionButton* b = ButtonAt(*w, i);
+  if (!b) return;
+  const bool close = b->box.command == kCommandClose;
+  const Gdiplus::RectF box = ButtonBox(*w, *b);
+  g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  Restore(g, w->caption, box, box.X, box.Y);
+  Gdiplus::Bitmap* picture =
+      (b->box.command == kCommandMaximize && w->maximized && b->altDecoded) ? b->altDecoded.get() : b->decoded.get();
+  if (!pressed) {
+    if (glowAlpha > 0) {
+      // DrawButtonGlow: a shade, the accent (red on the close button), and a light upper outline.
+      Gdiplus::GraphicsPath path;
+      controls::AddRoundedRect(path, box.X, box.Y, box.Width - 1, box.Height - 1, close ? 5 : 3);
+      FillVerticalPath(g, path, box, WithAlpha(kBlack, glowAlpha / 5), WithAlpha(kBlack, 0));
+      const Colour tint = close ? kRed : state_.accentColor;
+      FillVerticalPath(g, path, box, WithAlpha(tint, glowAlpha), WithAlpha(tint, 0));
+      Gdiplus::RectF upper(box.X, box.Y, box.Width, box.Height * 0.8f);
+      Gdiplus::LinearGradientBrush outline(Gdiplus::RectF(upper.X, upper.Y - 0.5f, upper.Width, upper.Height + 1),
+                                           WithAlpha(kWhite, static_cast<int>(glowAlpha * 0.8)), WithAlpha(kWhite, 0),
+                                           Gdiplus::LinearGradientModeVertical);
+      Gdiplus::Pen pen(&outline, 1.0f);
+      g.SetClip(upper);
+      g.DrawPath(&pen, &path);
+      g.ResetClip();
+    }
+    FillVertical(g, Gdiplus::RectF(box.X - 2, box.Y, box.Width + 1, box.Height - 1), WithAlpha(kWhite, 50), WithAlpha(kBlack, 0));
+    if (picture) {
+      g.DrawImage(picture, box, 0, 0, static_cast<Gdiplus::REAL>(picture->GetWidth()),
+                  static_cast<Gdiplus::REAL>(picture->GetHeight()), Gdiplus::UnitPixel);
+    }
+    // DrawButtonDividers: a fading line left of this button and left of the next.
+    auto divider = [&](float x, int alpha) {
+      const float top = static_cast<float>(w->strip.y + 1), bottom = static_cast<float>(w->strip.y + w->strip.height - 4);
+      Gdiplus::LinearGradientBrush fade(Gdiplus::RectF(x, top - 0.5f, 1, bottom - top + 1), WithAlpha(kBlack, alpha),
+                                        WithAlpha(kBlack, 0), Gdiplus::LinearGradientModeVertical);
+      Gdiplus::Pen pen(&fade, 1.0f);
+      g.DrawLine(&pen, x, top, x, bottom);
+    };
+    divider(b->box.rect.x - 2, i == 1 ? 100 : 60);
+    if (const CaptionButton* next = ButtonAt(*w, i + 1)) divider(next->box.rect.x - 2, 60);
+  } else {
+    Gdiplus::GraphicsPath path;
+    if (close) {
+      controls::AddRoundedRect(path, box.X, box.Y, box.Width - 1, box.Height - 1, 5);
+      FillVerticalPath(g, path, box, WithAlpha(kRed, 255), WithAlpha(kWhite, 30));
+    } else {
+      FillVertical(g, box, WithAlpha(kBlack, 80), WithAlpha(kWhite, 5));
+    }
+    if (picture) {
+      g.DrawImage(picture, box, 0, 0, static_cast<Gdiplus::REAL>(picture->GetWidth()),
+                  static_cast<Gdiplus::REAL>(picture->GetHeight()), Gdiplus::UnitPixel);
+    }
+  }
+  if (!drawOnly) {
+    g.Flush(Gdiplus::FlushIntentionSync);
+    CopyToWindow(*w, Gdiplus::RectF(box.X - 2, box.Y, box.Width + 3, box.Height));
+  }
+}
+
+void SkinObject::DrawStatusPane(int number, Graphics& g, bool drawOnly, int pane) {
+  SkinnedWindow* w = Window(number);
+  if (!w || pane < 1 || pane > static_cast<int>(w->statusPanes.size()) ||
+      pane > static_cast<int>(w->statusPaneRects.size())) {
+    return;
+  }
+  const StatusPane& p = w->statusPanes[static_cast<size_t>(pane - 1)];
+  const RectF& r = w->statusPaneRects[static_cast<size_t>(pane - 1)];
+  const Gdiplus::RectF box(r.x, r.y, r.width, r.height);
+  Restore(g, w->status, box, box.X - w->statusRect.x, box.Y - w->statusRect.y);
+  FillVertical(g, box, WithAlpha(kWhite, 60), WithAlpha(kWhite, 10));
+  float textX = box.X + 2;
+  if (!p.image.empty()) {
+    if (auto picture = gdiplus::DecodePicture(p.image)) {
+      const float size = box.Height - 4;
+      g.DrawImage(picture.get(), Gdiplus::RectF(box.X + 2, box.Y + 2, size, size));
+      textX += size + 2;
+    }
+  }
+  if (!p.text.empty()) {
+    Gdiplus::FontFamily family(w->statusFont.empty() ? L"宋体" : w->statusFont.c_str());
+    Gdiplus::Font font(&family, static_cast<Gdiplus::REAL>(w->statusFontSize > 0 ? w->statusFontSize : 12),
+                       Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    Gdiplus::StringFormat format;
+    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    Gdiplus::SolidBrush brush(WithAlpha(p.hasColour ? p.colour : Inverse(state_.backgroundColor), 255));
+    g.DrawString(p.text.c_str(), static_cast<INT>(p.text.size()), &font,
+                 Gdiplus::RectF(textX, box.Y, box.X + box.Width - textX, box.Height), &format, &brush);
+  }
+  if (!drawOnly) {
+    g.Flush(Gdiplus::FlushIntentionSync);
+    CopyToWindow(*w, box);
+  }
+}
+
+}  // namespace skin

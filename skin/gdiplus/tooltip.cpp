@@ -1,0 +1,74 @@
+#include "skin/gdiplus/tooltip.h"
+
+#include <commctrl.h>
+
+namespace skin::gdiplus {
+namespace {
+
+TTTOOLINFOW ToolInfo(HWND owner, UINT id) {
+  TTTOOLINFOW info{};
+  info.cbSize = sizeof(info);
+  info.hwnd = owner;
+  info.uId = id;
+  return info;
+}
+
+}  // namespace
+
+TooltipControl::~TooltipControl() { Destroy(); }
+
+bool TooltipControl::Create(HWND owner, bool balloon) {
+  Destroy();
+  DWORD style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | (balloon ? TTS_BALLOON : 0);
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  owner_ = tooltip_ ? owner : nullptr;
+  return tooltip_ != nullptr;
+}
+
+void TooltipControl::Destroy() {
+  if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
+  tooltip_ = nullptr;
+  owner_ = nullptr;
+}
+
+bool TooltipControl::AddTool(UINT id, const RECT& rect, const std::wstring& text) {
+  if (!tooltip_) return false;
+  TTTOOLINFOW info = ToolInfo(owner_, id);
+  info.uFlags = TTF_SUBCLASS;
+  info.rect = rect;
+  info.lpszText = const_cast<wchar_t*>(text.c_str());
+  return SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
+void TooltipControl::DeleteTool(UINT id) {
+  if (!tooltip_) return;
+  TTTOOLINFOW info = ToolInfo(owner_, id);
+  SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void TooltipControl::MoveTool(UINT id, const RECT& rect) {
+  if (!tooltip_) return;
+  TTTOOLINFOW info = ToolInfo(owner_, id);
+  info.rect = rect;
+  SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void TooltipControl::SetToolText(UINT id, const std::wstring& text) {
+  if (!tooltip_) return;
+  TTTOOLINFOW info = ToolInfo(owner_, id);
+  info.lpszText = const_cast<wchar_t*>(text.c_str());
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void TooltipControl::SetColours(COLORREF background, COLORREF text) {
+  if (!tooltip_) return;
+  SendMessageW(tooltip_, TTM_SETTIPBKCOLOR, background, 0);
+  SendMessageW(tooltip_, TTM_SETTIPTEXTCOLOR, text, 0);
+}
+
+void TooltipControl::SetMaxWidth(int width) {
+  if (tooltip_) SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, width);
+}
+
+}  // namespace skin::gdiplus

@@ -1,0 +1,34 @@
+#pragma once
+// A "ToolTips_class32" pop-up for one owner window: tools are rectangles of the owner's client area, each
+// with its id and text. The tooltip subclasses the owner to see its mouse messages.
+#include <windows.h>
+
+#include <string>
+
+namespace skin::gdiplus {
+
+class TooltipControl {
+ public:
+  TooltipControl() = default;
+  ~TooltipControl();
+  TooltipControl(const TooltipControl&) = delete;
+  TooltipControl& operator=(const TooltipControl&) = delete;
+
+  // Always shown, also while the owner is not the active window; a balloon on request.
+  bool Create(HWND owner, bool balloon = false);
+  void Destroy();
+  HWND Hwnd() const { return tooltip_; }
+
+  bool AddTool(UINT id, const RECT& rect, const std::wstring& text);
+  void DeleteTool(UINT id);
+  void MoveTool(UINT id, const RECT& rect);
+  void SetToolText(UINT id, const std::wstring& text);
+  void SetColours(COLORREF background, COLORREF text);
+  void SetMaxWidth(int width);
+
+ private:
+  HWND tooltip_ = nullptr;
+  HWND owner_ = nullptr;
+};
+
+}  // namespace skin::gdiplus

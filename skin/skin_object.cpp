@@ -1,0 +1,202 @@
+#include "skin/skin_object.h"
+
+#include "resources/art_ids.h"
+#include "skin/controls/attach.h"
+#include "skin/controls/properties.h"
+#include "skin/skin_pictures.h"
+
+namespace skin {
+namespace {
+
+SkinObject* gSkin = nullptr;
+
+Colour SystemBackColour() { return static_cast<Colour>(GetSysColor(COLOR_BTNFACE)); }
+
+}  // namespace
+
+SkinObject& Skin() { return *gSkin; }
+bool SkinExists() { return gSkin != nullptr; }
+
+SkinObject::SkinObject() { state_.backgroundColor = SystemBackColour(); }
+
+SkinObject::~SkinObject() {
+  // Every GDI+ object the skin holds goes before GDI+ itself.
+  windows_.clear();
+  skinPicture_.reset();
+  if (state_.appIcon) DestroyIcon(state_.appIcon);
+  state_.appIcon = nullptr;
+  session_.reset();
+}
+
+void SkinObject::StartGdiplus() {
+  if (!session_) session_ = std::make_unique<gdiplus::Session>();
+}
+
+void SkinObject::LoadAppIcon() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  auto load = [instance](const wchar_t* name) {
+    return static_cast<HICON>(LoadImageW(instance, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+  };
+  HICON icon = load(MAKEINTRESOURCEW(art::kIconApp));
+  if (!icon) icon = load(art::kIconAppName);
+  // A shared icon belongs to the system: keep a copy of our own so that releasing it is ours to do.
+  state_.appIcon = icon ? CopyIcon(icon) : nullptr;
+}
+
+void SkinObject::SetDefaults() {
+  state_.accentColor = kDefaultAccent;
+  state_.backgroundColor = SystemBackColour();
+  state_.skinImage.clear();
+  state_.skinImageMode = 0;
+  state_.skinControls = true;
+  state_.transparentControls = false;
+  state_.controlVeilAlpha = 160;
+  state_.sliderOption = true;
+  state_.firstSizePending = true;
+  skinPicture_.reset();
+  ++generation_;
+}
+
+SkinnedWindow* SkinObject::Window(int number) {
+  if (number < 1 || number > WindowCount()) return nullptr;
+  return windows_[static_cast<size_t>(number - 1)].get();
+}
+
+int SkinObject::NumberOf(HWND window) const {
+  if (!window) return 0;
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    if (windows_[i]->hwnd == window) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+void SkinObject::RemoveWindow(int number) {
+  if (number < 1 || number > WindowCount()) return;
+  windows_.erase(windows_.begin() + (number - 1));
+}
+
+void SkinObject::SetSkin(const SkinChange& change) {
+  if (!change.accent) {
+    state_.accentColor = kDefaultAccent;
+  } else if (*change.accent != -1) {
+    state_.accentColor = static_cast<Colour>(*change.accent);
+  }
+  const bool hasPath = change.path && !change.path->empty();
+  const bool hasBytes = change.bytes && !change.bytes->empty();
+  if (!hasPath && !hasBytes && !change.background) return;
+
+  if (hasPath || hasBytes) {
+    gdiplus::Bytes source = hasPath ? gdiplus::ReadFileBytes(*change.path) : *change.bytes;
+    std::shared_ptr<Gdiplus::Bitmap> picture = gdiplus::DecodePicture(source);
+    std::optional<Colour> dominant = picture ? DominantColor(*picture) : std::nullopt;
+    // A file that is not a picture (or too large to hold) leaves a plain background of the default colour.
+    state_.backgroundColor = change.background ? *change.background : dominant.value_or(SystemBackColour());
+    state_.skinImageMode = change.mode.value_or(kPlaceMirroredRow);
+    state_.skinImage.clear();
+    skinPicture_.reset();
+    if (picture) {
+      if (state_.skinImageMode == kPlaceTopLeftFaded || state_.skinImageMode == kPlaceTopRightFaded) {
+        const FadeSide side = state_.skinImageMode == kPlaceTopLeftFaded ? FadeSide::Right : FadeSide::Left;
+        state_.skinImage = FadeImageEdges(source, state_.backgroundColor, side);
+        skinPicture_ = gdiplus::DecodePicture(state_.skinImage);
+      } else if (hasPath) {
+        state_.skinImage = gdiplus::EncodePng(*picture);
+        skinPicture_ = picture;
+      } else {
+        state_.skinImage = std::move(source);
+        skinPicture_ = picture;
+      }
+    }
+  } else {
+    state_.skinImage.clear();
+    skinPicture_.reset();
+    state_.backgroundColor = *change.background;
+  }
+  if (change.accent && *change.accent == -1) state_.accentColor = state_.backgroundColor;
+  ++generation_;
+  RepaintAttachedWindows();
+}
+
+void SkinObject::RepaintAttachedWindows() {
+  for (int number = 1; number <= WindowCount(); ++number) {
+    SkinnedWindow* w = Window(number);
+    if (!IsWindowVisible(w->hwnd)) {
+      w->needsRepaint = true;  // drawn again when it is shown
+      continue;
+    }
+    RenderWindow(number, nullptr, false);
+    InvalidateRect(w->hwnd, nullptr, FALSE);
+    for (HWND child = GetWindow(w->hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
+    }
+    w->registries.headers.ForEach([](int, controls::HeaderRecord& header) {
+      if (header.control) InvalidateRect(header.control, nullptr, FALSE);
+    });
+  }
+}
+
+void SkinObject::SetControlOptions(bool skinControls, std::optional<int> veilAlpha, std::optional<bool> sliderOption) {
+  state_.skinControls = skinControls;
+  state_.controlVeilAlpha = veilAlpha.value_or(160);
+  state_.transparentControls = veilAlpha.has_value();
+  state_.sliderOption = sliderOption.value_or(true);
+}
+
+bool SkinObject::SetControlTextColor(HWND control, Colour colour) {
+  if (!control) return false;
+  HWND target = control;
+  wchar_t className[16] = {};
+  GetClassNameW(control, className, 16);
+  if (_wcsicmp(className, L"ComboBox") == 0) {
+    if (HWND edit = FindWindowExW(control, nullptr, L"Edit", nullptr)) target = edit;
+  }
+  prop::Set(target, prop::kTextColour, static_cast<INT_PTR>(colour));
+  return true;
+}
+
+bool SkinObject::SkinImageButton(HWND button, Bytes image, std::optional<int> value, std::optional<std::wstring> text) {
+  return controls::AttachPictureButton(button, std::move(image), {}, {}, {}, value.value_or(0),
+                                       text ? &*text : nullptr);
+}
+
+bool SkinObject::SkinImageButtonStates(HWND button, Bytes normal, Bytes hover, Bytes pressed, Bytes disabled,
+                                       std::optional<std::wstring> text) {
+  return controls::AttachPictureButton(button, std::move(normal), std::move(hover), std::move(pressed),
+                                       std::move(disabled), 0, text ? &*text : nullptr);
+}
+
+bool SkinObject::SkinContainer(HWND container, std::optional<bool> painted, std::optional<Colour> back,
+                               std::optional<int> alpha, std::optional<bool> border) {
+  return controls::AttachContainer(container, painted.value_or(true), back.value_or(0), alpha.value_or(255),
+                                   border.value_or(false));
+}
+
+bool SkinObject::SetControlValue(HWND container, int alpha) {
+  SkinnedWindow* w = Window(controls::FindOwnerWindow(container));
+  if (!w) return false;
+  const int index = w->registries.containers.Find(container);
+  if (!index) return false;
+  controls::ContainerRecord& record = w->registries.containers.At(index);
+  if (record.backColour == 0) return false;
+  record.alpha = alpha;
+  InvalidateRect(container, nullptr, FALSE);
+  return true;
+}
+
+bool SkinObject::SkinGrid(HWND grid, std::optional<Colour> back, Colour containerColour, int containerAlpha) {
+  return controls::AttachGridControl(grid, back.value_or(SystemBackColour()), containerColour, containerAlpha);
+}
+
+GlobalObjects::GlobalObjects() {
+  // The layered picture presenter, the picture panel and the tab bar join the skin object here, in that
+  // order around it, as the widgets are built.
+  skin_ = std::make_unique<SkinObject>();
+  gSkin = skin_.get();
+}
+
+GlobalObjects::~GlobalObjects() {
+  gSkin = nullptr;
+  skin_.reset();
+}
+
+}  // namespace skin

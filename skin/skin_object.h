@@ -1,0 +1,183 @@
+#pragma once
+// The process-wide skin: the skin picture and the colours taken from it, the switches the control painters
+// read, and the list of top-level windows whose frame the skin draws (SkinnedWindowList, 1-based: a window's
+// number is its place in the list, kept on the window as the property "Hw_lbID").
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "skin/colour.h"
+#include "skin/gdiplus/gdiplus.h"
+#include "skin/gdiplus/picture.h"
+#include "skin/skinned_window.h"
+
+namespace skin {
+
+using gdiplus::Bytes;
+
+// How a picture is placed on a window (SetSkin, SetWindowBackground).
+enum PlacementMode : int {
+  kPlaceTopLeftFaded = 0,   // natural size at the top left; right and bottom edges faded when set
+  kPlaceTopRightFaded = 1,  // natural size, right-aligned; left and bottom edges faded when set
+  kPlaceCentred = 2,
+  kPlaceStretched = 3,
+  kPlaceMirroredRow = 4,  // repeated across the top, every second copy mirrored
+};
+
+struct SkinState {
+  Colour accentColor = kDefaultAccent;
+  Colour backgroundColor = 0;
+  Bytes skinImage;
+  int skinImageMode = 0;
+  bool skinControls = true;
+  bool transparentControls = false;
+  int controlVeilAlpha = 160;
+  bool sliderOption = true;
+  bool firstSizePending = true;
+  HICON appIcon = nullptr;
+};
+
+// The optional settings of AttachWindow; an empty one takes its default.
+struct AttachOptions {
+  std::optional<int> captionHeight;
+  std::optional<bool> captionEnabled, sizable, showHelp, showMainMenu, showTitle, captionGloss;
+  std::optional<int> statusHeight;
+  std::optional<std::vector<int>> statusWidths;
+  std::optional<Bytes> background;
+  std::optional<int> imageMode;
+};
+
+// The optional arguments of SetSkin. An accent of -1 stands for the background colour.
+struct SkinChange {
+  std::optional<std::wstring> path;
+  std::optional<Bytes> bytes;
+  std::optional<Colour> background;
+  std::optional<int> accent;
+  std::optional<int> mode;
+};
+
+struct TitleStyle {
+  std::optional<std::wstring> font;
+  std::optional<int> size;
+  std::optional<Colour> colour, haloColour;
+  std::optional<bool> bold;
+};
+
+class SkinObject {
+ public:
+  // Sets BackgroundColor to the system's default back colour; GDI+ is not started yet.
+  SkinObject();
+  // Releases the skin pictures and AppIcon, then shuts GDI+ down.
+  ~SkinObject();
+  SkinObject(const SkinObject&) = delete;
+  SkinObject& operator=(const SkinObject&) = delete;
+
+  // Program start, in this order: GDI+, the program icon, the start values of the skin state.
+  void StartGdiplus();
+  ULONG_PTR GdiplusToken() const { return session_ ? session_->Token() : 0; }
+  void LoadAppIcon();
+  void SetDefaults();
+
+  SkinState& State() { return state_; }
+  const SkinState& State() const { return state_; }
+  // Bumped by every change of the skin picture or colour, so cached backgrounds know they are stale.
+  unsigned Generation() const { return generation_; }
+  // The skin picture decoded (nullptr when there is none or it cannot be decoded).
+  Gdiplus::Bitmap* SkinPicture() const { return skinPicture_.get(); }
+
+  // ---- SkinnedWindowList
+  int WindowCount() const { return static_cast<int>(windows_.size()); }
+  SkinnedWindow* Window(int number);  // nullptr when out of range
+  int NumberOf(HWND window) const;    // 0 when not attached
+  SkinnedWindow* Find(HWND window) { return Window(NumberOf(window)); }
+  int FrameInset() const { return frameInset_; }
+  int HotButton() const { return hotButton_; }
+
+  // ---- the window frame (frame.cpp)
+  void AttachWindow(HWND window, const AttachOptions& options = {});
+  bool AddCaptionButton(HWND window, Bytes image, std::wstring tooltip, Callback callback);
+  bool SetHelpHandler(HWND window, Callback callback);
+  bool SetMainMenuHandler(HWND window, Callback callback);
+  bool SetTitleStyle(HWND window, const TitleStyle& style);
+  bool SetWindowBackground(HWND window, Bytes bytes, std::optional<int> mode = {});
+  bool SetCaptionButtonImages(HWND window, std::optional<Bytes> minimize, std::optional<Bytes> maximize,
+                              std::optional<Bytes> restore, std::optional<Bytes> close);
+  RECT GetCaptionButtonsRect(HWND window);
+  void OnCaptionButtonClick(int number, int button);
+  void LayoutCaptionButtons(int number);
+  int HitTestCaptionButton(int number, int x, int y);
+  int FindMaximizeButton(int number);
+  void BeginMoveOrSize(int number, POINT mouse, const RECT& client);
+  void UpdateSizingCursor(int number, POINT mouse, const RECT& client);
+  void CreateStatusBar(int number, int height, const std::vector<int>& widths, bool clear);
+  void LayoutStatusBar(int number);
+  bool SetStatusPane(HWND window, int pane, std::wstring text, std::optional<Bytes> image = {},
+                     std::optional<Colour> colour = {});
+  void LayoutDockedChildren(int number);
+  static LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // ---- painting the frame (frame_paint.cpp)
+  void RenderWindow(int number, HDC dc, bool present);
+  void PresentWindow(int number, HDC dc);
+  void DrawTitle(int number, Gdiplus::Graphics& graphics, bool drawOnly, const std::wstring* text = nullptr);
+  void DrawCaptionButton(int number, int button, Gdiplus::Graphics& graphics, bool drawOnly, bool pressed,
+                         int glowAlpha);
+  void DrawStatusPane(int number, Gdiplus::Graphics& graphics, bool drawOnly, int pane);
+
+  // ---- the skin (skin_object.cpp)
+  void SetSkin(const SkinChange& change);
+  void SetControlOptions(bool skinControls, std::optional<int> veilAlpha = {}, std::optional<bool> sliderOption = {});
+  Colour GetBackgroundColor() const { return state_.backgroundColor; }
+  // Stores a control's text colour ("Kj_Ztys"); a combo box keeps it on its edit child.
+  bool SetControlTextColor(HWND control, Colour colour);
+  // Registration of controls for special painting; each is refused (false) for a control whose top-level
+  // window is not attached.
+  bool SkinImageButton(HWND button, Bytes image, std::optional<int> value = {}, std::optional<std::wstring> text = {});
+  bool SkinImageButtonStates(HWND button, Bytes normal, Bytes hover, Bytes pressed, Bytes disabled,
+                             std::optional<std::wstring> text = {});
+  bool SkinContainer(HWND container, std::optional<bool> painted = {}, std::optional<Colour> back = {},
+                     std::optional<int> alpha = {}, std::optional<bool> border = {});
+  bool SetControlValue(HWND container, int alpha);
+  bool SkinGrid(HWND grid, std::optional<Colour> back, Colour containerColour, int containerAlpha);
+
+  // The window's record leaves the list; the windows after it move up one number (controls/release.cpp).
+  void RemoveWindow(int number);
+
+  // Run when the application loses activation (the working-set clean-up hooks in here).
+  Callback onApplicationDeactivated;
+
+ private:
+  friend class FrameAccess;
+  void RepaintAttachedWindows();
+
+  std::unique_ptr<gdiplus::Session> session_;
+  SkinState state_;
+  unsigned generation_ = 1;
+  std::shared_ptr<Gdiplus::Bitmap> skinPicture_;
+  std::vector<std::unique_ptr<SkinnedWindow>> windows_;
+  int frameInset_ = kFrameInset;
+  int hotButton_ = 0;
+};
+
+// The program's one skin object. It is made by the program's start (GlobalObjects) or a test; Skin() must
+// not be called before that or after it is gone.
+SkinObject& Skin();
+bool SkinExists();
+
+// The global objects of the program, made before the first window in this order and destroyed in the same
+// order when the program ends.
+class GlobalObjects {
+ public:
+  GlobalObjects();
+  ~GlobalObjects();
+  GlobalObjects(const GlobalObjects&) = delete;
+  GlobalObjects& operator=(const GlobalObjects&) = delete;
+
+ private:
+  std::unique_ptr<SkinObject> skin_;
+};
+
+}  // namespace skin

@@ -1,0 +1,361 @@
+// The drawn frame and the control skinning core under Wine: attaching, caption buttons, the off-screen
+// picture, control canvases, hover repaints, releasing a window's skin and renumbering, and GDI leaks.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include "skin/controls/attach.h"
+#include "skin/controls/canvas.h"
+#include "skin/controls/properties.h"
+#include "skin/frame_geometry.h"
+#include "skin/skin_object.h"
+#include "skin_test_support.h"
+
+namespace skin {
+namespace {
+
+using testing::NewChild;
+using testing::NewTopLevel;
+using testing::PixelOf;
+
+class SkinFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Skin().SetDefaults();
+    Skin().SetControlOptions(true, 0);
+  }
+  void TearDown() override {
+    for (HWND w : windows_) DestroyWindow(w);
+    testing::Pump();
+    Skin().SetDefaults();
+  }
+  HWND Keep(HWND w) {
+    windows_.push_back(w);
+    return w;
+  }
+  std::vector<HWND> windows_;
+};
+
+int Commands(SkinnedWindow& w, int i) { return w.captionButtons[static_cast<size_t>(i)].box.command; }
+
+TEST_F(SkinFrameTest, AttachReadsTheBoxesOfTheWindowStyle) {
+  HWND dialog = Keep(NewTopLevel(266, 136));
+  HWND main = Keep(NewTopLevel(594, 360, WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  Skin().AttachWindow(dialog);
+  AttachOptions options;
+  options.captionHeight = 30;
+  options.showMainMenu = true;
+  options.captionGloss = true;
+  options.statusHeight = 25;
+  Skin().AttachWindow(main, options);
+  Skin().AttachWindow(main, options);  // a second attach is ignored
+  ASSERT_EQ(Skin().WindowCount(), 2);
+  SkinnedWindow* d = Skin().Find(dialog);
+  SkinnedWindow* m = Skin().Find(main);
+  ASSERT_TRUE(d && m);
+  EXPECT_EQ(d->captionHeight, 25);
+  ASSERT_EQ(d->captionButtons.size(), 1u);
+  EXPECT_EQ(Commands(*d, 0), kCommandClose);
+  EXPECT_EQ(m->captionHeight, 30);
+  ASSERT_EQ(m->captionButtons.size(), 4u);
+  EXPECT_EQ(Commands(*m, 0), kCommandMainMenu);
+  EXPECT_EQ(Commands(*m, 3), kCommandClose);
+  EXPECT_EQ(m->statusHeight, 25);
+  EXPECT_EQ(m->tooltipCount, 4);
+  EXPECT_EQ(prop::Get(main, prop::kIndex), 2);
+  EXPECT_TRUE(GetWindowLongPtrW(main, GWL_STYLE) & WS_SYSMENU);
+  EXPECT_EQ(GetWindowLongPtrW(main, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&SkinObject::FrameWindowProc));
+  EXPECT_NE(prop::Get(main, prop::kPreviousProc), 0);
+  // The tooltip holds one tool a button, with the button's text.
+  EXPECT_EQ(SendMessageW(m->tooltip.Hwnd(), TTM_GETTOOLCOUNT, 0, 0), 4);
+
+  bool clicked = false;
+  EXPECT_TRUE(Skin().AddCaptionButton(main, {}, L"换皮肤", [&clicked] { clicked = true; }));
+  ASSERT_EQ(m->captionButtons.size(), 5u);
+  EXPECT_EQ(Commands(*m, 0), kCommandCustom);
+  EXPECT_EQ(m->captionButtons[0].tooltipText, L"换皮肤");
+  Skin().OnCaptionButtonClick(2, 1);
+  EXPECT_TRUE(clicked);
+  EXPECT_FALSE(Skin().AddCaptionButton(Keep(NewTopLevel(50, 50)), {}, L"", {}));
+  // A main-menu button without a handler does nothing.
+  Skin().OnCaptionButtonClick(2, 2);
+}
+
+TEST_F(SkinFrameTest, RenderDrawsBackgroundCaptionAndRegion) {
+  HWND hwnd = Keep(NewTopLevel(300, 200, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, /*show=*/true));
+  Skin().SetSkin({.background = 0x00C000});
+  AttachOptions options;
+  options.captionHeight = 30;
+  options.captionGloss = true;
+  Skin().AttachWindow(hwnd, options);
+  const int number = Skin().NumberOf(hwnd);
+  Skin().RenderWindow(number, nullptr, false);
+  SkinnedWindow* w = Skin().Find(hwnd);
+  ASSERT_NE(w->mem.bits, nullptr);
+  EXPECT_EQ(PixelOf(w->mem, 150, 150), 0x00C000u);
+  // The corner lies outside the rounded clip: the magenta the picture was cleared to.
+  const Colour corner = PixelOf(w->mem, 0, 0);
+  EXPECT_GE(RedOf(corner), 200u);
+  EXPECT_GE(BlueOf(corner), 200u);
+  EXPECT_LE(GreenOf(corner), 80u);
+  // The gloss whitens the top of the caption band and fades out towards its bottom.
+  const Colour top = PixelOf(w->mem, 150, 3), low = PixelOf(w->mem, 150, 28);
+  EXPECT_GT(RedOf(top), 80u);
+  EXPECT_GT(RedOf(top), RedOf(low));
+  // The rounded window region leaves the corners out.
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(hwnd, region), ERROR);
+  EXPECT_FALSE(PtInRegion(region, 0, 0));
+  EXPECT_FALSE(PtInRegion(region, 299, 199));
+  EXPECT_TRUE(PtInRegion(region, 150, 100));
+  EXPECT_TRUE(PtInRegion(region, 3, 100));
+  DeleteObject(region);
+  // The off-screen picture is on the window's properties.
+  EXPECT_EQ(prop::GetHandle<HBITMAP>(hwnd, prop::kOffscreenBitmap), w->mem.bitmap);
+  EXPECT_NE(prop::Get(hwnd, prop::kFirstSelected), 0);
+  // A skin picture stretched over the window.
+  Skin().SetSkin({.bytes = testing::SolidPicture(97, 59, 0xC00000), .mode = 3});
+  Skin().RenderWindow(number, nullptr, false);
+  EXPECT_EQ(PixelOf(w->mem, 150, 150), 0xC00000u);
+}
+
+TEST_F(SkinFrameTest, CaptionButtonHoverAndPressDrawOnlyTheirBox) {
+  HWND hwnd = Keep(NewTopLevel(300, 200, WS_MINIMIZEBOX, /*show=*/true));
+  Skin().SetSkin({.background = 0x404040});
+  Skin().AttachWindow(hwnd);
+  const int number = Skin().NumberOf(hwnd);
+  Skin().RenderWindow(number, nullptr, false);
+  SkinnedWindow* w = Skin().Find(hwnd);
+  const RectF close = w->captionButtons[1].box.rect;
+  const int cx = static_cast<int>(close.x + 3), cy = static_cast<int>(close.y + close.height / 2);
+  const Colour plain = PixelOf(w->mem, cx, cy);
+  const Colour outside = PixelOf(w->mem, 150, 100);
+  {
+    Gdiplus::Graphics g(w->mem.surface.get());
+    Skin().DrawCaptionButton(number, 2, g, true, false, 240);
+  }
+  const Colour glowing = PixelOf(w->mem, cx, cy);
+  EXPECT_GT(RedOf(glowing), RedOf(plain) + 40);  // the close button glows red
+  {
+    Gdiplus::Graphics g(w->mem.surface.get());
+    Skin().DrawCaptionButton(number, 2, g, true, false, 0);
+  }
+  EXPECT_EQ(PixelOf(w->mem, cx, cy), plain);  // drawn from the snapshot again, no glow left
+  {
+    Gdiplus::Graphics g(w->mem.surface.get());
+    Skin().DrawCaptionButton(number, 2, g, true, true, 0);
+  }
+  EXPECT_GT(RedOf(PixelOf(w->mem, cx, cy)), 200u);  // pressed close: red
+  EXPECT_EQ(PixelOf(w->mem, 150, 100), outside);
+}
+
+TEST_F(SkinFrameTest, ControlsEnterTheirRegistriesOnce) {
+  HWND hwnd = Keep(NewTopLevel(300, 200));
+  HWND push = NewChild(hwnd, L"Button", BS_PUSHBUTTON, 10, 40, 80, 24, L"按钮");
+  HWND owner = NewChild(hwnd, L"Button", BS_OWNERDRAW, 10, 70, 80, 24, L"自绘");
+  HWND check = NewChild(hwnd, L"Button", BS_AUTOCHECKBOX, 10, 100, 80, 24, L"选择");
+  HWND radio = NewChild(hwnd, L"Button", BS_AUTORADIOBUTTON, 10, 130, 80, 24, L"单选");
+  HWND group = NewChild(hwnd, L"Button", BS_GROUPBOX, 100, 40, 80, 80, L"组");
+  HWND edit = NewChild(hwnd, L"Edit", 0, 200, 40, 80, 20);
+  HWND list = NewChild(hwnd, L"ListBox", 0, 200, 70, 80, 60);
+  HWND combo = NewChild(hwnd, L"ComboBox", CBS_DROPDOWNLIST, 200, 140, 80, 100);
+  HWND slider = NewChild(hwnd, TRACKBAR_CLASSW, 0, 100, 130, 80, 24);
+  HWND progress = NewChild(hwnd, PROGRESS_CLASSW, 0, 100, 160, 80, 10);
+  Skin().AttachWindow(hwnd);
+  SkinnedWindow* w = Skin().Find(hwnd);
+  controls::Registries& r = w->registries;
+  EXPECT_EQ(r.buttons.Count(), 3);
+  EXPECT_TRUE(r.buttons.Find(push));
+  EXPECT_FALSE(r.buttons.Find(owner));  // owner-drawn already: left out
+  EXPECT_FALSE(r.buttons.Find(group));
+  EXPECT_EQ(r.buttons.At(r.buttons.Find(check)).kind, controls::kCheckBox);
+  EXPECT_EQ(r.buttons.At(r.buttons.Find(radio)).kind, controls::kRadioButton);
+  EXPECT_EQ(r.buttons.At(r.buttons.Find(push)).font.name.empty(), false);
+  EXPECT_EQ(r.edits.Count(), 1);
+  EXPECT_TRUE(r.edits.Find(edit));
+  EXPECT_EQ(prop::Get(edit, prop::kTextColour), 0);
+  EXPECT_TRUE(r.listControls.Find(list));
+  EXPECT_TRUE(r.comboBoxes.Find(combo));
+  EXPECT_TRUE(r.sliders.Find(slider));
+  EXPECT_TRUE(r.progressBars.Find(progress));
+  EXPECT_EQ(prop::Get(push, prop::kIndex), r.buttons.Find(push));
+  EXPECT_EQ(prop::Get(push, prop::kWindowNumber), 1);
+  EXPECT_NE(prop::Get(push, prop::kPreviousProc), 0);
+  // Attaching the children again adds nothing.
+  controls::AttachControls(1, hwnd);
+  EXPECT_EQ(r.buttons.Count(), 3);
+  EXPECT_EQ(r.edits.Count(), 1);
+  // Nothing is attached while controls are not skinned.
+  HWND other = Keep(NewTopLevel(100, 100));
+  NewChild(other, L"Button", BS_PUSHBUTTON, 10, 40, 80, 24, L"b");
+  Skin().SetControlOptions(false);
+  Skin().AttachWindow(other);
+  EXPECT_EQ(Skin().Find(other)->registries.buttons.Count(), 0);
+  // The text colour of a combo box goes on its edit child where it has one.
+  EXPECT_TRUE(Skin().SetControlTextColor(push, 0xFF8800));
+  EXPECT_EQ(prop::Get(push, prop::kTextColour), 0xFF8800);
+}
+
+TEST_F(SkinFrameTest, TwoButtonsHoveredInTurnRepaintOnEntryAndLeaveOnly) {
+  HWND hwnd = Keep(NewTopLevel(300, 200));
+  HWND first = NewChild(hwnd, L"Button", BS_PUSHBUTTON, 10, 40, 80, 24, L"一");
+  HWND second = NewChild(hwnd, L"Button", BS_PUSHBUTTON, 100, 40, 80, 24, L"二");
+  Skin().AttachWindow(hwnd);
+  for (int i = 0; i < 5; ++i) SendMessageW(first, WM_MOUSEMOVE, 0, MAKELPARAM(5 + i, 5));
+  EXPECT_EQ(controls::HoverRepaintCount(first), 1);
+  SendMessageW(first, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(controls::HoverRepaintCount(first), 2);
+  for (int i = 0; i < 5; ++i) SendMessageW(second, WM_MOUSEMOVE, 0, MAKELPARAM(5 + i, 5));
+  SendMessageW(second, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(controls::HoverRepaintCount(second), 2);
+  EXPECT_EQ(controls::HoverRepaintCount(first), 2);
+  // Straight from one button to the other without a leave in between: each repaints once more.
+  SendMessageW(first, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  SendMessageW(second, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  SendMessageW(second, WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));
+  EXPECT_EQ(controls::HoverRepaintCount(first), 3);
+  EXPECT_EQ(controls::HoverRepaintCount(second), 3);
+}
+
+TEST_F(SkinFrameTest, DestroyingTheFirstWindowRenumbersTheSecond) {
+  HWND first = NewTopLevel(200, 150);
+  HWND second = Keep(NewTopLevel(200, 150));
+  NewChild(first, L"Button", BS_PUSHBUTTON, 10, 40, 80, 24, L"a");
+  HWND button = NewChild(second, L"Button", BS_PUSHBUTTON, 10, 40, 80, 24, L"b");
+  HWND edit = NewChild(second, L"Edit", 0, 10, 70, 80, 20);
+  Skin().AttachWindow(first);
+  Skin().AttachWindow(second);
+  Skin().RenderWindow(1, nullptr, false);
+  ASSERT_EQ(prop::Get(second, prop::kIndex), 2);
+  ASSERT_EQ(prop::Get(button, prop::kWindowNumber), 2);
+  DestroyWindow(first);
+  EXPECT_EQ(Skin().WindowCount(), 1);
+  EXPECT_EQ(Skin().NumberOf(second), 1);
+  EXPECT_EQ(prop::Get(second, prop::kIndex), 1);
+  EXPECT_EQ(prop::Get(button, prop::kWindowNumber), 1);
+  EXPECT_EQ(prop::Get(edit, prop::kWindowNumber), 1);
+  // The procedures of the second window's controls still find their records.
+  SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(controls::HoverRepaintCount(button), 1);
+}
+
+TEST_F(SkinFrameTest, ControlCanvasHoldsTheBackgroundBehindTheControl) {
+  HWND hwnd = Keep(NewTopLevel(300, 200, 0, /*show=*/true));
+  HWND button = NewChild(hwnd, L"Button", BS_PUSHBUTTON, 40, 60, 80, 24, L"b");
+  HWND tab = NewChild(hwnd, WC_TABCONTROLW, 0, 150, 60, 140, 120);
+  HWND inTab = NewChild(tab, L"Button", BS_PUSHBUTTON, 10, 30, 60, 24, L"c");
+  Skin().SetSkin({.background = 0x0080FF});
+  Skin().AttachWindow(hwnd);
+  Skin().RenderWindow(1, nullptr, false);
+  RECT rc{0, 0, 20, 10};
+  HDC canvas = controls::CreateControlCanvas(button, rc);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(GetPixel(canvas, 5, 5), static_cast<COLORREF>(0x0080FF));
+  EXPECT_TRUE(controls::ReleaseControlCanvas(canvas));
+  EXPECT_FALSE(controls::ReleaseControlCanvas(canvas));
+  EXPECT_FALSE(controls::ReleaseControlCanvas(nullptr));
+  // Inside a container without a back colour: no tint; with an opaque one: only the tint shows.
+  ASSERT_TRUE(Skin().SkinContainer(tab, true, 0u, 255, false));
+  canvas = controls::CreateControlCanvas(inTab, rc);
+  EXPECT_EQ(GetPixel(canvas, 5, 5), static_cast<COLORREF>(0x0080FF));
+  controls::ReleaseControlCanvas(canvas);
+  SkinnedWindow* w = Skin().Find(hwnd);
+  w->registries.containers.At(1).backColour = 0x00FF00;
+  canvas = controls::CreateControlCanvas(inTab, rc);
+  EXPECT_EQ(GetPixel(canvas, 5, 5), static_cast<COLORREF>(0x00FF00));
+  controls::ReleaseControlCanvas(canvas);
+  // A control of no skinned window gets a canvas that stays transparent black.
+  HWND loose = Keep(NewTopLevel(100, 100));
+  HWND looseButton = NewChild(loose, L"Button", BS_PUSHBUTTON, 10, 10, 50, 20, L"x");
+  canvas = controls::CreateControlCanvas(looseButton, rc);
+  EXPECT_EQ(GetPixel(canvas, 5, 5), static_cast<COLORREF>(0));
+  controls::ReleaseControlCanvas(canvas);
+  EXPECT_EQ(controls::LiveCanvasCount(), 0u);
+}
+
+TEST_F(SkinFrameTest, ControlColourAnswersWhileControlsAreTransparent) {
+  HWND hwnd = Keep(NewTopLevel(300, 200, 0, /*show=*/true));
+  HWND label = NewChild(hwnd, L"Static", 0, 10, 40, 80, 20, L"标签");
+  HWND button = NewChild(hwnd, L"Button", BS_PUSHBUTTON, 10, 70, 80, 24, L"b");
+  Skin().AttachWindow(hwnd);
+  Skin().RenderWindow(1, nullptr, false);
+  Skin().SetControlTextColor(label, 0x0000FF);
+  HDC dc = GetDC(label);
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                     reinterpret_cast<LPARAM>(label)));
+  EXPECT_NE(brush, nullptr);
+  EXPECT_EQ(prop::GetHandle<HBRUSH>(label, prop::kBackgroundBrush), brush);
+  EXPECT_NE(prop::Get(label, prop::kBackgroundBitmap), 0);
+  EXPECT_EQ(GetTextColor(dc), static_cast<COLORREF>(0x0000FF));
+  ReleaseDC(label, dc);
+  dc = GetDC(button);
+  brush = reinterpret_cast<HBRUSH>(SendMessageW(hwnd, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc),
+                                                reinterpret_cast<LPARAM>(button)));
+  EXPECT_EQ(brush, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+  ReleaseDC(button, dc);
+  // Not transparent: the default answer.
+  Skin().SetControlOptions(true);
+  dc = GetDC(label);
+  brush = reinterpret_cast<HBRUSH>(SendMessageW(hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                reinterpret_cast<LPARAM>(label)));
+  EXPECT_NE(prop::GetHandle<HBRUSH>(label, prop::kBackgroundBrush), brush);
+  ReleaseDC(label, dc);
+}
+
+TEST_F(SkinFrameTest, NoGdiObjectIsLeftBehind) {
+  const int before = testing::LiveGdiObjects();
+  if (before < 0) GTEST_SKIP() << "the GDI handle table cannot be read here";
+  {
+    // The count must see what is made here, or it proves nothing.
+    HBRUSH probe[10];
+    for (HBRUSH& b : probe) b = CreateSolidBrush(0x123456);
+    const int with = testing::LiveGdiObjects();
+    for (HBRUSH b : probe) DeleteObject(b);
+    if (with - before != 10) GTEST_SKIP() << "the GDI handle table does not count this process's objects";
+  }
+  gdiplus::Bytes pictures[2] = {testing::SolidPicture(97, 59, 0x3060C0, testing::kJpegFormat),
+                                testing::SolidPicture(64, 64, 0xC06030)};
+  HWND lasting = NewTopLevel(320, 200, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, /*show=*/true);
+  HWND label = NewChild(lasting, L"Static", 0, 10, 40, 80, 20, L"标签");
+  HWND edit = NewChild(lasting, L"Edit", 0, 10, 70, 80, 20);
+  AttachOptions options;
+  options.captionHeight = 30;
+  options.showMainMenu = true;
+  options.statusHeight = 25;
+  options.statusWidths = std::vector<int>{100, -1};
+  Skin().AttachWindow(lasting, options);
+  const int number = Skin().NumberOf(lasting);
+  Skin().SetStatusPane(lasting, 1, L"状态");
+  SkinnedWindow* w = Skin().Find(lasting);
+  for (int i = 0; i < 1000; ++i) {
+    Skin().RenderWindow(number, nullptr, true);
+    Skin().PresentWindow(number, nullptr);
+    const RectF& b = w->captionButtons[static_cast<size_t>(i % 4)].box.rect;
+    SendMessageW(lasting, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<int>(b.x + 5), static_cast<int>(b.y + 5)));
+    SendMessageW(lasting, WM_TIMER, reinterpret_cast<WPARAM>(lasting), 0);
+    SendMessageW(lasting, WM_MOUSELEAVE, 0, 0);
+    if (i % 10 == 0) {
+      HDC dc = GetDC(edit);
+      SendMessageW(lasting, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit));
+      SendMessageW(lasting, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
+      ReleaseDC(edit, dc);
+    }
+  }
+  for (int i = 0; i < 100; ++i) Skin().SetSkin({.bytes = pictures[i % 2], .accent = 0xFF8800, .mode = i % 5});
+  for (int i = 0; i < 100; ++i) {
+    HWND window = NewTopLevel(200 + i, 150, WS_MINIMIZEBOX, /*show=*/i % 2 == 0);
+    NewChild(window, L"Button", BS_PUSHBUTTON, 10, 40, 80, 24, L"b");
+    NewChild(window, L"Edit", 0, 10, 70, 80, 20);
+    Skin().AttachWindow(window);
+    Skin().RenderWindow(Skin().NumberOf(window), nullptr, true);
+    DestroyWindow(window);
+  }
+  DestroyWindow(lasting);
+  Skin().SetDefaults();
+  testing::Pump();
+  EXPECT_EQ(testing::LiveGdiObjects(), before);
+  EXPECT_EQ(Skin().WindowCount(), 0);
+}
+
+}  // namespace
+}  // namespace skin

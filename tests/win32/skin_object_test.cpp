@@ -1,0 +1,198 @@
+// The skin object under Wine: SetSkin's rules, the picture helpers, and pictures that are not pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "skin/skin_object.h"
+#include "skin/skin_pictures.h"
+#include "skin_test_support.h"
+
+namespace skin {
+namespace {
+
+using testing::SolidPicture;
+using testing::TwoHalvesPicture;
+
+class SkinObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Skin().SetDefaults(); }
+  void TearDown() override { Skin().SetDefaults(); }
+  SkinState& State() { return Skin().State(); }
+};
+
+bool IsPng(const gdiplus::Bytes& bytes) {
+  return bytes.size() > 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
+}
+
+TEST_F(SkinObjectTest, PictureBytesInModeThreeAreKeptAsTheyAre) {
+  gdiplus::Bytes picture = SolidPicture(40, 30, 0x336699, testing::kJpegFormat);
+  ASSERT_FALSE(picture.empty());
+  for (int i = 0; i < 2; ++i) {
+    Skin().SetSkin({.bytes = picture, .accent = 0xFF8800, .mode = 3});
+    EXPECT_EQ(State().skinImage, picture);
+  }
+  EXPECT_EQ(State().skinImageMode, 3);
+  EXPECT_EQ(State().accentColor, 0xFF8800u);
+  EXPECT_NE(Skin().SkinPicture(), nullptr);
+}
+
+TEST_F(SkinObjectTest, AJpegFileIsKeptAsPng) {
+  const std::wstring path = testing::TempPath(L"lanxi-skin.jpg");
+  testing::WriteFileBytes(path, SolidPicture(64, 48, 0x2080C0, testing::kJpegFormat));
+  Skin().SetSkin({.path = path, .mode = 3});
+  EXPECT_TRUE(IsPng(State().skinImage));
+  std::unique_ptr<Gdiplus::Bitmap> back = gdiplus::DecodePicture(State().skinImage);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetWidth(), 64u);
+  DeleteFileW(path.c_str());
+}
+
+TEST_F(SkinObjectTest, AccentMinusOneTakesTheNewBackgroundColour) {
+  Skin().SetSkin({.bytes = SolidPicture(20, 20, 0x405060), .accent = -1, .mode = 3});
+  EXPECT_EQ(State().backgroundColor, 0x405060u);
+  EXPECT_EQ(State().accentColor, State().backgroundColor);
+}
+
+TEST_F(SkinObjectTest, OnlyAColourEmptiesThePicture) {
+  Skin().SetSkin({.bytes = SolidPicture(20, 20, 0x405060), .mode = 3});
+  ASSERT_FALSE(State().skinImage.empty());
+  Skin().SetSkin({.background = 0x0000FF});
+  EXPECT_TRUE(State().skinImage.empty());
+  EXPECT_EQ(Skin().SkinPicture(), nullptr);
+  EXPECT_EQ(State().backgroundColor, 0x0000FFu);
+  EXPECT_EQ(State().accentColor, kDefaultAccent);  // no accent given: the default one
+}
+
+TEST_F(SkinObjectTest, NothingGivenChangesOnlyTheAccent) {
+  Skin().SetSkin({.bytes = SolidPicture(20, 20, 0x405060), .accent = 0xFF8800, .mode = 3});
+  const gdiplus::Bytes before = State().skinImage;
+  const unsigned generation = Skin().Generation();
+  Skin().SetSkin({});
+  EXPECT_EQ(State().skinImage, before);
+  EXPECT_EQ(State().accentColor, kDefaultAccent);
+  EXPECT_EQ(Skin().Generation(), generation);
+}
+
+TEST_F(SkinObjectTest, DefaultModeIsFourAndFadedModesKeepAPng) {
+  Skin().SetSkin({.bytes = SolidPicture(50, 20, 0x808080, testing::kJpegFormat)});
+  EXPECT_EQ(State().skinImageMode, 4);
+  Skin().SetSkin({.bytes = SolidPicture(50, 20, 0x808080, testing::kJpegFormat), .mode = 0});
+  EXPECT_TRUE(IsPng(State().skinImage));
+  Skin().SetSkin({.bytes = SolidPicture(50, 20, 0x808080, testing::kJpegFormat), .mode = 1});
+  EXPECT_TRUE(IsPng(State().skinImage));
+}
+
+TEST_F(SkinObjectTest, ControlOptions) {
+  Skin().SetControlOptions(true);
+  EXPECT_FALSE(State().transparentControls);
+  EXPECT_EQ(State().controlVeilAlpha, 160);
+  EXPECT_TRUE(State().sliderOption);
+  Skin().SetControlOptions(true, 0);
+  EXPECT_TRUE(State().transparentControls);
+  EXPECT_EQ(State().controlVeilAlpha, 0);
+  Skin().SetControlOptions(false, 90, false);
+  EXPECT_FALSE(State().skinControls);
+  EXPECT_FALSE(State().sliderOption);
+}
+
+// A PNG whose header claims 30,000 x 30,000 pixels.
+gdiplus::Bytes HugePngHeader() {
+  gdiplus::Bytes png = SolidPicture(1, 1, 0);
+  // IHDR's width and height are the 4-byte big-endian numbers right after "IHDR" (offset 16 and 20); the
+  // chunk's CRC then no longer matches, which decoders may or may not check: both ways must be safe.
+  for (int offset : {16, 20}) {
+    png[offset] = 0;
+    png[offset + 1] = 0;
+    png[offset + 2] = 0x75;
+    png[offset + 3] = 0x30;
+  }
+  return png;
+}
+
+TEST_F(SkinObjectTest, PicturesThatAreNotPicturesGiveAPlainBackground) {
+  gdiplus::Bytes jpeg = SolidPicture(300, 200, 0x123456, testing::kJpegFormat);
+  gdiplus::Bytes truncated(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 3));
+  const std::string text = "这不是图片\r\nnot a picture at all\r\n";
+  struct Case {
+    const char* name;
+    gdiplus::Bytes bytes;
+  };
+  const Case cases[] = {
+      {"text", gdiplus::Bytes(text.begin(), text.end())},
+      {"truncated jpeg", truncated},
+      {"huge png", HugePngHeader()},
+      {"one zero byte", gdiplus::Bytes(1, 0)},
+  };
+  const Colour plain = static_cast<Colour>(GetSysColor(COLOR_BTNFACE));
+  for (const Case& c : cases) {
+    for (int mode : {0, 3}) {
+      Skin().SetSkin({.bytes = c.bytes, .accent = 0xFF8800, .mode = mode});
+      if (Skin().SkinPicture()) {
+        // A decoder that makes something of a damaged file must at least give a sane picture.
+        EXPECT_LE(Skin().SkinPicture()->GetWidth(), gdiplus::kMaxPictureSide) << c.name;
+      } else {
+        EXPECT_TRUE(State().skinImage.empty()) << c.name;
+        EXPECT_EQ(State().backgroundColor, plain) << c.name;
+      }
+    }
+  }
+  // A zero-byte file and a missing file by path.
+  const std::wstring empty = testing::TempPath(L"lanxi-empty.jpg");
+  testing::WriteFileBytes(empty, {});
+  for (const std::wstring& path : {empty, testing::TempPath(L"lanxi-no-such-file.jpg")}) {
+    Skin().SetSkin({.path = path, .mode = 3});
+    EXPECT_TRUE(State().skinImage.empty());
+    EXPECT_EQ(Skin().SkinPicture(), nullptr);
+  }
+  DeleteFileW(empty.c_str());
+}
+
+TEST(DominantColor, OneColourGivesThatColourExactly) {
+  for (Colour colour : {0x000000u, 0xFFFFFFu, 0x2288DDu, 0x0000FFu}) {
+    EXPECT_EQ(DominantColor(SolidPicture(37, 23, colour)), colour) << std::hex << colour;
+  }
+}
+
+TEST(DominantColor, TwoHalvesGiveTheirMean) {
+  auto colour = DominantColor(TwoHalvesPicture(200, 100, 0x000000, 0xFFFFFF));
+  ASSERT_TRUE(colour.has_value());
+  for (std::uint32_t component : {RedOf(*colour), GreenOf(*colour), BlueOf(*colour)}) {
+    // 2000 samples of 0 or 255: the mean stays within a few per cent of 127.5.
+    EXPECT_NEAR(static_cast<double>(component), 127.5, 12.0);
+  }
+  EXPECT_FALSE(DominantColor(gdiplus::Bytes{'n', 'o'}).has_value());
+}
+
+Colour PixelOfPicture(Gdiplus::Bitmap& bitmap, int x, int y) {
+  Gdiplus::Color c;
+  bitmap.GetPixel(x, y, &c);
+  return Rgb(c.GetR(), c.GetG(), c.GetB());
+}
+
+TEST(FadeImageEdges, ThirtyPercentBandsFadeIntoTheColour) {
+  const int w = 100, h = 100;
+  for (FadeSide side : {FadeSide::Right, FadeSide::Left}) {
+    gdiplus::Bytes faded = FadeImageEdges(SolidPicture(w, h, 0xFFFFFF), 0x0000FF, side);
+    ASSERT_TRUE(IsPng(faded));
+    std::unique_ptr<Gdiplus::Bitmap> bitmap = gdiplus::DecodePicture(faded);
+    ASSERT_NE(bitmap, nullptr);
+    const int outer = side == FadeSide::Right ? w - 1 : 0;
+    const int inner = side == FadeSide::Right ? 40 : 59;  // outside the 30-pixel band
+    EXPECT_EQ(PixelOfPicture(*bitmap, inner, 10), 0xFFFFFFu);
+    // The outer column is (nearly) the colour; the middle of the band is a mix.
+    const Colour edge = PixelOfPicture(*bitmap, outer, 10);
+    EXPECT_GE(RedOf(edge), 240u);
+    EXPECT_LE(GreenOf(edge), 20u);
+    const Colour middle = PixelOfPicture(*bitmap, side == FadeSide::Right ? w - 15 : 14, 10);
+    EXPECT_GT(GreenOf(middle), 60u);
+    EXPECT_LT(GreenOf(middle), 200u);
+    // The bottom band, for both sides; the far corner of the picture is the colour.
+    const Colour bottom = PixelOfPicture(*bitmap, 50, h - 1);
+    EXPECT_LE(GreenOf(bottom), 20u);
+    EXPECT_EQ(PixelOfPicture(*bitmap, 50, 40), 0xFFFFFFu);
+  }
+  EXPECT_TRUE(FadeImageEdges(gdiplus::Bytes{1, 2, 3}, 0, FadeSide::Left).empty());
+}
+
+}  // namespace
+}  // namespace skin
