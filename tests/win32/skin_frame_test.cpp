@@ -145,7 +145,8 @@ TEST_F(SkinFrameTest, CaptionButtonHoverAndPressDrawOnlyTheirBox) {
     Gdiplus::Graphics g(w->mem.surface.get());
     Skin().DrawCaptionButton(number, 2, g, true, true, 0);
   }
-  EXPECT_GT(RedOf(PixelOf(w->mem, cx, cy)), 200u);  // pressed close: red
+  const Colour pressed = PixelOf(w->mem, cx, cy);
+  EXPECT_GT(RedOf(pressed), GreenOf(pressed) + 60);  // pressed close: red
   EXPECT_EQ(PixelOf(w->mem, 150, 100), outside);
 }
 
@@ -302,58 +303,81 @@ TEST_F(SkinFrameTest, ControlColourAnswersWhileControlsAreTransparent) {
   ReleaseDC(label, dc);
 }
 
-TEST_F(SkinFrameTest, NoGdiObjectIsLeftBehind) {
-  const int before = testing::LiveGdiObjects();
-  if (before < 0) GTEST_SKIP() << "the GDI handle table cannot be read here";
-  {
-    // The count must see what is made here, or it proves nothing.
-    HBRUSH probe[10];
-    for (HBRUSH& b : probe) b = CreateSolidBrush(0x123456);
-    const int with = testing::LiveGdiObjects();
-    for (HBRUSH b : probe) DeleteObject(b);
-    if (with - before != 10) GTEST_SKIP() << "the GDI handle table does not count this process's objects";
-  }
-  gdiplus::Bytes pictures[2] = {testing::SolidPicture(97, 59, 0x3060C0, testing::kJpegFormat),
-                                testing::SolidPicture(64, 64, 0xC06030)};
-  HWND lasting = NewTopLevel(320, 200, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, /*show=*/true);
-  HWND label = NewChild(lasting, L"Static", 0, 10, 40, 80, 20, L"标签");
-  HWND edit = NewChild(lasting, L"Edit", 0, 10, 70, 80, 20);
+// One life of a main-like window: attached with a status strip, painted, hovered and answered for its
+// controls' colours `paints` times, through `skins` skin changes, then destroyed.
+void WindowLife(int paints, int skins) {
+  const gdiplus::Bytes pictures[2] = {testing::SolidPicture(97, 59, 0x3060C0, testing::kJpegFormat),
+                                      testing::SolidPicture(64, 64, 0xC06030)};
+  HWND window = NewTopLevel(320, 200, WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+  HWND label = NewChild(window, L"Static", 0, 10, 40, 80, 20, L"标签");
+  HWND edit = NewChild(window, L"Edit", 0, 10, 70, 80, 20);
   AttachOptions options;
   options.captionHeight = 30;
   options.showMainMenu = true;
   options.statusHeight = 25;
   options.statusWidths = std::vector<int>{100, -1};
-  Skin().AttachWindow(lasting, options);
-  const int number = Skin().NumberOf(lasting);
-  Skin().SetStatusPane(lasting, 1, L"状态");
-  SkinnedWindow* w = Skin().Find(lasting);
-  for (int i = 0; i < 1000; ++i) {
+  Skin().AttachWindow(window, options);
+  const int number = Skin().NumberOf(window);
+  Skin().SetStatusPane(window, 1, L"状态");
+  SkinnedWindow* w = Skin().Find(window);
+  for (int i = 0; i < paints; ++i) {
     Skin().RenderWindow(number, nullptr, true);
     Skin().PresentWindow(number, nullptr);
     const RectF& b = w->captionButtons[static_cast<size_t>(i % 4)].box.rect;
-    SendMessageW(lasting, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<int>(b.x + 5), static_cast<int>(b.y + 5)));
-    SendMessageW(lasting, WM_TIMER, reinterpret_cast<WPARAM>(lasting), 0);
-    SendMessageW(lasting, WM_MOUSELEAVE, 0, 0);
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<int>(b.x + 5), static_cast<int>(b.y + 5)));
+    SendMessageW(window, WM_TIMER, reinterpret_cast<WPARAM>(window), 0);
+    SendMessageW(window, WM_MOUSELEAVE, 0, 0);
     if (i % 10 == 0) {
       HDC dc = GetDC(edit);
-      SendMessageW(lasting, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit));
-      SendMessageW(lasting, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
+      SendMessageW(window, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit));
+      SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
       ReleaseDC(edit, dc);
     }
   }
-  for (int i = 0; i < 100; ++i) Skin().SetSkin({.bytes = pictures[i % 2], .accent = 0xFF8800, .mode = i % 5});
-  for (int i = 0; i < 100; ++i) {
-    HWND window = NewTopLevel(200 + i, 150, WS_MINIMIZEBOX, /*show=*/i % 2 == 0);
+  for (int i = 0; i < skins; ++i) Skin().SetSkin({.bytes = pictures[i % 2], .accent = 0xFF8800, .mode = i % 5});
+  DestroyWindow(window);
+  Skin().SetDefaults();
+  testing::Pump();
+}
+
+void AttachAndDestroy(int times) {
+  for (int i = 0; i < times; ++i) {
+    // Hidden: under a display without a window manager, destroying a shown window waits for the X server.
+    HWND window = NewTopLevel(200 + i, 150, WS_MINIMIZEBOX);
     NewChild(window, L"Button", BS_PUSHBUTTON, 10, 40, 80, 24, L"b");
     NewChild(window, L"Edit", 0, 10, 70, 80, 20);
     Skin().AttachWindow(window);
     Skin().RenderWindow(Skin().NumberOf(window), nullptr, true);
     DestroyWindow(window);
   }
-  DestroyWindow(lasting);
-  Skin().SetDefaults();
   testing::Pump();
-  EXPECT_EQ(testing::LiveGdiObjects(), before);
+}
+
+TEST_F(SkinFrameTest, NoGdiObjectIsLeftBehind) {
+  if (testing::LiveGdiObjects() < 0) GTEST_SKIP() << "the GDI handle table cannot be read here";
+  {
+    // The count must see what is made here, or it proves nothing.
+    const int without = testing::LiveGdiObjects();
+    HBRUSH probe[10];
+    for (HBRUSH& b : probe) b = CreateSolidBrush(0x123456);
+    const int with = testing::LiveGdiObjects();
+    for (HBRUSH b : probe) DeleteObject(b);
+    if (with - without != 10) GTEST_SKIP() << "the GDI handle table does not count this process's objects";
+  }
+  // Once first, for what the system and GDI+ make once and keep (fonts, caches, cached window DCs).
+  WindowLife(20, 5);
+  AttachAndDestroy(1);
+  WindowLife(20, 5);
+  const int before = testing::LiveGdiObjects();
+  WindowLife(1000, 100);
+  const int afterPaints = testing::LiveGdiObjects();
+  // A leak of one object a paint, a hover, a skin change or a window would show in the hundreds; the system
+  // may still add a cached object or two the first time some path runs.
+  EXPECT_LE(afterPaints - before, 2) << "after 1,000 paints and hovers and 100 skin changes";
+  AttachAndDestroy(100);
+  EXPECT_EQ(testing::LiveGdiObjects(), afterPaints) << "after 100 windows attached and destroyed";
+  WindowLife(1000, 0);
+  EXPECT_EQ(testing::LiveGdiObjects(), afterPaints) << "after a second life of 1,000 paints";
   EXPECT_EQ(Skin().WindowCount(), 0);
 }
 

@@ -1,0 +1,135 @@
+// The drawn frame's costs on the main window (594 x 360, caption 30 with gloss, four caption buttons,
+// status strip) with a 973 x 593 JPEG skin picture stretched over it:
+//   - a full RenderWindow after a skin change (the background layer drawn again: fill, stretched picture,
+//     gloss, border), and RenderWindow over the kept layer (title and caption buttons only);
+//   - the paint of an unchanged window (one copy of the off-screen picture);
+//   - one hover-glow tick (one caption button drawn from the caption snapshot and copied to the screen);
+//   - SetSkin by file path (decode, dominant colour, PNG re-encode) and by picture bytes.
+// Prints p50 and p99 in milliseconds; it is a benchmark, not a test.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "skin/gdiplus/picture.h"
+#include "skin/load_dialog.h"
+#include "skin/skin_object.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Figures {
+  double p50 = 0, p99 = 0;
+};
+
+Figures Measure(int runs, const std::function<void()>& step) {
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    step();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]};
+}
+
+void Print(const char* what, int runs, Figures f) {
+  std::printf("%-58s %5d runs  p50 %8.3f ms  p99 %8.3f ms\n", what, runs, f.p50, f.p99);
+  std::fflush(stdout);
+}
+
+// A 973 x 593 picture with gradients and shapes, so the JPEG is of a realistic size.
+skin::gdiplus::Bytes MakeSkinJpeg() {
+  Gdiplus::Bitmap bitmap(973, 593, PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics g(&bitmap);
+    Gdiplus::LinearGradientBrush sky(Gdiplus::Point(0, 0), Gdiplus::Point(973, 593), Gdiplus::Color(255, 20, 60, 120),
+                                     Gdiplus::Color(255, 60, 180, 200));
+    g.FillRectangle(&sky, 0, 0, 973, 593);
+    for (int i = 0; i < 40; ++i) {
+      Gdiplus::SolidBrush dot(Gdiplus::Color(120, static_cast<BYTE>(i * 6), 200, static_cast<BYTE>(255 - i * 5)));
+      g.FillEllipse(&dot, (i * 97) % 973, (i * 53) % 593, 60 + i, 40 + i);
+    }
+  }
+  CLSID jpeg{};
+  skin::gdiplus::FindEncoder(L"{B96B3CAE-0728-11D3-9D7B-0000F81EF32E}", &jpeg);
+  skin::gdiplus::SaveStream out;
+  bitmap.Save(out.Stream(), &jpeg, nullptr);
+  return out.Content();
+}
+
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+int wmain() {
+  skin::GlobalObjects globals;
+  skin::SkinObject& skin = skin::Skin();
+  skin.StartGdiplus();
+  skin.LoadAppIcon();
+  skin.SetDefaults();
+  skin::RegisterLoadDialogClass();
+
+  WNDCLASSEXW wc{sizeof(wc)};
+  wc.lpfnWndProc = PlainProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"LanxiFrameBench";
+  RegisterClassExW(&wc);
+  HWND window = CreateWindowExW(0, wc.lpszClassName, L"澜汐主持音效精简版 v8.2.14",
+                                WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 50, 50, 594, 360,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+
+  const skin::gdiplus::Bytes jpeg = MakeSkinJpeg();
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring path = std::wstring(folder) + L"lanxi-frame-bench.jpg";
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  WriteFile(file, jpeg.data(), static_cast<DWORD>(jpeg.size()), &written, nullptr);
+  CloseHandle(file);
+  std::printf("skin picture: 973 x 593 JPEG, %zu bytes\n", jpeg.size());
+
+  skin.SetControlOptions(true, 0);
+  skin::AttachOptions options;
+  options.captionHeight = 30;
+  options.showMainMenu = true;
+  options.captionGloss = true;
+  options.statusHeight = 25;
+  skin.AttachWindow(window, options);
+  const int number = skin.NumberOf(window);
+  skin.SetSkin({.path = path, .accent = 0xFF8800, .mode = 3});
+  skin.RenderWindow(number, nullptr, true);
+
+  skin::SkinnedWindow* w = skin.Window(number);
+  // A skin change or a new size makes the background layer stale: the next render draws it again.
+  Print("RenderWindow, layer drawn again (stretched picture)", 100, Measure(100, [&] {
+          w->backgroundGeneration = 0;
+          skin.RenderWindow(number, nullptr, false);
+        }));
+  Print("RenderWindow over the kept layer", 300, Measure(300, [&] { skin.RenderWindow(number, nullptr, false); }));
+  Print("RenderWindow over the kept layer + copy to the window", 300,
+        Measure(300, [&] { skin.RenderWindow(number, nullptr, true); }));
+  HDC dc = GetDC(window);
+  Print("paint of an unchanged window (PresentWindow)", 1000, Measure(1000, [&] { skin.PresentWindow(number, dc); }));
+  ReleaseDC(window, dc);
+  int alpha = 0;
+  Print("one hover-glow tick (one caption button to the screen)", 1000, Measure(1000, [&] {
+          Gdiplus::Graphics g(w->mem.surface.get());
+          alpha = (alpha + 30) % 270;
+          skin.DrawCaptionButton(number, 2, g, false, false, alpha);
+        }));
+  Print("SetSkin by path, 973 x 593 JPEG, mode 3 (PNG re-encode)", 20, Measure(20, [&] {
+          skin.SetSkin({.path = path, .accent = 0xFF8800, .mode = 3});
+        }));
+  DestroyWindow(window);
+  DeleteFileW(path.c_str());
+  return 0;
+}
