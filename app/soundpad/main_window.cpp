@@ -10,6 +10,7 @@
 #include "app/hotkeys/hotkey_window.h"
 #include "app/shell/edge_docking_win.h"
 #include "app/shell/side_bar.h"
+#include "app/shell/skin_choice.h"
 #include "app/shell/tray.h"
 #include "app/songs/song_page.h"
 #include "app/songs/song_page_layout.h"
@@ -135,6 +136,7 @@ void OnCreated() {
   hotkeys::HotkeyWindow().Load(/*hidden=*/true);
   NamingWindow().Load(/*hidden=*/true);
   RefuseSecondCopy();
+  shell::ApplySavedSkin();
   AttachMainWindowSkin(window);
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
