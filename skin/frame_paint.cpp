@@ -40,27 +40,30 @@ void FillVerticalPath(Graphics& g, const Gdiplus::GraphicsPath& path, const Gdip
   g.FillPath(&brush, &path);
 }
 
-// Copies a piece of a snapshot back into the graphics, replacing what is there.
-void Restore(Graphics& g, const OffscreenPicture& snapshot, Gdiplus::RectF box, float sourceX, float sourceY) {
-  if (!snapshot.surface) return;
-  // Only the part of the box that the snapshot covers.
-  if (sourceX < 0) {
-    box.X -= sourceX;
-    box.Width += sourceX;
-    sourceX = 0;
+// Copies a piece of a snapshot back into the window's off-screen picture, pixel for pixel. GDI copies it:
+// GDI+ would blend the box's edges with the pixels around it. What the graphics has queued is finished first.
+void Restore(Graphics& g, OffscreenPicture& target, const OffscreenPicture& snapshot, Gdiplus::RectF box,
+             float sourceX, float sourceY) {
+  if (!snapshot.dc || !target.dc) return;
+  int x = static_cast<int>(std::floor(box.X)), y = static_cast<int>(std::floor(box.Y));
+  int sx = static_cast<int>(std::floor(sourceX)), sy = static_cast<int>(std::floor(sourceY));
+  int width = static_cast<int>(std::ceil(box.Width)), height = static_cast<int>(std::ceil(box.Height));
+  if (sx < 0) {
+    x -= sx;
+    width += sx;
+    sx = 0;
   }
-  if (sourceY < 0) {
-    box.Y -= sourceY;
-    box.Height += sourceY;
-    sourceY = 0;
+  if (sy < 0) {
+    y -= sy;
+    height += sy;
+    sy = 0;
   }
-  box.Width = std::min(box.Width, static_cast<float>(snapshot.width) - sourceX);
-  box.Height = std::min(box.Height, static_cast<float>(snapshot.height) - sourceY);
-  if (box.Width <= 0 || box.Height <= 0) return;
-  const Gdiplus::CompositingMode mode = g.GetCompositingMode();
-  g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
-  g.DrawImage(snapshot.surface.get(), box, sourceX, sourceY, box.Width, box.Height, Gdiplus::UnitPixel);
-  g.SetCompositingMode(mode);
+  width = std::min(width, snapshot.width - sx);
+  height = std::min(height, snapshot.height - sy);
+  if (width <= 0 || height <= 0) return;
+  g.Flush(Gdiplus::FlushIntentionSync);
+  BitBlt(target.dc, x, y, width, height, snapshot.dc, sx, sy, SRCCOPY);
+  GdiFlush();
 }
 
 // Copies a box of the off-screen picture to the window.
@@ -160,7 +163,8 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
 
   // 1. The rounded window region, made again only when the size changed.
   if (w->regionSize.cx != width || w->regionSize.cy != height) {
-    SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5), FALSE);
+    // Redrawn when it changes: the part of a grown window that the old region hid must be painted too.
+    SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5), IsWindowVisible(hwnd));
     w->regionSize = size;
   }
 
@@ -284,7 +288,7 @@ void SkinObject::DrawTitle(int number, Graphics& g, bool drawOnly, const std::ws
   const int clientWidth = ClientSize(w->hwnd).cx;
   const Gdiplus::RectF box(static_cast<float>(m + 26), static_cast<float>(m + 5),
                            static_cast<float>(clientWidth - w->strip.width - 10 - 2 * m), 32.0f);
-  if (!drawOnly) Restore(g, w->caption, box, box.X, box.Y);
+  if (!drawOnly) Restore(g, w->mem, w->caption, box, box.X, box.Y);
 
   if (state_.appIcon) {
     // The icon is drawn by GDI into the same memory: finish what GDI+ has queued first.
@@ -340,7 +344,22 @@ void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly
   const bool close = b->box.command == kCommandClose;
   const Gdiplus::RectF box = ButtonBox(*w, *b);
   g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-  Restore(g, w->caption, box, box.X, box.Y);
+  // The box and the divider columns on both sides of it come back from the snapshot, so that drawing a
+  // button again (every glow tick) gives the same pixels instead of darkening the dividers each time.
+  const Gdiplus::RectF restored(box.X - 1, box.Y, box.Width + 2, box.Height);
+  Restore(g, w->mem, w->caption, restored, restored.X, restored.Y);
+  // DrawButtonDividers: a fading line left of this button and left of the next.
+  auto dividers = [&] {
+    auto divider = [&](float x, int alpha) {
+      const float top = static_cast<float>(w->strip.y + 1), bottom = static_cast<float>(w->strip.y + w->strip.height - 4);
+      Gdiplus::LinearGradientBrush fade(Gdiplus::RectF(x, top - 0.5f, 1, bottom - top + 1), WithAlpha(kBlack, alpha),
+                                        WithAlpha(kBlack, 0), Gdiplus::LinearGradientModeVertical);
+      Gdiplus::Pen pen(&fade, 1.0f);
+      g.DrawLine(&pen, x, top, x, bottom);
+    };
+    divider(b->box.rect.x - 2, i == 1 ? 100 : 60);
+    if (const CaptionButton* next = ButtonAt(*w, i + 1)) divider(next->box.rect.x - 2, 60);
+  };
   Gdiplus::Bitmap* picture =
       (b->box.command == kCommandMaximize && w->maximized && b->altDecoded) ? b->altDecoded.get() : b->decoded.get();
   if (!pressed) {
@@ -360,21 +379,13 @@ void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly
       g.DrawPath(&pen, &path);
       g.ResetClip();
     }
-    FillVertical(g, Gdiplus::RectF(box.X - 2, box.Y, box.Width + 1, box.Height - 1), WithAlpha(kWhite, 50), WithAlpha(kBlack, 0));
+    FillVertical(g, Gdiplus::RectF(b->box.rect.x - 2, box.Y, box.Width + 1, box.Height - 1), WithAlpha(kWhite, 50),
+                 WithAlpha(kBlack, 0));
     if (picture) {
       g.DrawImage(picture, box, 0, 0, static_cast<Gdiplus::REAL>(picture->GetWidth()),
                   static_cast<Gdiplus::REAL>(picture->GetHeight()), Gdiplus::UnitPixel);
     }
-    // DrawButtonDividers: a fading line left of this button and left of the next.
-    auto divider = [&](float x, int alpha) {
-      const float top = static_cast<float>(w->strip.y + 1), bottom = static_cast<float>(w->strip.y + w->strip.height - 4);
-      Gdiplus::LinearGradientBrush fade(Gdiplus::RectF(x, top - 0.5f, 1, bottom - top + 1), WithAlpha(kBlack, alpha),
-                                        WithAlpha(kBlack, 0), Gdiplus::LinearGradientModeVertical);
-      Gdiplus::Pen pen(&fade, 1.0f);
-      g.DrawLine(&pen, x, top, x, bottom);
-    };
-    divider(b->box.rect.x - 2, i == 1 ? 100 : 60);
-    if (const CaptionButton* next = ButtonAt(*w, i + 1)) divider(next->box.rect.x - 2, 60);
+    dividers();
   } else {
     Gdiplus::GraphicsPath path;
     if (close) {
@@ -387,6 +398,7 @@ void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly
       g.DrawImage(picture, box, 0, 0, static_cast<Gdiplus::REAL>(picture->GetWidth()),
                   static_cast<Gdiplus::REAL>(picture->GetHeight()), Gdiplus::UnitPixel);
     }
+    dividers();
   }
   if (!drawOnly) {
     g.Flush(Gdiplus::FlushIntentionSync);
@@ -403,7 +415,7 @@ void SkinObject::DrawStatusPane(int number, Graphics& g, bool drawOnly, int pane
   const StatusPane& p = w->statusPanes[static_cast<size_t>(pane - 1)];
   const RectF& r = w->statusPaneRects[static_cast<size_t>(pane - 1)];
   const Gdiplus::RectF box(r.x, r.y, r.width, r.height);
-  Restore(g, w->status, box, box.X - w->statusRect.x, box.Y - w->statusRect.y);
+  Restore(g, w->mem, w->status, box, box.X - w->statusRect.x, box.Y - w->statusRect.y);
   FillVertical(g, box, WithAlpha(kWhite, 60), WithAlpha(kWhite, 10));
   float textX = box.X + 2;
   if (!p.image.empty()) {
