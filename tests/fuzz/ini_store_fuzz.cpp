@@ -72,8 +72,8 @@ std::string Escaped(std::string_view text) {
 void Describe(std::string_view section, std::string_view key, std::string_view value, std::string_view before,
               std::string_view after) {
   std::fprintf(stderr, "section \"%s\" key \"%s\" value \"%s\"\nfile before: \"%s\"\nfile after: \"%s\"\n",
-               Escaped(section).c_str(), Escaped(key).c_str(), Escaped(value).c_str(), Escaped(before).c_str(),
-               Escaped(after).c_str());
+               Escaped(section).c_str(), Escaped(key).c_str(), Escaped(value).c_str(),
+               Escaped(before).c_str(), Escaped(after).c_str());
 }
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
@@ -183,7 +183,8 @@ const char* OtherLinesChanged(const std::string& before, const std::string& afte
   std::size_t head = 0;
   while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
   std::size_t tail = 0;
-  while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
+  while (tail < a.size() - head && tail < b.size() - head &&
+         a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
     ++tail;
   }
   const std::size_t removed = a.size() - head - tail;
@@ -211,7 +212,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (trimmed.starts_with('[') && trimmed.size() > 2) {
         section = std::string(trimmed.substr(1, trimmed.size() - 2));
       } else if (trimmed.find('=') != std::string_view::npos) {
-        if (names.size() < kMaxProbes) names.emplace_back(section, std::string(trimmed.substr(0, trimmed.find('='))));
+        if (names.size() < kMaxProbes) {
+          names.emplace_back(section, std::string(trimmed.substr(0, trimmed.find('='))));
+        }
       }
     }
   }
@@ -233,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     if (input.ConsumeBool()) {
-      // A read of anything, with a default: must not fail, and a default never comes back longer.
+      // A read of anything, with a default: never fails, never returns more than the limit.
       const std::string got = platform::IniRead(kFile, section, key, value);
       if (got.size() > platform::kMaxIniValueBytes) Fail("a read came back longer than the limit");
       if (names.size() < kMaxProbes) names.emplace_back(section, key);

@@ -42,7 +42,9 @@ void CheckAccepted(std::wstring_view name, std::size_t folderLength) {
   for (wchar_t c : name) {
     const auto unit = static_cast<std::uint32_t>(c);
     if (unit < 0x20) Fail("a control character was accepted");
-    if (std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) Fail("a forbidden character was accepted");
+    if (std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) {
+      Fail("a forbidden character was accepted");
+    }
     if (unit > 0xFFFF || (unit >= 0xD800 && unit <= 0xDFFF)) Fail("a character outside the BMP was accepted");
   }
   if (name.back() == L'.' || name.back() == L' ') Fail("a trailing dot or space was accepted");

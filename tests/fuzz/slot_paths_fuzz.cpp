@@ -46,7 +46,8 @@ std::string WholeCharacters(std::string text) {
   const std::vector<bool> starts = Starts(text);
   std::size_t p = text.size();
   while (p > 0 && !starts[p - 1]) --p;
-  if (p == text.size() && p > 0 && static_cast<unsigned char>(text[p - 1]) >= 0x81 && static_cast<unsigned char>(text[p - 1]) <= 0xFE) {
+  if (p == text.size() && p > 0 && static_cast<unsigned char>(text[p - 1]) >= 0x81 &&
+      static_cast<unsigned char>(text[p - 1]) <= 0xFE) {
     text.resize(p - 1);  // a lone lead byte at the end
   }
   return text;

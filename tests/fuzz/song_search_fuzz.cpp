@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::vector<bool> selection = songs::SearchSelection({lineText, initials, searchText}, search);
-  if (selection.size() != 3 || selection[0] != expected || selection[1] != songs::MatchesSearch(initials, search) ||
+  if (selection.size() != 3 || selection[0] != expected ||
+      selection[1] != songs::MatchesSearch(initials, search) ||
       selection[2] != songs::MatchesSearch(searchText, search)) {
     Fail("the selection disagrees with the search of each line");
   }
