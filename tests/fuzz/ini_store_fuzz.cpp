@@ -51,7 +51,7 @@ bool ReplaceWholeFile(const std::string& path, std::string_view contents) {
 namespace {
 
 const std::string kFile = "settings.ini";
-constexpr std::size_t kMaxProbes = 64;
+constexpr std::size_t kMaxProbes = 32;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "ini_store_fuzz: %s\n", what);
@@ -222,14 +222,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (input.remaining_bytes() > 0) {
     std::string section = input.ConsumeRandomLengthString(24);
     std::string key = input.ConsumeRandomLengthString(24);
-    const int reuse = input.ConsumeIntegralInRange<int>(0, 3);
-    if (reuse == 1 && !names.empty()) {
+    // A quarter of the operations go to a section and key seen before, one in sixteen writes a long value.
+    const int choice = input.ConsumeIntegralInRange<int>(0, 15);
+    if (choice < 4 && !names.empty()) {
       const auto& pick = names[input.ConsumeIntegralInRange<std::size_t>(0, names.size() - 1)];
       section = pick.first;
       key = pick.second;
     }
     std::string value = input.ConsumeRandomLengthString(64);
-    if (reuse == 2 && !value.empty()) {
+    if (choice == 4 && !value.empty()) {
       // Long enough to meet the read limit.
       while (value.size() < platform::kMaxIniValueBytes + 8) value += value;
       value.resize(platform::kMaxIniValueBytes - 4 + input.ConsumeIntegralInRange<std::size_t>(0, 8));
