@@ -201,19 +201,25 @@ KeyPlace FindKey(const IniDocument& doc, std::string_view section, std::string_v
   return place;
 }
 
+// A key line may be the first line of a file; one that began with the bytes of a UTF-8 byte-order mark
+// would lose them to the mark when read.
 bool IsValidKey(std::string_view key) {
-  if (key.empty() || key.front() == '[') return false;
+  if (key.empty() || key.front() == '[' || key.starts_with(kUtf8Bom)) return false;
   for (char c : key) {
     if (c == '=' || IsLineBreak(c)) return false;
   }
   return true;
 }
 
+// A section name must come back from its own header line "[name]": a lone lead byte at its end would take
+// the closing ']' as its trail byte, and the header would read as a key line.
 bool IsValidSection(std::string_view section) {
   for (char c : section) {
     if (IsLineBreak(c)) return false;
   }
-  return true;
+  std::size_t last = 0;
+  for (std::size_t p = 0; p < section.size(); p += CharLengthAt(section, p)) last = p;
+  return section.empty() || !IsGbkLead(static_cast<unsigned char>(section[last])) || last + 2 == section.size();
 }
 
 std::string KeyLine(std::string_view key, std::string_view value) {

@@ -36,8 +36,9 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
 
 // Stores `value` as the key's only value. Leading blanks of the value are not kept (a read would drop them
 // anyway) and the value ends at its first line break, which could not be stored otherwise. Returns false,
-// leaving the file as it was, when the file cannot be written or the key is empty, contains '=' or a line
-// break or starts with '['. Callers may ignore the result.
+// leaving the file as it was, when the file cannot be written, the key is empty, contains '=' or a line
+// break or starts with '[' or with the bytes of a UTF-8 byte-order mark (EF BB BF), or the section contains a line break or ends in a lone GBK lead byte (which
+// would pair with the ']' of its header). Callers may ignore the result.
 bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
               std::string_view value);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
-#   1. native unit tests of the portable code (AddressSanitizer, UBSan);
+#   1. native unit tests of the portable code (AddressSanitizer, UBSan), then a short fuzzing run of every
+#      parser of the user's files;
 #   2. Windows unit tests, cross-compiled and run under Wine;
 #   3. end-to-end tests that drive the real program under Wine and Xvfb.
 set -uo pipefail
@@ -26,12 +27,12 @@ else
   tail -n 60 "$LOGS"/native-*.log; failed=$((failed + 1))
 fi
 
-echo "== fuzzing the WAVE reader and the content sniffer for 60 s"
+echo "== fuzzing every file parser, 60 s in all"
 if bash tools/run-fuzz.sh 60 >"$LOGS/fuzz.log" 2>&1; then
-  grep -E "^stat::number_of_executed_units|Done [0-9]+ runs" "$LOGS/fuzz.log" | tail -n 2
+  grep -E "^fuzz " "$LOGS/fuzz.log"
   passed=$((passed + 1))
 else
-  tail -n 40 "$LOGS/fuzz.log"; failed=$((failed + 1))
+  tail -n 60 "$LOGS/fuzz.log"; failed=$((failed + 1))
 fi
 
 source scripts/wine-env.sh

@@ -224,7 +224,8 @@ TEST_F(IniStoreTest, RefusesNamesThatCannotBeStored) {
   const struct {
     std::string section;
     std::string key;
-  } cases[] = {{"s", ""}, {"s", "  "}, {"s", "a=b"}, {"s", "[k"}, {"s", "a\nb"}, {"a\rb", "k"}};
+  } cases[] = {{"s", ""}, {"s", "  "}, {"s", "a=b"}, {"s", "[k"}, {"s", "a\nb"}, {"a\rb", "k"},
+               {"u\xF4", "k"},  {"\x81\x81\x81", "k"}, {"", "\xEF\xBB\xBFk"}};
   const std::string before = "[s]\nk=v\n";
   for (const auto& c : cases) {
     Put(before);
