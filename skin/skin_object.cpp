@@ -87,7 +87,8 @@ void SkinObject::SetSkin(const SkinChange& change) {
 
   if (hasPath || hasBytes) {
     gdiplus::Bytes source = hasPath ? gdiplus::ReadFileBytes(*change.path) : *change.bytes;
-    std::shared_ptr<Gdiplus::Bitmap> picture = gdiplus::DecodePicture(source);
+    bool hasAlpha = false;
+    std::shared_ptr<Gdiplus::Bitmap> picture = gdiplus::DecodePicture(source.data(), source.size(), &hasAlpha);
     std::optional<Colour> dominant = picture ? DominantColor(*picture) : std::nullopt;
     // A file that is not a picture (or too large to hold) leaves a plain background of the default colour.
     state_.backgroundColor = change.background ? *change.background : dominant.value_or(SystemBackColour());
@@ -100,7 +101,7 @@ void SkinObject::SetSkin(const SkinChange& change) {
         state_.skinImage = FadeImageEdges(source, state_.backgroundColor, side);
         skinPicture_ = gdiplus::DecodePicture(state_.skinImage);
       } else if (hasPath) {
-        state_.skinImage = gdiplus::EncodePng(*picture);
+        state_.skinImage = gdiplus::EncodePng(*static_cast<Gdiplus::Bitmap*>(picture.get()), !hasAlpha);
         skinPicture_ = picture;
       } else {
         state_.skinImage = std::move(source);

@@ -9,9 +9,14 @@ std::optional<Colour> DominantColor(Gdiplus::Bitmap& picture) {
   constexpr int kSamples = 2000;
   const UINT width = picture.GetWidth(), height = picture.GetHeight();
   if (width == 0 || height == 0) return std::nullopt;
+  // The pixels as GDI+ keeps them (premultiplied for the program's decoded pictures), without converting
+  // the whole picture; only the samples are taken back to plain colour.
+  const Gdiplus::PixelFormat format = picture.GetPixelFormat();
+  const bool premultiplied = format == PixelFormat32bppPARGB;
   Gdiplus::BitmapData data{};
   Gdiplus::Rect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
-  if (picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
+  if (picture.LockBits(&all, Gdiplus::ImageLockModeRead, premultiplied ? PixelFormat32bppPARGB : PixelFormat32bppARGB,
+                       &data) != Gdiplus::Ok) {
     return std::nullopt;
   }
   std::mt19937 random(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -21,9 +26,16 @@ std::optional<Colour> DominantColor(Gdiplus::Bitmap& picture) {
   for (int i = 0; i < kSamples; ++i) {
     const UINT x = column(random), y = row(random);
     const auto* pixel = base + static_cast<std::ptrdiff_t>(y) * data.Stride + static_cast<std::ptrdiff_t>(x) * 4;
-    blue += pixel[0];
-    green += pixel[1];
-    red += pixel[2];
+    std::uint32_t b = pixel[0], g = pixel[1], r = pixel[2];
+    const std::uint32_t a = pixel[3];
+    if (premultiplied && a < 255) {
+      b = a ? b * 255 / a : 0;
+      g = a ? g * 255 / a : 0;
+      r = a ? r * 255 / a : 0;
+    }
+    blue += b;
+    green += g;
+    red += r;
   }
   picture.UnlockBits(&data);
   return Rgb(static_cast<std::uint32_t>(red / kSamples), static_cast<std::uint32_t>(green / kSamples),

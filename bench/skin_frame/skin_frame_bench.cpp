@@ -18,6 +18,7 @@
 #include "skin/gdiplus/picture.h"
 #include "skin/load_dialog.h"
 #include "skin/skin_object.h"
+#include "skin/skin_pictures.h"
 
 namespace {
 
@@ -127,6 +128,15 @@ int wmain() {
           skin.DrawCaptionButton(number, 2, g, false, false, alpha);
         }));
   Print("SetSkin by path, 973 x 593 JPEG, mode 3 (PNG re-encode)", 20, Measure(20, [&] {
+          skin.SetSkin({.path = path, .accent = 0xFF8800, .mode = 3});
+        }));
+  // Where a skin change by path goes.
+  Print("  decode the JPEG", 20, Measure(20, [&] { skin::gdiplus::DecodePicture(jpeg); }));
+  auto decoded = skin::gdiplus::DecodePicture(jpeg);
+  Print("  re-encode as PNG", 20, Measure(20, [&] { skin::gdiplus::EncodePng(*decoded, true); }));
+  Print("  dominant colour", 20, Measure(20, [&] { skin::DominantColor(*decoded); }));
+  ShowWindow(window, SW_HIDE);
+  Print("SetSkin by path with no window shown", 20, Measure(20, [&] {
           skin.SetSkin({.path = path, .accent = 0xFF8800, .mode = 3});
         }));
   DestroyWindow(window);

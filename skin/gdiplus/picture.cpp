@@ -72,7 +72,20 @@ Bytes EncodePng(Gdiplus::Image& image) {
   return target.Content();
 }
 
-std::unique_ptr<Gdiplus::Bitmap> DecodePicture(const void* data, size_t size) {
+Bytes EncodePng(Gdiplus::Bitmap& bitmap, bool opaque) {
+  if (!opaque) return EncodePng(static_cast<Gdiplus::Image&>(bitmap));
+  const INT width = static_cast<INT>(bitmap.GetWidth()), height = static_cast<INT>(bitmap.GetHeight());
+  Gdiplus::Bitmap rgb(width, height, PixelFormat24bppRGB);
+  if (rgb.GetLastStatus() != Gdiplus::Ok) return EncodePng(static_cast<Gdiplus::Image&>(bitmap));
+  {
+    Gdiplus::Graphics graphics(&rgb);
+    graphics.DrawImage(&bitmap, 0, 0, width, height);
+  }
+  return EncodePng(static_cast<Gdiplus::Image&>(rgb));
+}
+
+std::unique_ptr<Gdiplus::Bitmap> DecodePicture(const void* data, size_t size, bool* hasAlpha) {
+  if (hasAlpha) *hasAlpha = false;
   if (!data || size == 0) return nullptr;
   LoadStream source(data, size);
   if (!source.Stream()) return nullptr;
@@ -83,15 +96,23 @@ std::unique_ptr<Gdiplus::Bitmap> DecodePicture(const void* data, size_t size) {
       static_cast<std::uint64_t>(width) * height > kMaxPicturePixels) {
     return nullptr;
   }
+  if (hasAlpha) *hasAlpha = Gdiplus::IsAlphaPixelFormat(encoded->GetPixelFormat()) != FALSE;
   auto decoded = std::make_unique<Gdiplus::Bitmap>(static_cast<INT>(width), static_cast<INT>(height),
                                                    PixelFormat32bppPARGB);
   if (decoded->GetLastStatus() != Gdiplus::Ok) return nullptr;
-  Gdiplus::Graphics graphics(decoded.get());
-  graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
-  // A picture that cannot be decoded to its end (a truncated JPEG, say) fails here.
-  if (graphics.DrawImage(encoded.get(), 0, 0, static_cast<INT>(width), static_cast<INT>(height)) != Gdiplus::Ok) {
+  // The decoder writes its pixels, converted, straight into the new bitmap's memory. A picture that cannot
+  // be decoded to its end (a truncated JPEG, say) fails here.
+  Gdiplus::Rect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
+  Gdiplus::BitmapData target{};
+  if (decoded->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &target) != Gdiplus::Ok) {
     return nullptr;
   }
+  Gdiplus::BitmapData into = target;
+  const bool ok = encoded->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                                    PixelFormat32bppPARGB, &into) == Gdiplus::Ok;
+  if (ok) encoded->UnlockBits(&into);
+  decoded->UnlockBits(&target);
+  if (!ok) return nullptr;
   return decoded;
 }
 

@@ -55,13 +55,17 @@ bool FindEncoder(const wchar_t* formatGuid, CLSID* encoder);
 
 inline constexpr wchar_t kPngFormat[] = L"{B96B3CAF-0728-11D3-9D7B-0000F81EF32E}";
 
-// The image encoded as PNG; empty bytes on failure.
+// The image encoded as PNG; empty bytes on failure. An opaque bitmap is written without an alpha channel,
+// which makes the file smaller and the encoding faster.
 Bytes EncodePng(Gdiplus::Image& image);
+Bytes EncodePng(Gdiplus::Bitmap& bitmap, bool opaque);
+
 
 // Decodes encoded picture bytes into a 32-bit premultiplied-ARGB bitmap of its own (no stream stays behind
 // it, and the pixels are decoded now rather than at the first draw). nullptr when the bytes are not a
-// picture GDI+ decodes, or when the picture passes the size bound above.
-std::unique_ptr<Gdiplus::Bitmap> DecodePicture(const void* data, size_t size);
+// picture GDI+ decodes, or when the picture passes the size bound above. `hasAlpha`, when given, tells
+// whether the picture has an alpha channel (a PNG with alpha, say; a JPEG has none).
+std::unique_ptr<Gdiplus::Bitmap> DecodePicture(const void* data, size_t size, bool* hasAlpha = nullptr);
 inline std::unique_ptr<Gdiplus::Bitmap> DecodePicture(const Bytes& bytes) {
   return DecodePicture(bytes.data(), bytes.size());
 }
