@@ -7,7 +7,6 @@
 #include "app/soundpad/splash_window.h"
 #include "app/soundpad/startup_timing.h"
 #include "platform/form.h"
-#include "skin/load_dialog.h"
 #include "skin/skin_object.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -20,11 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   {
     // Made before any window, destroyed (GDI+ last) when the last window is gone.
     skin::GlobalObjects globals;
-    skin::SkinObject& skin = skin::Skin();
-    skin.StartGdiplus();
-    skin.LoadAppIcon();
-    skin.SetDefaults();
-    skin::RegisterLoadDialogClass();
+    globals.StartUp();
 
     if (soundpad::LoadSplashWindow()) exitCode = form::RunMessageLoop();
   }

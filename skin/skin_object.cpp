@@ -3,6 +3,7 @@
 #include "resources/art_ids.h"
 #include "skin/controls/attach.h"
 #include "skin/controls/properties.h"
+#include "skin/load_dialog.h"
 #include "skin/skin_pictures.h"
 
 namespace skin {
@@ -193,6 +194,13 @@ GlobalObjects::GlobalObjects() {
   // order around it, as the widgets are built.
   skin_ = std::make_unique<SkinObject>();
   gSkin = skin_.get();
+}
+
+void GlobalObjects::StartUp() {
+  skin_->StartGdiplus();
+  skin_->LoadAppIcon();
+  skin_->SetDefaults();
+  RegisterLoadDialogClass();
 }
 
 GlobalObjects::~GlobalObjects() {

@@ -176,6 +176,10 @@ class GlobalObjects {
   GlobalObjects(const GlobalObjects&) = delete;
   GlobalObjects& operator=(const GlobalObjects&) = delete;
 
+  // The rest of the program's start before its first window: GDI+, the program icon, the skin's start
+  // values, the loading-dialog window class.
+  void StartUp();
+
  private:
   std::unique_ptr<SkinObject> skin_;
 };

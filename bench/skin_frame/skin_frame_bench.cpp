@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "skin/gdiplus/picture.h"
-#include "skin/load_dialog.h"
 #include "skin/skin_object.h"
 #include "skin/skin_pictures.h"
 
@@ -72,11 +71,8 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 int wmain() {
   skin::GlobalObjects globals;
+  globals.StartUp();
   skin::SkinObject& skin = skin::Skin();
-  skin.StartGdiplus();
-  skin.LoadAppIcon();
-  skin.SetDefaults();
-  skin::RegisterLoadDialogClass();
 
   WNDCLASSEXW wc{sizeof(wc)};
   wc.lpfnWndProc = PlainProc;

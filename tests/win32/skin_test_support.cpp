@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "skin/load_dialog.h"
 
 namespace skin::testing {
 namespace {
@@ -16,10 +15,7 @@ class SkinEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     globals_ = std::make_unique<GlobalObjects>();
-    Skin().StartGdiplus();
-    Skin().LoadAppIcon();
-    Skin().SetDefaults();
-    RegisterLoadDialogClass();
+    globals_->StartUp();
   }
   void TearDown() override { globals_.reset(); }
 
