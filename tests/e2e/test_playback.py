@@ -272,9 +272,11 @@ class DeviceTest(PlaybackCase):
         t_choosing = time.monotonic()
         choose_combo_item(self, box, index)
         silent = before.wait_silence(t_choosing, what="the old device to fall silent after the choice")
-        before.wait_covered(silent + 0.6)
+        # Wine's PulseAudio output may let a last buffer of the closed stream out a moment after it fell
+        # silent: from half a second on, the old device must stay silent.
+        before.wait_covered(silent + 1.25)
         before.stop()
-        self.assert_silent(before, silent, time.monotonic() - 0.05, "the old device after the choice")
+        self.assert_silent(before, silent + 0.5, silent + 1.25, "the old device after the choice")
         h.poll(lambda: h.ini_value(self.data("配置.ini"), "设置", "通道") == str(index + 1), 10, 0.2,
                f"通道={index + 1} in 配置.ini")
         self.assertEqual(h.control("组合框1")["cursel"], index)
