@@ -104,29 +104,41 @@ void ConnectControlEvents(form::Form& main) {
 }
 
 void OnCreated() {
+  MarkStartupStep(L"window_and_controls");
   form::Form& main = MainWindow();
   ConnectControlEvents(main);
   HWND window = main.Hwnd();
   main.SetOpacity(0);
   StartFadeIn(window);
+  MarkStartupStep(L"events_and_fade");
   songs::LoadSongList(main);
   songs::PutPromptBack(main);
+  MarkStartupStep(L"song_list");
   shell::SideBar().onCreated = [&main] { shell::PlaceSideBarBeside(main, shell::SideBar()); };
   shell::SideBar().Load(/*hidden=*/true);
+  MarkStartupStep(L"side_bar");
   NormaliseSlotPaths();
+  MarkStartupStep(L"slot_paths");
   hotkeys::HotkeyWindow().Load(/*hidden=*/true);
+  MarkStartupStep(L"hotkey_window");
   NamingWindow().Load(/*hidden=*/true);
+  MarkStartupStep(L"naming_window");
   RefuseSecondCopy();
+  MarkStartupStep(L"single_instance");
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);
+  MarkStartupStep(L"key_chart");
   FillAndOpenOutputDevice(main);
+  MarkStartupStep(L"output_device");
   // Decoding every slot's sound ahead, on a background thread, makes even the first click of a slot instant.
   StartSoundPrefetch();
   SetUpVolume(main);
   StartCaptionLoad(main);
+  MarkStartupStep(L"prefetch_volume_captions");
   shell::StartEdgeDocking(main, shell::SideBar());
   shell::InstallTray(main);
+  MarkStartupStep(L"docking_and_tray");
   ReportCreationHandlerEnd();
 }
 
