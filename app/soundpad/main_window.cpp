@@ -13,6 +13,7 @@
 #include "app/shell/tray.h"
 #include "app/songs/song_page.h"
 #include "app/songs/song_page_layout.h"
+#include "app/soundpad/audio_startup.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
@@ -90,6 +91,8 @@ std::vector<std::wstring> RunningProcessNames() {
 
 void RefuseSecondCopy() {
   if (!AnotherCopyRuns(RunningProcessNames(), ProgramFileName())) return;
+  // A refused copy re-bases the slot paths too, before its message, as the copy that goes on does.
+  NormaliseSlotPaths();
   MessageBoxW(nullptr, text::kAlreadyRunning, text::kAlreadyRunningCaption, MB_OK);
   ExitProcess(0);
 }
@@ -117,14 +120,16 @@ void OnCreated() {
   shell::SideBar().onCreated = [&main] { shell::PlaceSideBarBeside(main, shell::SideBar()); };
   shell::SideBar().Load(/*hidden=*/true);
   MarkStartupStep(L"side_bar");
-  NormaliseSlotPaths();
-  MarkStartupStep(L"slot_paths");
   hotkeys::HotkeyWindow().Load(/*hidden=*/true);
   MarkStartupStep(L"hotkey_window");
   NamingWindow().Load(/*hidden=*/true);
   MarkStartupStep(L"naming_window");
   RefuseSecondCopy();
   MarkStartupStep(L"single_instance");
+  // Re-basing the slot paths runs from here on a worker, once the windows that read other files are loaded
+  // (see audio_startup.h).
+  NormaliseSlotPathsInBackground(NormaliseSlotPaths);
+  MarkStartupStep(L"slot_paths");
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);
