@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Start-up figures of the real program under Wine: the opening animation, the main window's creation
-handler, the working set once started, the wall-clock time from launching Wine to the main window being
-visible, and the time the song list takes to load from a long "data\\dat.txt".
+handler with the time of each of its steps, the working set once started, the wall-clock time from launching
+Wine to the main window being visible, and the time the song list takes to load from a long "data\\dat.txt".
 
     /usr/bin/python3 bench/startup.py [--runs 5] [--lines 10000] [--program-dir DIR]
 
@@ -203,6 +203,12 @@ def print_case(title, cold, results, runs):
         if "songs_loaded_ms" in r:
             r["after_songs_ms"] = r["splash_ms"] + r["handler_ms"] - r["songs_loaded_ms"]
     print(f"  handler after the song list    ms: {summary(results, 'after_songs_ms')}")
+    steps = [name for name in (results[0] if results else {}) if name.startswith("step.")]
+    if steps:
+        print("  creation handler, step by step (each from the end of the one before):")
+        for name in steps:
+            label = name[len("step."):-len("_ms")] if name.endswith("_ms") else name[len("step."):]
+            print(f"    {label:<30} ms: {summary(results, name)}")
     if cold:
         print(f"  first (cold) start: splash {cold.get('splash_ms', 0):.1f} ms, handler {cold.get('handler_ms', 0):.1f}"
               f" ms, visible after {cold.get('visible_ms', 0):.1f} ms")

@@ -17,6 +17,11 @@ struct MenuItem {
 // its id at `owner` (see Form::OnCommand), after the caller's handler has returned.
 void ShowPopupMenu(HWND owner, POINT screen, const std::vector<MenuItem>& items);
 
+// The same for a menu that must leave every window where it is in the Z order (the tray icon's menu): it is
+// owned by a hidden window of the program, which becomes the foreground window instead of `target`. The
+// chosen item is posted to `target` as a WM_COMMAND with its id.
+void ShowPopupMenuAside(HWND target, POINT screen, const std::vector<MenuItem>& items);
+
 // The system's open-file dialog with no filter, no title and no start folder. Empty when cancelled.
 std::optional<std::wstring> ShowOpenFileDialog(HWND owner);
 

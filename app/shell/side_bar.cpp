@@ -17,6 +17,15 @@ form::FormSpec SideBarSpec() {
   return layout;
 }
 
+form::Form& MakeSideBar() {
+  static form::Form window(SideBarSpec());
+  // A close request (Alt+F4 while it has the focus, or WM_CLOSE from another program) is refused: the side
+  // bar lives until the main window destroys it, or edge docking would lose it for good. Hiding it would not
+  // last either, since the docking timer shows it again while the main window is tucked away.
+  window.onCloseRequest = [] { return false; };
+  return window;
+}
+
 }  // namespace
 
 void AttachSideBarSkin(form::Form& sideBar) {
@@ -31,7 +40,7 @@ void AttachSideBarSkin(form::Form& sideBar) {
 }
 
 form::Form& SideBar() {
-  static form::Form window(SideBarSpec());
+  static form::Form& window = MakeSideBar();
   return window;
 }
 

@@ -58,7 +58,8 @@ void ShowCentred(form::Form& main) {
 void ShowTrayMenu(form::Form& main) {
   POINT at{};
   GetCursorPos(&at);
-  form::ShowPopupMenu(main.Hwnd(), at,
+  // Owned by a hidden window: "显示程序窗口" leaves a covered main window where it is, behind the others.
+  form::ShowPopupMenuAside(main.Hwnd(), at,
                       {{kCommandShop, L"音视频设备网"},
                        {kCommandCustomSoftware, L"音频软件定制"},
                        {kCommandShow, L"显示程序窗口"},

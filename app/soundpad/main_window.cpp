@@ -14,6 +14,7 @@
 #include "app/shell/tray.h"
 #include "app/songs/song_page.h"
 #include "app/songs/song_page_layout.h"
+#include "app/soundpad/audio_startup.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
@@ -92,6 +93,8 @@ std::vector<std::wstring> RunningProcessNames() {
 
 void RefuseSecondCopy() {
   if (!AnotherCopyRuns(RunningProcessNames(), ProgramFileName())) return;
+  // A refused copy re-bases the slot paths too, before its message, as the copy that goes on does.
+  NormaliseSlotPaths();
   MessageBoxW(nullptr, text::kAlreadyRunning, text::kAlreadyRunningCaption, MB_OK);
   ExitProcess(0);
 }
@@ -120,34 +123,50 @@ void ConnectControlEvents(form::Form& main) {
 }
 
 void OnCreated() {
+  MarkStartupStep(L"window_and_controls");
   form::Form& main = MainWindow();
   ConnectControlEvents(main);
   HWND window = main.Hwnd();
   main.SetOpacity(0);
   StartFadeIn(window);
+  MarkStartupStep(L"events_and_fade");
   songs::LoadSongList(main);
   songs::PutPromptBack(main);
+  MarkStartupStep(L"song_list");
   shell::SideBar().onCreated = [&main] {
     shell::PlaceSideBarBeside(main, shell::SideBar());
     shell::AttachSideBarSkin(shell::SideBar());
   };
   shell::SideBar().Load(/*hidden=*/true);
-  NormaliseSlotPaths();
+  MarkStartupStep(L"side_bar");
   hotkeys::HotkeyWindow().Load(/*hidden=*/true);
+  MarkStartupStep(L"hotkey_window");
   NamingWindow().Load(/*hidden=*/true);
+  MarkStartupStep(L"naming_window");
   RefuseSecondCopy();
+  MarkStartupStep(L"single_instance");
+  // Re-basing the slot paths runs from here on a worker, once the windows that read other files are loaded
+  // (see audio_startup.h).
+  NormaliseSlotPathsInBackground(NormaliseSlotPaths);
+  MarkStartupStep(L"slot_paths");
   shell::ApplySavedSkin();
+  MarkStartupStep(L"saved_skin");
   AttachMainWindowSkin(window);
+  MarkStartupStep(L"attach_window");
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);
+  MarkStartupStep(L"key_chart");
   FillAndOpenOutputDevice(main);
+  MarkStartupStep(L"output_device");
   // Decoding every slot's sound ahead, on a background thread, makes even the first click of a slot instant.
   StartSoundPrefetch();
   SetUpVolume(main);
   StartCaptionLoad(main);
+  MarkStartupStep(L"prefetch_volume_captions");
   shell::StartEdgeDocking(main, shell::SideBar());
   shell::InstallTray(main);
+  MarkStartupStep(L"docking_and_tray");
   ReportCreationHandlerEnd();
 }
 

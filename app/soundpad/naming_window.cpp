@@ -1,5 +1,6 @@
 #include "app/soundpad/naming_window.h"
 
+#include "app/soundpad/audio_startup.h"
 #include "app/soundpad/main_window.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/program_folder.h"
@@ -58,6 +59,7 @@ void Confirm(form::Form& window) {
     if (tag != std::to_wstring(slot)) continue;
     const std::string key = std::to_string(slot);
     const std::string section = platform::ToGbk(text::kSlotSection);
+    WaitForSlotPaths();
     platform::IniWrite(platform::ToGbk(ProgramPath(text::kSlotPathsFile)), section, key,
                        NamedSlotPath(ProgramDirGbk(), platform::ToGbk(name)));
     platform::IniWrite(platform::ToGbk(ProgramPath(text::kSlotCaptionsFile)), section, key, platform::ToGbk(name));

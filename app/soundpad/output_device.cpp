@@ -1,6 +1,7 @@
 #include "app/soundpad/output_device.h"
 
 #include "app/hotkeys/hotkey_records.h"
+#include "app/soundpad/audio_startup.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/texts.h"
 #include "audio/audio_engine.h"
@@ -39,6 +40,7 @@ void OnUserChoice(form::Form& main) {
   HWND box = main.Control(text::kDeviceBox);
   LRESULT index = SendMessageW(box, CB_GETCURSEL, 0, 0);
   if (index < 0) return;
+  WaitForAudioStartup();
   audio::Free();
   int device = static_cast<int>(SendMessageW(box, CB_GETITEMDATA, index, 0));
   OpenDevice(device, main.Hwnd());
@@ -53,12 +55,13 @@ void FillAndOpenOutputDevice(form::Form& main) {
   Fill(box);
   std::string saved =
       platform::IniRead(SettingsFile(), platform::ToGbk(text::kSettingsSection), platform::ToGbk(text::kDeviceKey));
+  // Opening the device only feeds the audio engine: it runs beside the GUI thread (see audio_startup.h).
   if (saved.empty()) {
-    OpenDevice(kDefaultDevice, main.Hwnd());
+    OpenOutputDeviceInBackground(kDefaultDevice);
     Select(box, 0);
   } else {
     int device = hotkeys::TextToNumber(saved);
-    OpenDevice(device, main.Hwnd());
+    OpenOutputDeviceInBackground(device);
     Select(box, device - 1);
   }
   main.OnItemSelected(text::kDeviceBox, [&main] { OnUserChoice(main); });

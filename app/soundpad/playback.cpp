@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "app/soundpad/audio_startup.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/slot_paths.h"
@@ -16,6 +17,7 @@ uint32_t CurrentStream = 0;
 float OutputVolume = 1.0f;
 
 void PlaySlot(int slot) {
+  WaitForAudioStartup();
   audio::ChannelStop(CurrentStream);
   audio::StreamFree(CurrentStream);
   // Read at every play, so a hand-edited "路径.ini" takes effect at the next click.
@@ -27,13 +29,20 @@ void PlaySlot(int slot) {
 }
 
 void StopPlayback() {
+  WaitForAudioStartup();
   audio::ChannelStop(CurrentStream);
   audio::StreamFree(CurrentStream);
 }
 
-void StopWithoutFreeing() { audio::ChannelStop(CurrentStream); }
+void StopWithoutFreeing() {
+  WaitForAudioStartup();
+  audio::ChannelStop(CurrentStream);
+}
 
-void FreeAudio() { audio::Free(); }
+void FreeAudio() {
+  WaitForAudioStartup();
+  audio::Free();
+}
 
 void ConnectSlotButtons(form::Form& main) {
   for (int slot = 1; slot <= kSlotCount; ++slot) {
@@ -45,6 +54,7 @@ void ConnectPlaybackControls(form::Form& main) {
   main.OnClick(text::kStopButton, [] { StopPlayback(); });
   main.OnPositionChanged(text::kVolumeSlider, [](LPARAM position) {
     OutputVolume = static_cast<float>(static_cast<double>(position) / 100.0);
+    WaitForAudioStartup();
     audio::ChannelSetAttribute(CurrentStream, audio::kAttribVolume, OutputVolume);
   });
 }

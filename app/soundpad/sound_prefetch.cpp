@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "app/soundpad/audio_startup.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/texts.h"
@@ -16,6 +17,8 @@ namespace soundpad {
 namespace {
 
 DWORD WINAPI PrefetchSlots(void*) {
+  // The paths re-based and the device open (sounds are kept at its rate): both may still be under way.
+  WaitForAudioStartup();
   const std::string file = platform::ToGbk(ProgramPath(text::kSlotPathsFile));
   const std::string section = platform::ToGbk(text::kSlotSection);
   // Slots often share a file (and every unassigned slot names the same folder): each path is loaded once.

@@ -4,11 +4,14 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace soundpad {
 namespace {
 
-LARGE_INTEGER gProcessStart{}, gMainWindowLoad{};
+LARGE_INTEGER gProcessStart{}, gMainWindowLoad{}, gLastStep{};
+std::vector<std::wstring> gSteps;  // "step.NAME_ms=VALUE" for each step so far, in order
 
 double MillisecondsBetween(LARGE_INTEGER from, LARGE_INTEGER to) {
   LARGE_INTEGER frequency;
@@ -26,7 +29,15 @@ LARGE_INTEGER Now() {
 
 void MarkProcessStart() { gProcessStart = Now(); }
 
-void MarkMainWindowLoad() { gMainWindowLoad = Now(); }
+void MarkMainWindowLoad() { gMainWindowLoad = gLastStep = Now(); }
+
+void MarkStartupStep(const wchar_t* step) {
+  LARGE_INTEGER now = Now();
+  wchar_t item[96];
+  swprintf(item, 96, L"lanxi-timing: step.%ls_ms=%.1f\n", step, MillisecondsBetween(gLastStep, now));
+  gSteps.emplace_back(item);
+  gLastStep = now;
+}
 
 void ReportCreationHandlerEnd() {
   LARGE_INTEGER end = Now();
@@ -36,6 +47,9 @@ void ReportCreationHandlerEnd() {
   swprintf(line, 256, L"lanxi-timing: splash_ms=%.1f handler_ms=%.1f working_set_kb=%lu\n",
            MillisecondsBetween(gProcessStart, gMainWindowLoad), MillisecondsBetween(gMainWindowLoad, end),
            static_cast<unsigned long>(memory.WorkingSetSize / 1024));
+  // The steps first (a line each: the debugger's channel cuts long lines), so that a reader waiting for
+  // handler_ms has them too.
+  for (const std::wstring& step : gSteps) OutputDebugStringW(step.c_str());
   OutputDebugStringW(line);
 }
 

@@ -5,6 +5,10 @@ namespace soundpad {
 
 void MarkProcessStart();
 void MarkMainWindowLoad();
+// Ends one step of the main window's creation handler: the time since the previous step ended (or since the
+// window began to load) is kept under `step`, a short name without blanks, and reported with the handler's
+// end. Only the GUI thread calls it.
+void MarkStartupStep(const wchar_t* step);
 void ReportCreationHandlerEnd();
 // Any other moment worth a figure ("songs loaded", ...): reported at once with the time since process start.
 void ReportMoment(const wchar_t* what);

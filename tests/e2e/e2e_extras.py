@@ -4,7 +4,6 @@ stand-in web browser, and snapshots of a folder tree."""
 
 import hashlib
 import os
-import statistics
 import subprocess
 import time
 
@@ -19,10 +18,10 @@ SLOT_MENU = ["自定义音效", "设置快捷键"]
 # ---------------------------------------------------------------- controls
 
 def find_control(name, caption=MAIN_CAPTION):
-    """The control's state, or None when the probe does not list it this time (for polling)."""
+    """The control's state, or None when it is not there (yet); a probe that gives no answer fails."""
     try:
         return h.control(name, caption)
-    except (AssertionError, h.ProbeError):
+    except h.NotThere:
         return None
 
 
@@ -237,9 +236,3 @@ def ini_lines(path):
     if not os.path.exists(path):
         return []
     return read_bytes(path).replace(b"\r\n", b"\n").split(b"\n")
-
-
-def report_latencies(what, seconds):
-    if seconds:
-        ms = sorted(round(1000 * s) for s in seconds)
-        print(f"\n{what}: median {statistics.median(ms):.0f} ms over {len(ms)} (min {ms[0]}, max {ms[-1]})")

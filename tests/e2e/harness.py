@@ -61,8 +61,8 @@ def windows_path(path):
 _live = set()  # every process started here, stopped at exit whatever happens
 
 
-def _kill_tree(pid):
-    """SIGKILL a process and everything below it (wine programs may start helpers)."""
+def process_tree(pid):
+    """The pid and every Linux process below it, parents first."""
     children = {}
     for entry in os.listdir("/proc"):
         if entry.isdigit():
@@ -77,7 +77,12 @@ def _kill_tree(pid):
         p = todo.pop()
         order.append(p)
         todo.extend(children.get(p, []))
-    for p in order:
+    return order
+
+
+def _kill_tree(pid):
+    """SIGKILL a process and everything below it (wine programs may start helpers)."""
+    for p in process_tree(pid):
         try:
             os.kill(p, signal.SIGKILL)
         except OSError:
@@ -93,6 +98,7 @@ class Process:
                                       stdout=stdout if stdout is not None else self.log_file,
                                       stderr=self.log_file, start_new_session=True)
         self.pid = self.popen.pid
+        self.win_pid = None  # the Windows process id, once a window of it was seen (see wait_program_window)
         self.pid_file = pid_file
         if pid_file:
             with open(pid_file, "w") as f:
@@ -143,17 +149,39 @@ def poll(fn, timeout, interval=0.1, what="condition"):
         time.sleep(interval)
 
 
+def holds(fn, seconds, interval=0.1, what="condition"):
+    """Checks that fn() stays truthy for `seconds` (for "nothing happens" checks, where there is no state to
+    wait for); raises AssertionError at the first time it does not."""
+    end = time.monotonic() + seconds
+    while True:
+        value = fn()
+        if not value:
+            raise AssertionError(f"{what} did not hold")
+        if time.monotonic() > end:
+            return value
+        time.sleep(interval)
+
+
 # ---------------------------------------------------------------- probe
 
+PROBE_DEADLINE = 60  # seconds one probe question may take, retries included, before the check fails
+
+
 class ProbeError(Exception):
-    pass
+    """The probe gave no complete answer before its deadline: the check cannot be decided, so it fails."""
 
 
-def probe(*args, timeout=30):
-    """Runs probe.exe under Wine; returns its JSON lines as dicts."""
-    argv = [os.environ["WINE"], os.environ["LANXI_PROBE"], *[str(a) for a in args]]
-    out = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                         timeout=timeout, cwd=build_dir()).stdout
+class NotThere(AssertionError):
+    """The probe answered, and the window or control asked for does not exist."""
+
+
+def _probe_once(argv, timeout):
+    """One run of the probe: its rows without the end line, or None when the answer was cut short."""
+    try:
+        out = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             timeout=timeout, cwd=build_dir()).stdout
+    except subprocess.TimeoutExpired:
+        return None
     rows = []
     for line in out.decode("utf-8", "replace").splitlines():
         line = line.strip()
@@ -161,58 +189,123 @@ def probe(*args, timeout=30):
             try:
                 rows.append(json.loads(line))
             except json.JSONDecodeError:
-                pass
-    return rows
+                return None
+    if not rows or rows[-1].get("end") != len(rows) - 1:
+        return None
+    return rows[:-1]
 
 
-def windows(caption=None, cls=None):
-    # A live Wine session always has top-level windows: an empty answer means the probe itself did not get
-    # to run (it happens on a heavily loaded machine), so ask again.
-    rows = []
-    for _ in range(3):
-        rows = probe("windows")
-        if rows:
-            break
-        time.sleep(0.3)
-    return [w for w in rows if (caption is None or w["caption"] == caption) and (cls is None or w["class"] == cls)]
+def probe(*args, deadline=PROBE_DEADLINE):
+    """Runs probe.exe under Wine; returns its JSON lines as dicts. The probe ends every answer with a count
+    line; an answer without it (on a loaded machine Wine sometimes fails to start the probe, or it runs
+    into its time limit) is asked again until the deadline, then ProbeError. So an empty list always means
+    "there is none", never "the probe said nothing"."""
+    argv = [os.environ["WINE"], os.environ["LANXI_PROBE"], *[str(a) for a in args]]
+    end = time.monotonic() + deadline
+    tries = 0
+    while True:
+        tries += 1
+        rows = _probe_once(argv, timeout=max(5.0, min(30.0, end - time.monotonic())))
+        if rows is not None:
+            return rows
+        if time.monotonic() > end:
+            raise ProbeError(f"probe {' '.join(str(a) for a in args)}: no complete answer within {deadline} s "
+                             f"({tries} tries)")
+        time.sleep(min(1.0, 0.2 * tries))
 
 
-def find_window(caption=MAIN_CAPTION, visible=None):
-    for w in windows(caption):
-        if visible is None or w["visible"] == visible:
-            return w
-    return None
+# The program a test drives: its windows are addressed as "caption@pid", so that a window of another copy (the
+# dying program of the test before, a second copy started on purpose) never answers for it.
+_target = {"pid": None}
+
+
+def use_program(win_pid):
+    _target["pid"] = win_pid
+
+
+def spec(caption):
+    """The probe's window argument for a caption of the program under test."""
+    if _target["pid"] is None or caption.startswith("0x") or "@" in caption:
+        return caption
+    return f"{caption}@{_target['pid']}"
+
+
+def windows(caption=None, cls=None, pid=None):
+    """Top-level windows of every process (in Z order, topmost first), filtered by caption, class and pid."""
+    return [w for w in probe("windows") if (caption is None or w["caption"] == caption) and
+            (cls is None or w["class"] == cls) and (pid is None or w["pid"] == pid)]
+
+
+def find_window(caption=MAIN_CAPTION, visible=None, pid=None):
+    """A window of the program under test (or of process `pid`) with that caption; a visible one first."""
+    pid = pid if pid is not None else _target["pid"]
+    found = [w for w in windows(caption, pid=pid) if visible is None or w["visible"] == visible]
+    found.sort(key=lambda w: not w["visible"])
+    return found[0] if found else None
 
 
 def wait_window(caption=MAIN_CAPTION, visible=True, timeout=30):
     return poll(lambda: find_window(caption, visible), timeout, 0.2, f"window {caption!r} visible={visible}")
 
 
+def unix_pid_of(xid):
+    """The Linux process behind an X window (winex11 sets _NET_WM_PID on every window it creates)."""
+    if not xid:
+        return None
+    out = xdotool("getwindowpid", xid, check=False).strip()
+    return int(out) if out.isdigit() else None
+
+
+def wait_program_window(program, caption=MAIN_CAPTION, visible=True, timeout=40):
+    """Waits for a window of a program we started; learns the program's Windows process id from it (through
+    the X window's Linux pid) and makes it the program under test."""
+    def found():
+        if not program.alive():
+            raise AssertionError(f"the program ended (exit code {program.popen.returncode}) before its window showed")
+        tree = set(process_tree(program.pid))
+        for w in windows(caption):
+            if (visible is None or w["visible"] == visible) and (program.win_pid == w["pid"] or
+                                                                  unix_pid_of(w.get("xid")) in tree):
+                program.win_pid = w["pid"]
+                return w
+        return None
+    window = poll(found, timeout, 0.25, f"the window {caption!r} of the started program")
+    use_program(program.win_pid)
+    return window
+
+
+def _answer(rows, what):
+    if not rows:
+        raise NotThere(f"{what}: the probe found nothing")
+    if "error" in rows[0]:
+        raise NotThere(f"{what}: {rows[0]['error']}")
+    return rows
+
+
 def controls(caption=MAIN_CAPTION):
     """Program name -> control dict (unnamed controls are left out)."""
-    rows = probe("controls", caption)
+    rows = probe("controls", spec(caption))
     errors = [r for r in rows if "error" in r]
     if errors:
-        raise ProbeError(errors[0]["error"])
+        raise NotThere(f"controls of {caption!r}: {errors[0]['error']}")
     return {r["name"]: r for r in rows if r.get("name")}
 
 
 def control(name, caption=MAIN_CAPTION):
-    rows = probe("control", caption, name)
-    if not rows or "error" in rows[0]:
-        raise AssertionError(f"no control {name!r} in {caption!r}")
-    return rows[0]
+    return _answer(probe("control", spec(caption), name), f"no control {name!r} in {caption!r}")[0]
 
 
 def send(caption, name, msg, wparam=0, lparam=0, post=False):
-    rows = probe("post" if post else "send", caption, name, msg, wparam, lparam)
-    if not rows or "error" in rows[0]:
-        raise ProbeError(rows[0]["error"] if rows else "probe printed nothing")
-    return rows[0]
+    return _answer(probe("post" if post else "send", spec(caption), name, msg, wparam, lparam),
+                   f"{'post' if post else 'send'} {msg:#x} to {name!r} of {caption!r}")[0]
 
 
 def post(caption, name, msg, wparam=0, lparam=0):
     return send(caption, name, msg, wparam, lparam, post=True)
+
+
+def settext(caption, name, text):
+    return _answer(probe("settext", spec(caption), name, text), f"settext {name!r} of {caption!r}")[0]
 
 
 def menus():
@@ -223,11 +316,25 @@ def msgboxes():
     return probe("msgbox")
 
 
+def processes():
+    return probe("processes")
+
+
+def window_at(x, y):
+    """The top-level window that a click at screen point x, y reaches."""
+    return _answer(probe("at", x, y), f"the window at {x}, {y}")[0]
+
+
+def place(window, x, y, width, height):
+    """Moves a top-level window (a probe window dict, any program's) to the top of the Z order at x, y."""
+    return _answer(probe("place", hex(window["hwnd"]), x, y, width, height), f"place {window['caption']!r}")[0]
+
+
 def watch(caption, duration_ms, step_ms=20):
     """Starts sampling a window in the background; .result() gives the samples."""
     class Watch:
         def __init__(self):
-            self.proc = subprocess.Popen([os.environ["WINE"], os.environ["LANXI_PROBE"], "watch", caption,
+            self.proc = subprocess.Popen([os.environ["WINE"], os.environ["LANXI_PROBE"], "watch", spec(caption),
                                           str(duration_ms), str(step_ms)], stdin=subprocess.DEVNULL,
                                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, cwd=build_dir(),
                                          start_new_session=True)
@@ -241,7 +348,16 @@ def watch(caption, duration_ms, step_ms=20):
             rows = []
             for line in out.decode("utf-8", "replace").splitlines():
                 if line.startswith("{"):
-                    rows.append(json.loads(line))
+                    try:
+                        rows.append(json.loads(line))
+                    except json.JSONDecodeError:
+                        break
+            # Cut short (killed at the timeout, or Wine did not start it): what was sampled is still good, but
+            # an answer without a single sample cannot stand for "nothing seen".
+            if rows and "end" in rows[-1]:
+                rows.pop()
+            if not rows or "error" in rows[0]:
+                raise ProbeError(f"watch {caption!r}: {rows[0]['error'] if rows else 'no samples'}")
             return rows
     return Watch()
 
@@ -299,6 +415,34 @@ def focus(window):
     if not xid:
         raise AssertionError(f"no X window for {window['caption']!r}")
     xdotool("windowfocus", "--sync", xid, check=False)
+
+
+# ---------------------------------------------------------------- the tray icon
+
+def tray_icon(timeout=20):
+    """Screen rect of the program's tray icon. No tray runs on the test display, so Wine shows the icons in a
+    window of its own ("Wine System Tray", top left of the screen), one child window per icon; the mouse
+    works on them as on the notification area of Windows. Only the program under test has an icon here."""
+    icons = poll(lambda: probe("tray"), timeout, 0.2, "a tray icon")
+    if len(icons) != 1:
+        raise AssertionError(f"expected one tray icon (the program's), found {len(icons)}: {icons}")
+    return icons[0]["rect"]
+
+
+def click_tray(button=1, double=False):
+    """Clicks the program's tray icon with the real mouse, as a user would; returns the moment of the click."""
+    rect = tray_icon()
+    x, y = center(rect)
+    reached = window_at(x, y)
+    if reached["class"] != "__winex11_standalone_tray":
+        raise AssertionError(f"the tray icon at {x}, {y} is covered by {reached['caption']!r} ({reached['class']})")
+    move(x, y)
+    before = time.monotonic()
+    if double:
+        xdotool("click", "--repeat", 2, "--delay", 80, button)
+    else:
+        xdotool("click", button)
+    return (before + time.monotonic()) / 2
 
 
 def screenshot(rect=None):
@@ -428,6 +572,43 @@ class Recording:
         self.samples = raw[:, 0].astype(np.float64) / 32768.0
         return self
 
+    def live(self):
+        """Takes in what has been recorded so far (the recorder keeps going); returns self."""
+        raw = np.fromfile(self.path, dtype="<i2")
+        raw = raw[: len(raw) // 2 * 2].reshape(-1, 2)
+        self.samples = raw[:, 0].astype(np.float64) / 32768.0
+        return self
+
+    def covers(self, t):
+        return os.path.getsize(self.path) // 4 >= self.index(t)
+
+    def wait_covered(self, t, timeout=20):
+        """Waits until the recording holds the sound of monotonic moment t (the sink runs in real time, so
+        this is a wait of about t - now, longer when the machine is busy)."""
+        poll(lambda: self.covers(t), timeout, 0.02, "the recording to reach the moment")
+        self.live()
+
+    def wait_block(self, after, test, timeout=10, block=0.02, what="a sound"):
+        """Waits for the first block of `block` seconds after `after` for which test(samples) holds, reading
+        the recording as it grows; returns that block's monotonic time."""
+        def found():
+            self.live()
+            t = after
+            while self.covers(t + block):
+                if test(self.span(t, t + block)):
+                    return t
+                t += block
+            return None
+        return poll(found, timeout, 0.05, what)
+
+    def wait_onset(self, after, timeout=10, what="the sound to start"):
+        """Waits for a sound to start after `after`; returns its onset (monotonic seconds)."""
+        return poll(lambda: self.live().onset(after), timeout, 0.05, what)
+
+    def wait_silence(self, after, timeout=10, what="silence", threshold=0.003):
+        """Waits for the sound to stop after `after`; returns the first silent 20 ms block's time."""
+        return self.wait_block(after, lambda s: rms(s) < threshold, timeout, 0.02, what)
+
     def index(self, t):
         """Sample index of a monotonic time."""
         return max(0, int(round((t - self.start_time) * RATE)))
@@ -514,6 +695,7 @@ class ProgramTestCase(unittest.TestCase):
             raise unittest.SkipTest(reason)
 
     def setUp(self):
+        use_program(None)
         self.work = os.path.join(build_dir(), "e2e-work", self.id().split(".", 1)[-1])
         self._unlock(self.work)
         shutil.rmtree(self.work, ignore_errors=True)
@@ -538,13 +720,22 @@ class ProgramTestCase(unittest.TestCase):
             subprocess.run(["chattr", "-R", "-i", path], capture_output=True)
 
     def _stop_programs(self):
-        for p in self.programs:
+        self.stop_programs()
+
+    def stop_programs(self, *programs):
+        """Stops programs of this test (all by default) and waits until Wine has forgotten them: the next start's
+        single-instance check counts Wine's processes by file name and must not count a stopped one."""
+        programs = programs or list(self.programs)
+        for p in programs:
             p.stop()
-        # Wine forgets a killed process a moment later; the next test's single-instance check must not see it.
-        try:
-            poll(lambda: not windows(MAIN_CAPTION), 5, 0.2)
-        except AssertionError:
-            pass
+        gone = {p.win_pid for p in programs if p.win_pid is not None}
+        names = {os.path.basename(p.popen.args[-1]) for p in programs}
+        living = {p.win_pid for p in self.programs if p.alive() and p.win_pid is not None}
+        # Processes of these names that are not another living program of this test.
+        left = lambda: [r for r in processes() if r["pid"] in gone or (r["exe"] in names and r["pid"] not in living)]
+        poll(lambda: not left(), 30, 0.2, "the stopped programs to leave Wine's process list")
+        if _target["pid"] in gone:
+            use_program(None)
 
     def start(self, folder=None, wait=True, fade=False):
         """Starts the program of a folder under Wine. With wait, returns once its main window is shown."""
@@ -562,11 +753,8 @@ class ProgramTestCase(unittest.TestCase):
         return p
 
     def wait_main(self, program, timeout=40):
-        def shown():
-            if not program.alive():
-                raise AssertionError(f"the program ended (exit code {program.popen.returncode}) before its window showed")
-            return find_window(MAIN_CAPTION, True)
-        return poll(shown, timeout, 0.25, "the main window")
+        """Waits for the program's main window to show and makes the program the one under test."""
+        return wait_program_window(program, MAIN_CAPTION, True, timeout)
 
     def wait_opaque(self, timeout=10):
         def opaque():

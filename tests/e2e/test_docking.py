@@ -3,7 +3,6 @@ caption past the right edge or onto the top edge tucks itself away when the mous
 column or row of pixels; the side bar stands beside it at the right edge, and a real click on the side bar or
 the mouse on the remaining strip brings it back."""
 
-import time
 import unittest
 
 import harness as h
@@ -12,6 +11,8 @@ from harness import MAIN_CAPTION
 SW = 1280
 W, H = 594, 360
 WS_EX_TOPMOST = 0x00000008
+WM_SYSCOMMAND = 0x0112
+SC_CLOSE = 0xF060
 SIDE_BAR_TEXT = "澜\r\n\r\n汐\r\n\r\n音\r\n\r\n效"
 AWAY = (200, 700)  # a mouse place outside the window wherever these tests put it
 
@@ -22,7 +23,7 @@ def main_window():
 
 def side_bar():
     """The side bar: the program's caption-less 22 x 150 form window."""
-    for w in h.windows(""):
+    for w in h.windows("", pid=h._target["pid"]):
         x0, y0, x1, y1 = w["rect"]
         if w["class"] == "LanxiForm" and (x1 - x0, y1 - y0) == (22, 150):
             return w
@@ -77,9 +78,8 @@ class DockingTest(h.ProgramTestCase):
         # Dragged so that its right edge passes the screen edge; the mouse is still on the caption.
         grabbed = drag_caption(1000, 100)
         top = grabbed["rect"][1]
-        time.sleep(0.5)
-        self.assertEqual(main_window()["rect"], list(rect_at(1050, top)), "no hiding while the mouse is over it")
-        self.assertFalse(side_bar()["visible"])
+        h.holds(lambda: main_window()["rect"] == list(rect_at(1050, top)) and not side_bar()["visible"], 0.5, 0.1,
+                "no hiding while the mouse is over it")
 
         h.move(*AWAY)
         wait_rect(rect_at(SW - 1, top), "hiding at the right")
@@ -93,8 +93,8 @@ class DockingTest(h.ProgramTestCase):
         h.click(SW - 10, top + 120 + 75)
         wait_rect(rect_at(SW - W, top), "the side bar click")
         wait_side_bar(False, "the side bar to hide")
-        time.sleep(0.5)
-        self.assertEqual(main_window()["rect"], list(rect_at(SW - W, top)), "the window stays while the mouse is on it")
+        h.holds(lambda: main_window()["rect"] == list(rect_at(SW - W, top)), 0.5, 0.1,
+                "the window staying while the mouse is on it")
         self.assertEqual(side_bar()["rect"], [SW - W - 20, top + 120, SW - W + 2, top + 270],
                          "the side bar followed the main window")
 
@@ -112,25 +112,23 @@ class DockingTest(h.ProgramTestCase):
         h.move(*AWAY)
         wait_rect(rect_at(SW - 1, top), "hiding at the right")
         wait_side_bar(True, "the side bar to show")
-        h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_LBUTTONUP)  # a left click on the tray icon hides it
-        h.poll(lambda: main_window() and not main_window()["visible"], 5, 0.1, "the main window to hide")
+        h.click_tray()  # a left click on the tray icon hides the main window
+        h.poll(lambda: main_window() and not main_window()["visible"], 10, 0.1, "the main window to hide")
         wait_side_bar(False, "the side bar to hide with the main window")
-        time.sleep(1)
-        self.assertFalse(side_bar()["visible"], "the side bar came back while the main window is in the tray")
-        self.assertEqual(main_window()["rect"], list(rect_at(SW - 1, top)))
+        h.holds(lambda: not side_bar()["visible"] and main_window()["rect"] == list(rect_at(SW - 1, top)), 1.0, 0.1,
+                "the side bar staying hidden while the main window is in the tray")
 
     def test_top_edge_hides_upward_and_comes_back_at_the_top_row(self):
         left = drag_caption(250, -50)["rect"][0]
         self.assertEqual(left, 300)
         h.move(*AWAY)
         wait_rect(rect_at(left, 1 - H), "hiding at the top")
-        time.sleep(0.3)
-        self.assertFalse(side_bar()["visible"], "no side bar at the top edge")
+        h.holds(lambda: not side_bar()["visible"], 0.3, 0.1, "no side bar at the top edge")
         self.assertFalse(main_window()["exstyle"] & WS_EX_TOPMOST)
         # Beyond the fixed hover width of 590 (but over the window's last pixels) nothing happens.
         h.move(left + 592, 0)
-        time.sleep(0.5)
-        self.assertEqual(main_window()["rect"], list(rect_at(left, 1 - H)))
+        h.holds(lambda: main_window()["rect"] == list(rect_at(left, 1 - H)), 0.5, 0.1,
+                "the window staying hidden with the mouse beyond the hover width")
         h.move(left + 590, 0)
         wait_rect(rect_at(left, 0), "the mouse on the top row")
         self.assertTrue(main_window()["exstyle"] & WS_EX_TOPMOST, "a window that came back is always on top")
@@ -146,6 +144,35 @@ class DockingTest(h.ProgramTestCase):
         h.move(SW - 1, 0)
         wait_rect(rect_at(SW - W, 0), "the mouse in the corner")
         wait_side_bar(False, "the side bar to hide")
+
+
+class SideBarCloseTest(h.ProgramTestCase):
+
+    def test_close_requests_on_the_side_bar_leave_it_and_docking_working(self):
+        h.move(*AWAY)
+        self.start(fade=True)
+        bar = side_bar()
+        self.assertIsNotNone(bar, "no side bar window")
+        top = drag_caption(1000, 100)["rect"][1]
+        h.move(*AWAY)
+        wait_rect(rect_at(SW - 1, top), "hiding at the right")
+        wait_side_bar(True, "the side bar to show")
+        # WM_CLOSE as another program sends it, and the system command that Alt+F4 turns into. (The key itself
+        # cannot be pressed on the side bar: it is shown without taking the focus, and a click on it is its
+        # command, which takes the main window back.)
+        for what, message, wparam in (("WM_CLOSE", h.WM_CLOSE, 0), ("Alt+F4: SC_CLOSE", WM_SYSCOMMAND, SC_CLOSE)):
+            with self.subTest(close=what):
+                h.post(hex(bar["hwnd"]), "", message, wparam)
+                # The close request is refused: the side bar stays, the same window, where it was.
+                h.holds(lambda: (lambda s: s and s["hwnd"] == bar["hwnd"] and s["visible"])(side_bar()), 1.0, 0.1,
+                        "the side bar staying after a close request")
+        # Edge docking still works: back with a click on the side bar, away again when the mouse leaves.
+        h.click(SW - 10, top + 120 + 75)
+        wait_rect(rect_at(SW - W, top), "the side bar click")
+        wait_side_bar(False, "the side bar to hide")
+        h.move(*AWAY)
+        wait_rect(rect_at(SW - 1, top), "hiding at the right again")
+        self.assertEqual(wait_side_bar(True, "the side bar to show again")["hwnd"], bar["hwnd"])
 
 
 if __name__ == "__main__":

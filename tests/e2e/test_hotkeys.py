@@ -3,7 +3,6 @@
 read from the file; the saved hotkeys after a restart; the refusal of a combination already taken."""
 
 import os
-import time
 import unittest
 
 import e2e_extras as x
@@ -11,8 +10,6 @@ import harness as h
 from harness import MAIN_CAPTION
 
 CTRL_S_STOPS = {"序": {"60": "18"}, "状态键": {"60": "1"}, "配置": {"60": "83"}}  # record 60: Ctrl+S → stop
-KEY_LATENCIES = []  # hotkey pressed in notepad -> onset, seconds
-SIDE_BY_SIDE = {"click": [], "key": []}  # clicks and hotkey presses alternating in one recording
 
 
 class HotkeyCase(h.ProgramTestCase):
@@ -55,31 +52,34 @@ class HotkeyCase(h.ProgramTestCase):
     def record(self, name):
         rec = h.Recording(os.path.join(self.work, f"{name}.raw")).start()
         self.addCleanup(rec.proc.stop)
-        time.sleep(0.2)
         return rec
 
+    def play_then_stop(self, rec, play, stop, what):
+        """play() starts slot 5's six-second tone, stop() silences it; each waits for its effect in the
+        recording, and the silence is held half a second. Returns (play moment, onset, stop moment, silence)."""
+        played = play()
+        onset = rec.wait_onset(played, what=f"{what}: slot 5 to be heard")
+        rec.wait_covered(onset + 0.7)
+        stopped = stop()
+        silent = rec.wait_silence(stopped, what=f"{what}: playback to stop")
+        rec.wait_covered(silent + 0.5)
+        # The tone lasts six seconds: a silence that came only when it ran out is no stop.
+        self.assertLess(silent, onset + 5.0, f"{what}: the sound was not stopped, it ran out")
+        return played, onset, stopped, silent
+
     def press_and_stop(self, notepad, what, presses=2):
-        """With notepad in front: ctrl+a plays slot 5, ctrl+s silences it; each heard and timed."""
+        """With notepad in front: ctrl+a plays slot 5, ctrl+s silences it; each heard."""
         x.focus_window(notepad)
         rec = self.record(what.replace(" ", "_"))
-        times = []
-        for _ in range(presses):
-            played = x.key_at("ctrl+a")
-            time.sleep(1.0)
-            stopped = x.key_at("ctrl+s")
-            time.sleep(0.8)
-            times.append((played, stopped))
+        times = [self.play_then_stop(rec, lambda: x.key_at("ctrl+a"), lambda: x.key_at("ctrl+s"), what)
+                 for _ in range(presses)]
         rec.stop()
-        for i, (played, stopped) in enumerate(times):
+        for i, (played, onset, stopped, silent) in enumerate(times):
             with self.subTest(what=what, press=i):
-                onset = rec.onset(played)
-                self.assertIsNotNone(onset, f"{what}: ctrl+a was not heard")
-                self.assertLess(onset, stopped, f"{what}: ctrl+a was heard only after ctrl+s")
-                KEY_LATENCIES.append(onset - played)
                 heard = rec.span(onset + 0.05, stopped)
                 self.assertGreater(h.rms(heard), 0.05)
                 self.assertAlmostEqual(h.dominant_frequency(heard), 440, delta=9)
-                level = h.rms(rec.span(stopped + 0.4, stopped + 0.8))
+                level = h.rms(rec.span(silent, silent + 0.4))
                 self.assertLess(level, 0.003, f"{what}: ctrl+s did not stop playback (RMS {level:.4f})")
 
 
@@ -95,46 +95,31 @@ class HotkeyTest(HotkeyCase):
         saved = self.hotkeys()
         self.assertEqual((saved["序"]["4"], saved["状态键"]["4"], saved["配置"]["4"]), ("0", "1", "65"))
 
-        # Clicks on slot 5 and presses of its new hotkey, alternating in one recording so that both are timed
-        # against the same clock. The first play after the start also loads the audio output and the file, so
-        # it is timed on its own.
+        # Clicks on slot 5 and presses of its new hotkey, alternating in one recording, after a first play that
+        # also loads the audio output and the file.
+        click = lambda name: (lambda: h.click_rect(buttons[name]["rect"]))
         warm_up = self.record("warm_up")
-        clicked = h.click_rect(buttons["按钮5"]["rect"])
-        time.sleep(1.8)
-        h.click_rect(buttons["停止播放"]["rect"])
-        time.sleep(0.5)
+        self.play_then_stop(warm_up, click("按钮5"), click("停止播放"), "the first click on slot 5")
         warm_up.stop()
-        onset = warm_up.onset(clicked)
-        self.assertIsNotNone(onset, "the first click on slot 5 was not heard")
-        print(f"\nfirst click after the start -> onset {1000 * (onset - clicked):.0f} ms")
         rec = self.record("clicks_and_keys")
         events = []
         for _ in range(3):
-            events.append(("click", h.click_rect(buttons["按钮5"]["rect"])))
-            time.sleep(1.0)
-            h.click_rect(buttons["停止播放"]["rect"])
-            time.sleep(0.7)
-            events.append(("key", x.key_at("ctrl+a")))  # the main window has the keyboard now
-            time.sleep(1.0)
-            x.key_at("ctrl+s")
-            time.sleep(0.7)
+            events.append(("click", self.play_then_stop(rec, click("按钮5"), click("停止播放"), "a click")))
+            # the main window has the keyboard now
+            events.append(("key", self.play_then_stop(rec, lambda: x.key_at("ctrl+a"), lambda: x.key_at("ctrl+s"),
+                                                      "a hotkey press")))
         rec.stop()
-        for how, at in events:
+        for how, (at, onset, _, _) in events:
             with self.subTest(how=how, at=at):
                 # The recording lines up with these times to some tens of ms only: look clearly before them.
                 self.assertLess(h.rms(rec.span(at - 0.5, at - 0.15)), 0.003, "slot 5 was not stopped before")
-                onset = rec.onset(at)
-                self.assertIsNotNone(onset, f"slot 5 was not heard after the {how}")
                 self.assertAlmostEqual(h.dominant_frequency(rec.span(onset + 0.05, onset + 0.6)), 440, delta=9)
-                SIDE_BY_SIDE[how].append(onset - at)
 
         self.hide_main()
         _, notepad = x.start_notepad(self)
         self.press_and_stop(notepad, "hidden window")
 
-        for p in self.programs:
-            p.stop()
-        h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
+        self.stop_programs()
         self.start()
         self.hide_main()
         self.assertFalse(h.find_window(x.HOTKEY_CAPTION, True), "the hotkey window is not opened at start-up")
@@ -168,13 +153,6 @@ class HotkeyTest(HotkeyCase):
                 self.click_hotkey_button("按钮2")
                 h.wait_window(x.HOTKEY_CAPTION, False, 10)
                 self.assertEqual(x.read_bytes(self.data("热键.ini")), before, "取消 saved something")
-
-
-def tearDownModule():
-    x.report_latencies("click on slot 5 (xdotool click) -> onset, one recording with the keys",
-                       SIDE_BY_SIDE["click"])
-    x.report_latencies("hotkey ctrl+a (xdotool key) -> onset, same recording", SIDE_BY_SIDE["key"])
-    x.report_latencies("hotkey ctrl+a pressed in notepad, main window hidden -> onset", KEY_LATENCIES)
 
 
 if __name__ == "__main__":

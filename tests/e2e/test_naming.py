@@ -3,7 +3,6 @@ the naming window, the files it writes, the caption on the button (also after a 
 a name that would leave the sound folder, and the new sound heard when the slot is clicked."""
 
 import os
-import time
 import unittest
 
 import e2e_extras as x
@@ -42,7 +41,7 @@ class NamingTest(h.ProgramTestCase):
         read = lambda: x.control_state("编辑框1", x.NAMING_CAPTION, "text")
         if not x.type_into(read, name):
             print(f"\nreal keys could not type {name!r}; set by WM_SETTEXT")
-            h.probe("settext", x.NAMING_CAPTION, "编辑框1", name)
+            h.settext(x.NAMING_CAPTION, "编辑框1", name)
             self.assertEqual(read(), name)
 
     def confirm(self):
@@ -61,7 +60,7 @@ class NamingTest(h.ProgramTestCase):
         self.assertEqual(len(box["buttons"]), 1, box["buttons"])
         if not message:
             self.assertTrue(box["texts"], "the refusal says nothing")
-        time.sleep(0.3)
+        # The box is modal: while it shows, the confirm handler is waiting in it, so the files are final now.
         self.assertEqual(x.tree_snapshot(self.work_files()), before, f"confirming {name!r} changed files")
         x.dismiss_msgbox(box)
         self.assertTrue(h.find_window(x.NAMING_CAPTION)["visible"], "the naming window stays open for another try")
@@ -99,11 +98,9 @@ class NamingTest(h.ProgramTestCase):
         rec = h.Recording(os.path.join(self.work, "rec.raw")).start()
         self.addCleanup(rec.proc.stop)
         clicked = h.click_rect(buttons["按钮12"]["rect"])
-        time.sleep(1.2)
+        onset = rec.wait_onset(clicked, what="slot 12 to be heard")
+        rec.wait_covered(onset + 0.7)
         rec.stop()
-        onset = rec.onset(clicked)
-        self.assertIsNotNone(onset, "slot 12 was not heard")
-        print(f"\nslot 12: click -> onset {1000 * (onset - clicked):.0f} ms")
         heard = rec.span(onset + 0.05, onset + 0.6)
         self.assertGreater(h.rms(heard), 0.05)
         self.assertAlmostEqual(h.dominant_frequency(heard), 440, delta=9)
@@ -122,9 +119,7 @@ class NamingTest(h.ProgramTestCase):
         h.wait_window(x.NAMING_CAPTION, False, 10)
 
         # After a restart the captions come back from 标题.ini.
-        for p in self.programs:
-            p.stop()
-        h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
+        self.stop_programs()
         self.start()
         h.poll(lambda: x.control_state("按钮12", MAIN_CAPTION, "text") == NAME, 10, 0.2,
                "slot 12's caption after the restart")

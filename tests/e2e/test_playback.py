@@ -2,7 +2,6 @@
 volume slider driven by keys, and the output device list with its saved choice."""
 
 import os
-import statistics
 import subprocess
 import time
 import unittest
@@ -10,7 +9,6 @@ import unittest
 import harness as h
 from harness import MAIN_CAPTION
 
-LATENCIES = []  # click -> onset, seconds, printed at the end of the module
 
 
 def slot_files():
@@ -20,7 +18,7 @@ def slot_files():
         "b660.wav": h.tone("b660", (3, 660)),
         "标记.wav": h.tone("marker", (0.4, 880), (2.6, 440)),  # its start is recognisable: restart check
         "a440.mp3": h.tone("a440", (6, 440), mp3=True),
-        "长音.wav": h.tone("long440", (20, 440)),  # outlasts a slow slider adjustment
+        "长音.wav": h.tone("marked_long440", (0.3, 880), (19.7, 440)),  # outlasts a slow slider adjustment
     }
 
 
@@ -59,11 +57,6 @@ class PlaybackCase(h.ProgramTestCase):
         self.buttons = all_controls
         return all_controls
 
-    def note_latency(self, what, clicked, onset):
-        if onset is not None:
-            LATENCIES.append(onset - clicked)
-            print(f"\n{what}: click -> onset {1000 * (onset - clicked):.0f} ms")
-
     def assert_tone(self, rec, t0, t1, hz, what):
         segment = rec.span(t0, t1)
         self.assertGreater(h.rms(segment), 0.05, f"{what}: nothing heard")
@@ -83,39 +76,56 @@ class SlotPlaybackTest(PlaybackCase):
         program = self.start()
         self.load_buttons()
         rec = self.record()
-        time.sleep(0.3)
-        t = {}
-        t["stop0"] = h.click_rect(self.buttons["停止播放"]["rect"]); time.sleep(0.5)  # nothing to stop yet
+        t, heard = {}, {}
+        # Each click waits for what it should bring about (read from the recording as it grows, with a
+        # deadline), plus enough of it to analyse; a silence is held for a while before the next click.
+        t["stop0"] = h.click_rect(self.buttons["停止播放"]["rect"])  # nothing to stop yet
+        rec.wait_covered(t["stop0"] + 0.5)
         quiet_until = time.monotonic()
-        t["a"] = self.click_slot(5); time.sleep(1.0)
-        t["b"] = self.click_slot(6); time.sleep(1.0)
-        t["m1"] = self.click_slot(7); time.sleep(1.0)
-        t["m2"] = self.click_slot(7); time.sleep(1.0)
-        t["bad"] = self.click_slot(8); time.sleep(1.0)
-        t["mp3"] = self.click_slot(9); time.sleep(1.0)
-        t["stop1"] = h.click_rect(self.buttons["停止播放"]["rect"]); time.sleep(0.8)
-        t["stop2"] = h.click_rect(self.buttons["停止播放"]["rect"]); time.sleep(0.5)
-        t["missing"] = self.click_slot(10); time.sleep(0.7)
+        t["a"] = self.click_slot(5)
+        heard["a"] = rec.wait_onset(t["a"], what="slot 5 to be heard")
+        rec.wait_covered(heard["a"] + 0.6)
+        t["b"] = self.click_slot(6)
+        heard["b"] = rec.wait_block(t["b"], lambda s: h.band_level(s, 660) > h.band_level(s, 440),
+                                    what="slot 6 to take over from slot 5")
+        rec.wait_covered(heard["b"] + 0.6)
+        for click in ("m1", "m2"):
+            t[click] = self.click_slot(7)
+            heard[click] = rec.wait_block(t[click], lambda s: h.dominant_frequency(s) > 800,
+                                          what=f"the opening of slot 7 after click {click}")
+            rec.wait_covered(heard[click] + 0.9)  # the 880 Hz opening (0.4 s) and some of the 440 Hz after it
+        t["bad"] = self.click_slot(8)
+        heard["bad"] = rec.wait_silence(t["bad"], what="silence after slot 8 (not a sound file)")
+        rec.wait_covered(heard["bad"] + 0.6)
+        t["mp3"] = self.click_slot(9)
+        heard["mp3"] = rec.wait_onset(t["mp3"], what="slot 9 (MP3) to be heard")
+        rec.wait_covered(heard["mp3"] + 0.6)
+        t["stop1"] = h.click_rect(self.buttons["停止播放"]["rect"])
+        heard["stop1"] = rec.wait_silence(t["stop1"], what="silence after 停止播放")
+        rec.wait_covered(heard["stop1"] + 0.5)
+        t["stop2"] = h.click_rect(self.buttons["停止播放"]["rect"])
+        rec.wait_covered(t["stop2"] + 0.5)
+        t["missing"] = self.click_slot(10)
+        rec.wait_covered(t["missing"] + 0.7)
         # "路径.ini" is read at every click: a value edited by hand counts at once.
         paths = h.read_ini(self.data("路径.ini"))["配置"]
         paths["10"] = self.program_dir() + "\\mp3\\b660.wav"
         h.write_ini(self.data("路径.ini"), {"配置": paths})
-        t["edited"] = self.click_slot(10); time.sleep(1.0)
+        t["edited"] = self.click_slot(10)
+        heard["edited"] = rec.wait_onset(t["edited"], what="slot 10 after its path was edited")
+        rec.wait_covered(heard["edited"] + 0.6)
         t["end"] = time.monotonic()
         rec.stop()
 
         self.assert_silent(rec, rec.start_time + 0.05, quiet_until, "before any click")
         # Slot 5: its 440 Hz tone starts after the click.
         onset = rec.onset(t["a"])
-        self.assertIsNotNone(onset, "slot 5 was not heard")
         self.assertLess(onset, t["b"], "slot 5 was heard only after the next click")
-        self.note_latency("slot 5 (WAV)", t["a"], onset)
         self.assert_tone(rec, onset + 0.05, t["b"], 440, "slot 5")
 
         # Slot 6 while 5 plays: after the switch only 660 Hz, and never both at once.
         switch = first_block(rec, t["b"], t["m1"], lambda s: h.band_level(s, 660) > h.band_level(s, 440))
         self.assertIsNotNone(switch, "slot 6 did not take over from slot 5")
-        self.note_latency("slot 6 over slot 5", t["b"], switch)
         self.assert_tone(rec, switch + 0.03, t["m1"], 660, "slot 6")
         after = rec.span(switch + 0.03, t["m1"])
         self.assertLess(h.band_level(after, 440), 0.03 * h.band_level(after, 660), "slot 5 still heard under 6")
@@ -128,19 +138,17 @@ class SlotPlaybackTest(PlaybackCase):
         for first, until in (("m1", "m2"), ("m2", "bad")):
             start = first_block(rec, t[first], t[until], lambda s: h.dominant_frequency(s) > 800)
             self.assertIsNotNone(start, f"the opening of slot 7 was not heard after click {first}")
-            self.note_latency(f"slot 7 ({first})", t[first], start)
             self.assert_tone(rec, start + 0.05, start + 0.35, 880, f"slot 7 opening ({first})")
             self.assert_tone(rec, start + 0.5, t[until], 440, f"slot 7 after its opening ({first})")
 
         # A slot whose file is no sound: silence (it also stopped slot 7), and the program keeps running.
-        self.assert_silent(rec, t["bad"] + 0.4, t["mp3"], "slot 8 (not a sound file)")
+        self.assert_silent(rec, heard["bad"], t["mp3"], "slot 8 (not a sound file)")
         onset = rec.onset(t["mp3"])
         self.assertIsNotNone(onset, "slot 9 (MP3) was not heard")
-        self.note_latency("slot 9 (MP3)", t["mp3"], onset)
         self.assert_tone(rec, onset + 0.05, t["stop1"], 440, "slot 9 (MP3)")
 
         # 停止播放 silences; pressed again it changes nothing. A missing file stays silent too.
-        self.assert_silent(rec, t["stop1"] + 0.4, t["missing"], "after 停止播放")
+        self.assert_silent(rec, heard["stop1"], t["missing"], "after 停止播放")
         self.assert_silent(rec, t["missing"], t["edited"], "slot 10 (missing file)")
         onset = rec.onset(t["edited"])
         self.assertIsNotNone(onset, "slot 10 was not heard after its path was edited")
@@ -155,28 +163,32 @@ class SlotPlaybackTest(PlaybackCase):
         slider = self.buttons["滑块条1"]
         self.assertEqual(slider["pos"], 100)
         rec = self.record()
+        opening = lambda s: h.dominant_frequency(s) > 800  # slot 11 opens with 0.3 s of 880 Hz, then 440 Hz
         t0 = self.click_slot(11)
-        time.sleep(0.8)
+        start0 = rec.wait_block(t0, opening, what="the opening of slot 11")
+        rec.wait_covered(start0 + 0.9)
+        full = h.rms(rec.span(start0 + 0.4, start0 + 0.9))
+        self.assertGreater(full, 0.05, "slot 11 was not heard")
         set_slider_by_keys(self, slider, 50)
         t_keys = time.monotonic()
-        time.sleep(0.7)
+        # The slider reads 50 now; the new level reaches the sink a device period or so later. Wait for the
+        # level to come near half, then it must stay there.
+        near_half = lambda s: abs(h.rms(s) / full - 0.5) < 0.05
+        settled = rec.wait_block(t_keys, near_half, block=0.05, what="the level to come down to half")
+        rec.wait_covered(settled + 0.5)
+        live = h.rms(rec.span(settled, settled + 0.5))
         t1 = self.click_slot(11)  # the next play takes the new volume too
-        time.sleep(0.8)
-        t_end = time.monotonic()
+        start1 = rec.wait_block(t1, opening, what="slot 11 to start again")
+        rec.wait_covered(start1 + 0.9)
+        later = h.rms(rec.span(start1 + 0.4, start1 + 0.9))  # the restarted sound only
         rec.stop()
-        onset0 = rec.onset(t0)
-        self.assertIsNotNone(onset0, "slot 11 was not heard")
-        full = h.rms(rec.span(onset0 + 0.1, onset0 + 0.6))
-        live = h.rms(rec.span(t_keys + 0.3, t1))
-        later = h.rms(rec.span(t1 + 0.4, t_end))  # the restarted sound only, whatever the latency
         print(f"\nlevels: full {full:.4f}, moved while playing {live:.4f}, next play {later:.4f}")
         for what, level in (("the playing sound", live), ("the next play", later)):
             with self.subTest(what):
                 self.assertAlmostEqual(level / full, 0.5, delta=0.05, msg=f"{what}: level ratio {level / full:.3f}")
 
     def test_program_in_a_moved_folder_plays_its_slots(self):
-        self.start().stop()
-        h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
+        self.stop_programs(self.start())
         moved = os.path.join(self.work, "搬走 以后", "澜汐音效台")
         os.makedirs(os.path.dirname(moved))
         os.rename(self.folder, moved)
@@ -184,10 +196,9 @@ class SlotPlaybackTest(PlaybackCase):
         self.load_buttons()
         rec = self.record()
         t0 = self.click_slot(5)
-        time.sleep(1.0)
+        onset = rec.wait_onset(t0, what="slot 5 of the moved folder to be heard")
+        rec.wait_covered(onset + 0.7)
         rec.stop()
-        onset = rec.onset(t0)
-        self.assertIsNotNone(onset, "slot 5 of the moved folder was not heard")
         self.assert_tone(rec, onset + 0.05, onset + 0.6, 440, "slot 5 after the move")
 
 
@@ -224,20 +235,24 @@ class DeviceTest(PlaybackCase):
         return "test.monitor"
 
     def heard_on(self, item_text):
-        """Clicks slot 5 and returns (level on the entry's sink, level on every other sink)."""
+        """Clicks slot 5 and checks it is heard on the entry's sink and on no other."""
         target = self.monitor_of(item_text)
         monitors = ["test.monitor"] + [n + ".monitor" for n in self.SINKS]
         recs = {m: self.record(m, m.replace(".", "_")) for m in monitors}
         t0 = self.click_slot(5)
-        time.sleep(1.0)
+        onset = recs[target].wait_onset(t0, what=f"slot 5 to be heard on {target} ({item_text!r})")
         for rec in recs.values():
+            rec.wait_covered(max(onset + 0.7, t0 + 1.0))
             rec.stop()
-        onset = recs[target].onset(t0)
-        self.assertIsNotNone(onset, f"slot 5 was not heard on {target} ({item_text!r})")
-        self.note_latency(f"slot 5 on {item_text}", t0, onset)
         self.assert_tone(recs[target], onset + 0.05, onset + 0.6, 440, f"slot 5 on {item_text}")
         others = max(h.rms(r.span(t0, t0 + 1.0)) for m, r in recs.items() if m != target)
         self.assertLess(others, 0.003, "slot 5 was heard on another device too")
+
+    def sink_entries(self, items):
+        """Indexes of the list entries that name the extra sinks (not the default device, not the test sink)."""
+        found = [i for i, text in enumerate(items) if any(d in text for d in self.SINKS.values())]
+        self.assertEqual(len(found), len(self.SINKS), f"the extra sinks are not both in the device list: {items}")
+        return found
 
     def test_chosen_device_is_saved_and_opened_at_next_start(self):
         self.start()
@@ -247,43 +262,51 @@ class DeviceTest(PlaybackCase):
         self.assertEqual(box["cursel"], 0, "the first entry is shown selected at the first start")
         self.assertIsNone(h.ini_value(self.data("配置.ini"), "设置", "通道"),
                           "nothing is written before the user picks a device")
-        index = next(i for i, text in enumerate(items) if "E2eSinkB" in text) if any(
-            "E2eSinkB" in t for t in items) else 2
+        # An extra sink, never the entry shown first: a program that ignores the choice cannot pass.
+        index = next(i for i in self.sink_entries(items) if i != 0)
         # With nothing saved the program plays on the system's default device (the "test" sink), whatever
         # the list shows first; that sound stops when another device is picked.
         before = self.record("test.monitor", "before_choice")
-        t0 = self.click_slot(5)
-        time.sleep(1.0)
+        t0 = self.click_slot(11)  # 20 s long: it is still playing when the choice stops it
+        before.wait_onset(t0, what="slot 11 to be heard on the default device")
+        t_choosing = time.monotonic()
         choose_combo_item(self, box, index)
-        t_chosen = time.monotonic()
-        time.sleep(1.0)
+        silent = before.wait_silence(t_choosing, what="the old device to fall silent after the choice")
+        # Wine's PulseAudio output may let a last buffer of the closed stream out a moment after it fell
+        # silent: from half a second on, the old device must stay silent.
+        before.wait_covered(silent + 1.25)
         before.stop()
-        self.assertIsNotNone(before.onset(t0), "slot 5 was not heard on the default device")
-        self.assert_silent(before, t_chosen + 0.4, time.monotonic() - 0.05, "the old device after the choice")
+        self.assert_silent(before, silent + 0.5, silent + 1.25, "the old device after the choice")
         h.poll(lambda: h.ini_value(self.data("配置.ini"), "设置", "通道") == str(index + 1), 10, 0.2,
                f"通道={index + 1} in 配置.ini")
         self.assertEqual(h.control("组合框1")["cursel"], index)
         self.heard_on(items[index])
 
-        for p in self.programs:
-            p.stop()
-        h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
+        self.stop_programs()
         self.start()
         box = self.load_buttons()["组合框1"]
-        self.assertEqual(box["items"], items)
+        self.assertEqual(box["items"], items, "the device names changed between two starts")
         self.assertEqual(box["cursel"], index, "the saved device is shown selected after a restart")
+        self.assertEqual(box["items"][box["cursel"]], items[index])
         self.heard_on(items[index])
         self.assertEqual(h.ini_value(self.data("配置.ini"), "设置", "通道"), str(index + 1))
 
     def test_device_number_with_trailing_text_opens_that_device(self):
-        h.write_ini(self.data("配置.ini"), {"设置": {"通道": "3abc"}})
+        # The list's order is the engine's (sorted, the same at every start): a first run shows where the
+        # extra sinks are, and the saved number names one that is neither the first entry nor the default
+        # device, so a program that ignores "通道" fails.
+        self.start()
+        items = self.load_buttons()["组合框1"]["items"]
+        self.stop_programs()
+        index = next(i for i in self.sink_entries(items) if i != 0)
+        h.write_ini(self.data("配置.ini"), {"设置": {"通道": f"{index + 1}abc"}})
         with open(self.data("配置.ini"), "rb") as f:
             before = f.read()
         self.start()
         box = self.load_buttons()["组合框1"]
-        self.assertGreaterEqual(len(box["items"]), 3, box["items"])
-        self.assertEqual(box["cursel"], 2)
-        self.heard_on(box["items"][2])
+        self.assertEqual(box["items"], items, "the device names changed between two starts")
+        self.assertEqual(box["cursel"], index)
+        self.heard_on(box["items"][index])
         with open(self.data("配置.ini"), "rb") as f:
             self.assertEqual(f.read(), before, "opening the saved device writes nothing")
 
@@ -342,13 +365,6 @@ def choose_combo_item(case, box, index):
     y = top + 1 + height * index + height // 2
     case.assertLess(y, bottom, "the item is outside the visible part of the list")
     h.click((left + right) // 2, y)
-
-
-def tearDownModule():
-    if LATENCIES:
-        ms = sorted(round(1000 * x) for x in LATENCIES)
-        print(f"\nclick -> onset latency over {len(ms)} clicks: median {statistics.median(ms):.0f} ms, "
-              f"min {ms[0]} ms, max {ms[-1]} ms")
 
 
 if __name__ == "__main__":

@@ -82,7 +82,7 @@ class SongListTest(SongPageCase):
         read = self.search_text
         if not x.type_into(read, NEW_LINE):
             print(f"\nreal keys could not type {NEW_LINE!r}; set by WM_SETTEXT")
-            h.probe("settext", MAIN_CAPTION, "编辑框1", NEW_LINE)
+            h.settext(MAIN_CAPTION, "编辑框1", NEW_LINE)
         self.click_button("按钮71")
         self.assert_prompt_back()
         lines = SONGS + [NEW_LINE]
@@ -134,7 +134,7 @@ class KeyChartTest(SongPageCase):
         grid = x.find_control("高级表格1")
         if not grid:
             return None
-        edits = [c for c in h.probe("controls", MAIN_CAPTION) if c.get("parent") == grid["hwnd"] and
+        edits = [c for c in h.probe("controls", h.spec(MAIN_CAPTION)) if c.get("parent") == grid["hwnd"] and
                  c.get("class", "").lower() == "edit" and c.get("visible")]
         return edits[0]["text"] if edits else None
 
@@ -151,9 +151,7 @@ class KeyChartTest(SongPageCase):
                b"%d:%s\r\n" % (len(encoded), encoded) in x.read_bytes(self.data("gjbg.ini")), 10, 0.1,
                "the edited cell in gjbg.ini")
 
-        for p in self.programs:
-            p.stop()
-        h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
+        self.stop_programs()
         self.start()
         self.open_song_page()
         h.move(*self.cell_point(2, 2))

@@ -7,6 +7,7 @@ import subprocess
 import time
 import unittest
 
+import e2e_extras as x
 import harness as h
 from harness import MAIN_CAPTION
 
@@ -41,8 +42,8 @@ class StartupTest(h.ProgramTestCase):
         self.seed_old_paths(folder)
         program = self.start(folder, wait=False)
         # The fade-in starts as the window is created, before it is shown: follow it from then on.
-        h.poll(lambda: h.find_window(MAIN_CAPTION), 40, 0.1, "the main window to be created")
-        fade = h.watch(MAIN_CAPTION, 6000, 20)
+        created = h.wait_program_window(program, MAIN_CAPTION, visible=None)
+        fade = h.watch(hex(created["hwnd"]), 6000, 20)
         self.wait_main(program)
         samples = [s for s in fade.result() if s.get("exists") and s.get("alpha") is not None]
         window = h.find_window(MAIN_CAPTION, True)
@@ -88,6 +89,7 @@ class StartupTest(h.ProgramTestCase):
                 self.assertIsNotNone(now, "the first copy's window went away")
                 self.assertEqual(now["hwnd"], first_window["hwnd"])
                 self.assertFalse([b for b in h.msgboxes() if b["caption"] == "提示："])
+                self.stop_programs(second)  # gone from Wine's process list before the next copy counts
 
     def test_copy_under_another_name_is_not_refused(self):
         self.start()
@@ -96,8 +98,9 @@ class StartupTest(h.ProgramTestCase):
         second = h.Process([os.environ["WINE"], other], pid_file=os.path.join(self.work, "copy.pid"),
                            log=os.path.join(self.work, "copy.log"), cwd=self.work)
         self.programs.append(second)
-        h.poll(lambda: len(h.windows(MAIN_CAPTION)) >= 2 and
-               len([w for w in h.windows(MAIN_CAPTION) if w["visible"]]) >= 2, 40, 0.3, "two main windows")
+        h.wait_program_window(second, MAIN_CAPTION, visible=True)
+        self.assertNotEqual(second.win_pid, self.programs[0].win_pid)
+        self.assertEqual(len([w for w in h.windows(MAIN_CAPTION) if w["visible"]]), 2, "two main windows")
         self.assertFalse([b for b in h.msgboxes() if b["caption"] == "提示："])
         self.assertTrue(second.alive())
 
@@ -113,13 +116,14 @@ class StartupTest(h.ProgramTestCase):
                     self.focus_main()
                     h.key("alt+F4")
                 h.poll(lambda: h.find_window(MAIN_CAPTION, False), 10, 0.2, "the window to hide")
-                time.sleep(0.5)
+                # A left click on the tray icon shows the same window again, centred on the 1280 x 800 screen:
+                # so the close request neither ended the program nor destroyed the window.
+                h.click_tray()
+                shown = h.poll(lambda: (lambda w: w if w and w["rect"] == [343, 220, 937, 580] else None)(
+                    h.find_window(MAIN_CAPTION, True)), 10, 0.2, "the window shown centred")
+                self.assertEqual(shown["hwnd"], window["hwnd"])
                 self.assertTrue(program.alive(), "a close request must not end the program")
-                self.assertEqual(len(h.windows(MAIN_CAPTION)), 1)
-                # A left click on the tray icon shows it again, centred on the 1280 x 800 screen.
-                h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_LBUTTONUP)
-                shown = h.wait_window(MAIN_CAPTION, True, 10)
-                self.assertEqual(shown["rect"], [343, 220, 937, 580])
+                self.assertEqual(len(h.windows(MAIN_CAPTION, pid=program.win_pid)), 1)
 
     def focus_main(self):
         """X focus on the main window; without a window manager a click on a neutral spot makes sure."""
@@ -132,14 +136,13 @@ class StartupTest(h.ProgramTestCase):
 
     def test_tray_exit_fades_out_and_ends(self):
         program = self.start(fade=True)
-        h.move(700, 420)  # the tray menu pops up at the mouse
-        h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_RBUTTONUP)
-        menu = h.poll(h.menus, 10, 0.2, "the tray menu")[0]
-        self.assertEqual(menu["pid"], h.find_window(MAIN_CAPTION)["pid"])
+        window = h.find_window(MAIN_CAPTION, True)
+        menu = open_tray_menu()
+        self.assertEqual(menu["pid"], program.win_pid)
         item = tray_item_rect(menu, "完全退出程序")
         self.assertTrue(program.alive())
         clicked = h.click_rect(item)
-        fade = h.watch(MAIN_CAPTION, 20000, 20).result()
+        fade = h.watch(hex(window["hwnd"]), 20000, 20).result()
         self.assertTrue(program.wait(15), "the program did not end after 完全退出程序")
         alphas = [s["alpha"] for s in fade if s.get("exists") and s.get("alpha") is not None]
         self.assertTrue(alphas, f"no opacity samples during the fade-out: {fade[:3]}")
@@ -152,43 +155,66 @@ class StartupTest(h.ProgramTestCase):
         print(f"\nfade-out: {len(alphas)} samples; opacity below 250 for {gone - fading[0]} ms until the window "
               f"was destroyed; program ended {(time.monotonic() - clicked):.2f} s after the click")
 
-    def tray_command(self, text):
-        h.move(1000, 120)  # the tray menu pops up at the mouse, away from the window
-        h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_RBUTTONUP)
-        menu = h.poll(h.menus, 10, 0.2, "the tray menu")[0]
-        h.click_rect(tray_item_rect(menu, text))
-        h.poll(lambda: not h.menus(), 10, 0.2, "the tray menu to close")
-
     def test_tray_events_and_menu_show_and_hide_the_window(self):
         program = self.start(fade=True)
         home = [50, 50, 644, 410]
         centred = [343, 220, 937, 580]
         slid_away = [400 + 255, 220 + 255, 400 + 255 + 594, 220 + 255 + 360]
+        # (what, action, visible and place afterwards, whether the action changes nothing at all)
         steps = [
-            ("double click: nothing", lambda: h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_LBUTTONDBLCLK),
-             True, home),
-            ("显示程序窗口 on a shown window: stays put", lambda: self.tray_command("显示程序窗口"), True, home),
-            ("隐藏程序窗口: slides away and hides", lambda: self.tray_command("隐藏程序窗口"), False, slid_away),
-            ("显示程序窗口: shown centred", lambda: self.tray_command("显示程序窗口"), True, centred),
-            ("left click: hides", lambda: h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_LBUTTONUP), False, centred),
-            ("left click: shows centred", lambda: h.post(MAIN_CAPTION, "", h.TRAY_MESSAGE, 0, h.WM_LBUTTONUP),
-             True, centred),
+            ("显示程序窗口 on a shown window: stays put", lambda: tray_command("显示程序窗口"), True, home, True),
+            ("隐藏程序窗口: slides away and hides", lambda: tray_command("隐藏程序窗口"), False, slid_away, False),
+            ("显示程序窗口: shown centred", lambda: tray_command("显示程序窗口"), True, centred, False),
+            ("left click: hides", lambda: h.click_tray(), False, centred, False),
+            ("left click: shows centred", lambda: h.click_tray(), True, centred, False),
+            ("隐藏程序窗口 again", lambda: tray_command("隐藏程序窗口"), False, slid_away, False),
+            # Two left-button releases: it shows (centred) and hides again; the double click itself does nothing.
+            ("double click: toggles twice", lambda: h.click_tray(double=True), False, centred, False),
         ]
-        for what, act, visible, rect in steps:
+        for what, act, visible, rect, unchanged in steps:
             with self.subTest(what):
                 act()
-                window = h.poll(lambda: h.find_window(MAIN_CAPTION, visible), 10, 0.2, what)
-                time.sleep(0.3)
-                window = h.find_window(MAIN_CAPTION)
-                self.assertEqual(window["visible"], visible)
-                self.assertEqual(window["rect"], rect)
+                state = lambda: (lambda w: w and w["visible"] == visible and w["rect"] == rect)(
+                    h.find_window(MAIN_CAPTION))
+                h.poll(state, 15, 0.2, what)
+                if unchanged:
+                    h.holds(state, 1.0, 0.2, what)
                 self.assertTrue(program.alive())
+
+    def test_tray_menu_leaves_a_covered_window_behind_and_works_while_hidden(self):
+        program = self.start(fade=True)
+        main = h.find_window(MAIN_CAPTION, True)
+        _, notepad = x.start_notepad(self)
+        # Another program's window over the main window (not over the tray window at the top left).
+        h.place(notepad, 30, 48, 640, 400)
+        x.focus_window(notepad)
+
+        def covered():
+            """Notepad above the main window in the Z order and on top where they overlap, and the main window
+            not the foreground window (Windows raises the foreground window to the top; Wine, with no window
+            manager, makes it foreground without raising it, so this is checked on its own)."""
+            now = {w["hwnd"]: w for w in h.windows()}
+            return now[notepad["hwnd"]]["z"] < now[main["hwnd"]]["z"] and not now[main["hwnd"]]["foreground"] \
+                and h.window_at(*h.center(main["rect"]))["hwnd"] == notepad["hwnd"]
+        h.poll(covered, 10, 0.2, "notepad over the main window")
+        menu = open_tray_menu()
+        self.assertTrue(covered(), "the tray menu brought the main window forward")
+        h.click_rect(tray_item_rect(menu, "显示程序窗口"))
+        h.poll(lambda: not h.menus(), 10, 0.2, "the tray menu to close")
+        h.holds(lambda: covered() and h.find_window(MAIN_CAPTION, True)["rect"] == main["rect"], 1.5, 0.2,
+                "the covered main window staying behind notepad, where it was")
+
+        # Hidden in the tray, the same menu shows it again, centred.
+        tray_command("隐藏程序窗口")
+        h.poll(lambda: h.find_window(MAIN_CAPTION, False), 15, 0.2, "the main window to hide")
+        tray_command("显示程序窗口")
+        h.poll(lambda: (lambda w: w and w["rect"] == [343, 220, 937, 580])(h.find_window(MAIN_CAPTION, True)),
+               15, 0.2, "the main window shown centred")
+        self.assertTrue(program.alive())
 
     def test_moved_program_folder_keeps_slot_file_names(self):
         self.seed_old_paths()
-        p = self.start()
-        p.stop()
-        h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the first run to be gone")
+        self.stop_programs(self.start())
         moved = os.path.join(self.work, "别的 地方", "澜汐音效台")
         os.makedirs(os.path.dirname(moved))
         shutil.move(self.folder, moved)
@@ -214,10 +240,9 @@ class StartupTest(h.ProgramTestCase):
                         os.chmod(data, 0o555)
                     self.addCleanup(unlock_folder, data)
                 program = self.start(folder, fade=True)
-                time.sleep(1.0)
-                self.assertTrue(program.alive())
-                self.assertIsNotNone(h.find_window(MAIN_CAPTION, True))
-                self.assertFalse(h.msgboxes(), "no message for a missing or read-only data folder")
+                # Start-up is over once the fade-in ended; a message would have shown by then.
+                h.holds(lambda: program.alive() and h.find_window(MAIN_CAPTION, True) and not h.msgboxes(), 1.0,
+                        0.2, "no message for a missing or read-only data folder")
                 devices = h.control("组合框1")
                 self.assertEqual(h.control("滑块条1")["pos"], 100)
                 if case == "missing":
@@ -226,8 +251,20 @@ class StartupTest(h.ProgramTestCase):
                     with open(os.path.join(data, "路径.ini"), "rb") as f:
                         self.assertEqual(f.read(), before, "a read-only data folder was written to")
                 self.assertTrue(devices["visible"])
-                program.stop()
-                h.poll(lambda: not h.windows(MAIN_CAPTION), 10, 0.2, "the run to be gone")
+                self.stop_programs(program)
+
+
+def open_tray_menu():
+    """Right-clicks the tray icon with the real mouse; returns the menu that pops up."""
+    h.click_tray(button=3)
+    return h.poll(h.menus, 10, 0.2, "the tray menu")[0]
+
+
+def tray_command(text):
+    """A command of the tray menu, chosen with the real mouse."""
+    menu = open_tray_menu()
+    h.click_rect(tray_item_rect(menu, text))
+    h.poll(lambda: not h.menus(), 10, 0.2, "the tray menu to close")
 
 
 def tray_item_rect(menu, text):

@@ -10,13 +10,21 @@
 //   probe menu                             visible pop-up menus ("#32768") with their items
 //   probe msgbox                           visible dialog boxes ("#32770") with their texts and buttons
 //   probe watch WIN MS STEP                samples WIN's opacity, visibility and place every STEP ms for MS
-//   ms probe info                             code page and screen size
+//   probe info                             code page and screen size
+//   probe processes                        every Windows process: pid and executable file name
+//   probe at X Y                           the top-level window a click at screen point X, Y would reach
+//   probe place WIN X Y W H                moves WIN (any program's) to the top of the Z order, not activated
+//   probe tray                             the tray icons of Wine's own tray window, with their screen places
+//
+// Every command ends its answer with the line {"end":N}, N the number of lines before it: an answer without
+// it was cut short (the probe did not get to run to its end) and must be asked again, never read as "none".
 //
 // WIN is a window caption (exact), optionally followed by "@pid" (the Windows process id), or a handle
 // written "0x...". CTL is a control's program name (window property "LanxiName", a global atom), or empty for
 // WIN itself. Numbers are decimal or 0x-hexadecimal.
 #include <windows.h>
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -78,7 +86,10 @@ class Json {
   std::string body_;
 };
 
+int gLinesPrinted = 0;
+
 void PrintLine(const std::string& line) {
+  ++gLinesPrinted;
   std::string out = line + "\n";
   DWORD written = 0;
   WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
@@ -287,8 +298,59 @@ int Fail(const std::wstring& message) {
   return 2;
 }
 
+// In Z order, topmost first ("z" counts from 0 at the top).
 int CmdWindows() {
-  for (HWND hwnd : TopLevelWindows()) PrintLine(WindowJson(hwnd).Text());
+  int z = 0;
+  for (HWND hwnd : TopLevelWindows()) PrintLine(WindowJson(hwnd).Add("z", Num(z++)).Text());
+  return 0;
+}
+
+int CmdProcesses() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return Fail(L"no process snapshot");
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    PrintLine(Json().Add("pid", Num(entry.th32ProcessID)).Add("exe", Quote(entry.szExeFile)).Text());
+  CloseHandle(snapshot);
+  return 0;
+}
+
+int CmdAt(long long x, long long y) {
+  POINT pt{static_cast<LONG>(x), static_cast<LONG>(y)};
+  HWND hit = WindowFromPoint(pt);
+  HWND top = hit ? GetAncestor(hit, GA_ROOT) : nullptr;
+  if (!top) return Fail(L"no window at that point");
+  PrintLine(WindowJson(top).Text());
+  return 0;
+}
+
+int CmdPlace(const std::wstring& window, long long x, long long y, long long w, long long h) {
+  HWND top = FindWindowSpec(window);
+  if (!top) return Fail(L"no window " + window);
+  BOOL ok = SetWindowPos(top, HWND_TOP, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w),
+                         static_cast<int>(h), SWP_NOACTIVATE);
+  PrintLine(Json().Add("hwnd", Hwnd(top)).Add("ok", Bool(ok)).Text());
+  return 0;
+}
+
+// Without a tray of the X desktop, Wine shows the tray icons in a window of its own, "Wine System Tray",
+// one child window per icon, in the order the icons were added.
+int CmdTray() {
+  for (HWND tray : TopLevelWindows()) {
+    if (ClassOf(tray) != L"__winex11_standalone_tray" || !IsWindowVisible(tray)) continue;
+    for (HWND icon : Descendants(tray)) {
+      if (!IsWindowVisible(icon)) continue;
+      RECT rc{};
+      GetWindowRect(icon, &rc);
+      PrintLine(Json()
+                    .Add("hwnd", Hwnd(icon))
+                    .Add("tray", Hwnd(tray))
+                    .Add("class", Quote(ClassOf(icon)))
+                    .Add("rect", RectJson(rc))
+                    .Text());
+    }
+  }
   return 0;
 }
 
@@ -478,7 +540,7 @@ int CmdInfo() {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+int Run(int argc, wchar_t** argv) {
   std::vector<std::wstring> args(argv + 1, argv + argc);
   auto arg = [&](size_t i) { return i < args.size() ? args[i] : std::wstring(); };
   const std::wstring cmd = arg(0);
@@ -495,5 +557,19 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"info") return CmdInfo();
   if (cmd == L"region" && args.size() >= 2) return CmdRegion(arg(1));
   if (cmd == L"tooltips") return CmdTooltips();
-  return Fail(L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips ...");
+  if (cmd == L"processes") return CmdProcesses();
+  if (cmd == L"at" && args.size() >= 3) return CmdAt(ParseNumber(args[1].c_str()), ParseNumber(args[2].c_str()));
+  if (cmd == L"place" && args.size() >= 6)
+    return CmdPlace(arg(1), ParseNumber(args[2].c_str()), ParseNumber(args[3].c_str()),
+                    ParseNumber(args[4].c_str()), ParseNumber(args[5].c_str()));
+  if (cmd == L"tray") return CmdTray();
+  return Fail(
+      L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray ...");
+}
+
+int wmain(int argc, wchar_t** argv) {
+  int code = Run(argc, argv);
+  const int lines = gLinesPrinted;
+  PrintLine(Json().Add("end", Num(lines)).Text());
+  return code;
 }
