@@ -43,7 +43,7 @@ def to_screen(window, box):
 
 
 def region(caption):
-    rows = h.poll(lambda: h.probe("region", caption), 10, 0.2, f"the region of {caption!r}")
+    rows = h.poll(lambda: h.probe("region", h.spec(caption)), 10, 0.2, f"the region of {caption!r}")
     if "error" in rows[0]:
         raise AssertionError(rows[0]["error"])
     return rows[0]
@@ -80,11 +80,11 @@ class FrameTest(h.ProgramTestCase):
         title_box = (left + 29, top + 6, left + 300, top + 26)
         with_title = h.screenshot(title_box)
         self.assertGreater(int((with_title.min(axis=2) > 235).sum()), 40, "white title text")
-        h.probe("settext", hex(window["hwnd"]), "", " ")
+        h.settext(hex(window["hwnd"]), "", " ")
         without = h.poll(lambda: (lambda s: [s] if differs(s, with_title, 3.0) else None)(h.screenshot(title_box)), 5,
                          0.1, "the title to be drawn again without its text")[0]
         self.assertLess(int((without.min(axis=2) > 235).sum()), 10, "no title text is left in the band")
-        h.probe("settext", hex(window["hwnd"]), "", MAIN_CAPTION)
+        h.settext(hex(window["hwnd"]), "", MAIN_CAPTION)
         h.poll(lambda: not differs(h.screenshot(title_box), with_title, 1.0), 5, 0.1, "the title to come back")
 
     def test_caption_buttons_show_their_tooltips_and_glow_in_turn(self):
@@ -138,10 +138,7 @@ class FrameTest(h.ProgramTestCase):
         h.xdotool("mousemove", "--sync", *h.center(close))
         h.xdotool("mouseup", 1)
         h.move(*AWAY)
-        # The window must still be shown a good while later: poll for the opposite and expect the time-out.
-        with self.assertRaises(AssertionError):
-            h.poll(lambda: h.find_window(MAIN_CAPTION, False), 2, 0.2, "the main window to hide")
-        self.assertIsNotNone(main_window())
+        h.holds(lambda: main_window() is not None, 2, 0.2, "the main window staying shown")
 
     def drag(self, start, dx, dy):
         h.move(*start)
@@ -192,7 +189,7 @@ class FrameTest(h.ProgramTestCase):
 
     def test_secondary_windows_have_the_frame_too(self):
         bar = None
-        for w in h.windows(""):
+        for w in h.windows("", pid=h._target["pid"]):
             x0, y0, x1, y1 = w["rect"]
             if w["class"] == "LanxiForm" and (x1 - x0, y1 - y0) == (22, 150):
                 bar = w
