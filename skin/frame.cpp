@@ -18,12 +18,18 @@ constexpr UINT kHoverTime = 1;
 
 const wchar_t* TooltipFor(int command) {
   switch (command) {
-    case kCommandHelp: return L"帮助";
-    case kCommandMainMenu: return L"主菜单";
-    case kCommandMinimize: return L"最小化";
-    case kCommandMaximize: return L"最大化";
-    case kCommandClose: return L"关闭";
-    default: return L"";
+    case kCommandHelp:
+      return L"帮助";
+    case kCommandMainMenu:
+      return L"主菜单";
+    case kCommandMinimize:
+      return L"最小化";
+    case kCommandMaximize:
+      return L"最大化";
+    case kCommandClose:
+      return L"关闭";
+    default:
+      return L"";
   }
 }
 
@@ -59,16 +65,22 @@ int TaskBarHeight() {
 
 LPCWSTR CursorFor(SizingCursor cursor) {
   switch (cursor) {
-    case SizingCursor::WestEast: return IDC_SIZEWE;
-    case SizingCursor::NorthSouth: return IDC_SIZENS;
-    case SizingCursor::NorthWestSouthEast: return IDC_SIZENWSE;
-    case SizingCursor::NorthEastSouthWest: return IDC_SIZENESW;
-    default: return nullptr;
+    case SizingCursor::WestEast:
+      return IDC_SIZEWE;
+    case SizingCursor::NorthSouth:
+      return IDC_SIZENS;
+    case SizingCursor::NorthWestSouthEast:
+      return IDC_SIZENWSE;
+    case SizingCursor::NorthEastSouthWest:
+      return IDC_SIZENESW;
+    default:
+      return nullptr;
   }
 }
 
 bool InButtonStrip(const SkinnedWindow& w, int x, int y) {
-  return x >= w.strip.x && x <= w.strip.x + w.strip.width && y >= w.strip.y && y <= w.strip.y + w.strip.height;
+  return x >= w.strip.x && x <= w.strip.x + w.strip.width && y >= w.strip.y &&
+         y <= w.strip.y + w.strip.height;
 }
 
 // Draws caption button `button` of window `number` with the given glow straight to the screen.
@@ -83,12 +95,18 @@ void DrawGlowStep(SkinObject& skin, int number, int button, int alpha) {
 
 int StandardButtonPicture(int command, bool restore) {
   switch (command) {
-    case kCommandHelp: return art::kCaptionHelp;
-    case kCommandMainMenu: return art::kCaptionMainMenu;
-    case kCommandMinimize: return art::kCaptionMinimize;
-    case kCommandMaximize: return restore ? art::kCaptionRestore : art::kCaptionMaximize;
-    case kCommandClose: return art::kCaptionClose;
-    default: return 0;
+    case kCommandHelp:
+      return art::kCaptionHelp;
+    case kCommandMainMenu:
+      return art::kCaptionMainMenu;
+    case kCommandMinimize:
+      return art::kCaptionMinimize;
+    case kCommandMaximize:
+      return restore ? art::kCaptionRestore : art::kCaptionMaximize;
+    case kCommandClose:
+      return art::kCaptionClose;
+    default:
+      return 0;
   }
 }
 
@@ -125,13 +143,15 @@ void SkinObject::AttachWindow(HWND window, const AttachOptions& options) {
     w.ownPicture = Decode(w.backgroundImage);
   }
 
-  for (const CaptionButtonBox& box : StandardCaptionButtons(w.showHelp, w.showMainMenu, w.showMinimize, w.showMaximize)) {
+  for (const CaptionButtonBox& box :
+       StandardCaptionButtons(w.showHelp, w.showMainMenu, w.showMinimize, w.showMaximize)) {
     CaptionButton button;
     button.box = box;
     button.tooltipText = TooltipFor(box.command);
     SetPictures(button, gdiplus::ResourceBytes(StandardButtonPicture(box.command, false)),
-                box.command == kCommandMaximize ? gdiplus::ResourceBytes(StandardButtonPicture(box.command, true))
-                                                : gdiplus::Bytes{});
+                box.command == kCommandMaximize
+                    ? gdiplus::ResourceBytes(StandardButtonPicture(box.command, true))
+                    : gdiplus::Bytes{});
     w.captionButtons.push_back(std::move(button));
   }
   std::vector<CaptionButtonBox> boxes;
@@ -147,7 +167,8 @@ void SkinObject::AttachWindow(HWND window, const AttachOptions& options) {
   w.tooltip.Create(window, /*balloon=*/false);
   LayoutCaptionButtons(number);
   for (size_t i = 0; i < w.captionButtons.size(); ++i) {
-    w.tooltip.AddTool(static_cast<UINT>(i + 1), ToRect(w.captionButtons[i].box.rect), w.captionButtons[i].tooltipText);
+    w.tooltip.AddTool(static_cast<UINT>(i + 1), ToRect(w.captionButtons[i].box.rect),
+                      w.captionButtons[i].tooltipText);
   }
   w.tooltipCount = static_cast<int>(w.captionButtons.size());
 
@@ -238,8 +259,9 @@ bool SkinObject::SetWindowBackground(HWND window, Bytes bytes, std::optional<int
   return true;
 }
 
-bool SkinObject::SetCaptionButtonImages(HWND window, std::optional<Bytes> minimize, std::optional<Bytes> maximize,
-                                        std::optional<Bytes> restore, std::optional<Bytes> close) {
+bool SkinObject::SetCaptionButtonImages(HWND window, std::optional<Bytes> minimize,
+                                        std::optional<Bytes> maximize, std::optional<Bytes> restore,
+                                        std::optional<Bytes> close) {
   const int number = NumberOf(window);
   SkinnedWindow* w = Window(number);
   if (!w) return false;
@@ -428,7 +450,8 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
   SkinnedWindow* w = skin.Window(number);
   if (!w) {
     auto previous = prop::GetHandle<WNDPROC>(hwnd, prop::kPreviousProc);
-    return previous ? CallWindowProcW(previous, hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+    return previous ? CallWindowProcW(previous, hwnd, msg, wParam, lParam)
+                    : DefWindowProcW(hwnd, msg, wParam, lParam);
   }
   const WNDPROC old = w->oldWndProc;
   auto passOn = [&] { return CallWindowProcW(old, hwnd, msg, wParam, lParam); };
@@ -495,7 +518,8 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
       info->ptMinTrackSize = POINT{w->minTrackWidth, w->minTrackHeight};
       const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
       const int maximizedHeight = GetSystemMetrics(SM_CYSCREEN) - TaskBarHeight();
-      info->ptMaxTrackSize = w->maximized ? POINT{screenWidth, maximizedHeight} : POINT{w->maxTrackWidth, w->maxTrackHeight};
+      info->ptMaxTrackSize =
+          w->maximized ? POINT{screenWidth, maximizedHeight} : POINT{w->maxTrackWidth, w->maxTrackHeight};
       // A maximised window leaves the task bar visible.
       info->ptMaxPosition = POINT{0, 0};
       info->ptMaxSize = POINT{screenWidth, maximizedHeight};
@@ -508,7 +532,8 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
       const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
       if (w->showMaximize && size.cx == screenWidth && size.cy == screenHeight) {
         w->maximized = true;
-        SetWindowPos(hwnd, nullptr, 0, 0, screenWidth, screenHeight - TaskBarHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, screenWidth, screenHeight - TaskBarHeight(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
       }
       skin.LayoutCaptionButtons(number);
       if (w->statusHeight > 0) skin.LayoutStatusBar(number);
@@ -536,7 +561,8 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
         GetClassNameW(control, className, 16);
         const UINT code = HIWORD(wParam);
         bool repaint = false;
-        if (_wcsicmp(className, L"Edit") == 0) repaint = code == 0x602 || code == 0x601 || code == 0x300 || code == 0x400;
+        if (_wcsicmp(className, L"Edit") == 0)
+          repaint = code == 0x602 || code == 0x601 || code == 0x300 || code == 0x400;
         if (_wcsicmp(className, L"ListBox") == 0) repaint = code == 1 || code == 3;
         if (_wcsicmp(className, L"ComboBox") == 0) repaint = code == 4 || code == 1;
         if (repaint) InvalidateRect(control, nullptr, TRUE);

@@ -41,7 +41,8 @@ void LayoutCaptionButtons(int clientWidth, ButtonStrip& strip, std::vector<Capti
   }
 }
 
-int HitTestCaptionButton(const ButtonStrip& strip, const std::vector<CaptionButtonBox>& buttons, int x, int y) {
+int HitTestCaptionButton(const ButtonStrip& strip, const std::vector<CaptionButtonBox>& buttons, int x,
+                         int y) {
   if (x < strip.x || y < strip.y || y > strip.y + strip.height) return 0;
   const float fx = static_cast<float>(x), fy = static_cast<float>(y);
   for (size_t i = 0; i < buttons.size(); ++i) {

@@ -67,7 +67,8 @@ int ButtonStripWidth(const std::vector<CaptionButtonBox>& buttons);
 void LayoutCaptionButtons(int clientWidth, ButtonStrip& strip, std::vector<CaptionButtonBox>& buttons);
 
 // 1-based index of the button under (x, y), 0 for none.
-int HitTestCaptionButton(const ButtonStrip& strip, const std::vector<CaptionButtonBox>& buttons, int x, int y);
+int HitTestCaptionButton(const ButtonStrip& strip, const std::vector<CaptionButtonBox>& buttons, int x,
+                         int y);
 
 // Whether (x, y) counts as over the strip for the hover glow.
 bool OverButtonStrip(const ButtonStrip& strip, int x, int y);

@@ -71,7 +71,8 @@ void CopyToWindow(const SkinnedWindow& w, const Gdiplus::RectF& box) {
   HDC dc = GetDC(w.hwnd);
   if (!dc) return;
   const int x = static_cast<int>(std::floor(box.X)), y = static_cast<int>(std::floor(box.Y));
-  const int right = static_cast<int>(std::ceil(box.X + box.Width)), bottom = static_cast<int>(std::ceil(box.Y + box.Height));
+  const int right = static_cast<int>(std::ceil(box.X + box.Width)),
+            bottom = static_cast<int>(std::ceil(box.Y + box.Height));
   BitBlt(dc, x, y, right - x, bottom - y, w.mem.dc, x, y, SRCCOPY);
   ReleaseDC(w.hwnd, dc);
 }
@@ -82,7 +83,8 @@ const CaptionButton* ButtonAt(const SkinnedWindow& w, int i) {
 }
 
 Gdiplus::RectF ButtonBox(const SkinnedWindow& w, const CaptionButton& b) {
-  return Gdiplus::RectF(b.box.rect.x - 1, static_cast<float>(w.strip.y + 1), b.box.rect.width, b.box.rect.height);
+  return Gdiplus::RectF(b.box.rect.x - 1, static_cast<float>(w.strip.y + 1), b.box.rect.width,
+                        b.box.rect.height);
 }
 
 void DrawPicture(Graphics& g, Gdiplus::Bitmap& picture, int width, int height, int mode, int clientWidth,
@@ -98,7 +100,8 @@ void DrawPicture(Graphics& g, Gdiplus::Bitmap& picture, int width, int height, i
       g.DrawImage(&picture, (clientWidth - width) / 2, (clientHeight - height) / 2, width, height);
       break;
     case kPlaceStretched:
-      g.DrawImage(&picture, Gdiplus::Rect(0, 0, clientWidth, clientHeight), 0, 0, width, height, Gdiplus::UnitPixel);
+      g.DrawImage(&picture, Gdiplus::Rect(0, 0, clientWidth, clientHeight), 0, 0, width, height,
+                  Gdiplus::UnitPixel);
       break;
     case kPlaceMirroredRow: {
       // Copies side by side across the top, every second one mirrored, so the seams match.
@@ -177,8 +180,8 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
 
   // 3-4. Background and border, from the layer kept for this size and skin.
   const unsigned generation = Generation();
-  if (!w->backgroundLayer.surface || w->backgroundLayer.width != width || w->backgroundLayer.height != height ||
-      w->backgroundGeneration != generation) {
+  if (!w->backgroundLayer.surface || w->backgroundLayer.width != width ||
+      w->backgroundLayer.height != height || w->backgroundGeneration != generation) {
     if (HBITMAP old = EnsureOffscreen(w->backgroundLayer, width, height)) DeleteObject(old);
     if (!w->backgroundLayer.surface) return;
     Graphics layer(w->backgroundLayer.surface.get());
@@ -195,12 +198,14 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
     if (picture) {
       layer.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
       layer.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-      DrawPicture(layer, *picture, static_cast<int>(picture->GetWidth()), static_cast<int>(picture->GetHeight()),
-                  own ? w->imageMode : state_.skinImageMode, width, height);
+      DrawPicture(layer, *picture, static_cast<int>(picture->GetWidth()),
+                  static_cast<int>(picture->GetHeight()), own ? w->imageMode : state_.skinImageMode, width,
+                  height);
       layer.SetPixelOffsetMode(Gdiplus::PixelOffsetModeDefault);
     }
     if (w->captionGloss) {
-      FillVertical(layer, Gdiplus::RectF(0, 0, static_cast<float>(width), static_cast<float>(w->captionHeight)),
+      FillVertical(layer,
+                   Gdiplus::RectF(0, 0, static_cast<float>(width), static_cast<float>(w->captionHeight)),
                    WithAlpha(kWhite, 150), WithAlpha(kWhite, 0));
     }
     layer.ResetClip();
@@ -225,8 +230,8 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
   if (w->statusHeight > 0) {
     const int sw = static_cast<int>(w->statusRect.width), sh = static_cast<int>(w->statusRect.height);
     if (HBITMAP old = EnsureOffscreen(w->status, sw, sh)) DeleteObject(old);
-    BitBlt(w->status.dc, 0, 0, sw, sh, w->mem.dc, static_cast<int>(w->statusRect.x), static_cast<int>(w->statusRect.y),
-           SRCCOPY);
+    BitBlt(w->status.dc, 0, 0, sw, sh, w->mem.dc, static_cast<int>(w->statusRect.x),
+           static_cast<int>(w->statusRect.y), SRCCOPY);
   }
 
   {
@@ -308,8 +313,8 @@ void SkinObject::DrawTitle(int number, Graphics& g, bool drawOnly, const std::ws
     Gdiplus::FontFamily family(w->titleFont.c_str());
     const INT style = w->titleBold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
     if (family.GetLastStatus() == Gdiplus::Ok) {
-      w->titleFontObject = std::make_shared<Gdiplus::Font>(&family, static_cast<Gdiplus::REAL>(w->titleSize), style,
-                                                           Gdiplus::UnitPixel);
+      w->titleFontObject = std::make_shared<Gdiplus::Font>(&family, static_cast<Gdiplus::REAL>(w->titleSize),
+                                                           style, Gdiplus::UnitPixel);
     } else {
       w->titleFontObject = std::make_shared<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(),
                                                            static_cast<Gdiplus::REAL>(w->titleSize), style,
@@ -336,7 +341,8 @@ void SkinObject::DrawTitle(int number, Graphics& g, bool drawOnly, const std::ws
   }
 }
 
-void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly, bool pressed, int glowAlpha) {
+void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly, bool pressed,
+                                   int glowAlpha) {
   SkinnedWindow* w = Window(number);
   if (!w) return;
   const CaptionButton* b = ButtonAt(*w, i);
@@ -351,17 +357,20 @@ void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly
   // DrawButtonDividers: a fading line left of this button and left of the next.
   auto dividers = [&] {
     auto divider = [&](float x, int alpha) {
-      const float top = static_cast<float>(w->strip.y + 1), bottom = static_cast<float>(w->strip.y + w->strip.height - 4);
-      Gdiplus::LinearGradientBrush fade(Gdiplus::RectF(x, top - 0.5f, 1, bottom - top + 1), WithAlpha(kBlack, alpha),
-                                        WithAlpha(kBlack, 0), Gdiplus::LinearGradientModeVertical);
+      const float top = static_cast<float>(w->strip.y + 1),
+                  bottom = static_cast<float>(w->strip.y + w->strip.height - 4);
+      Gdiplus::LinearGradientBrush fade(Gdiplus::RectF(x, top - 0.5f, 1, bottom - top + 1),
+                                        WithAlpha(kBlack, alpha), WithAlpha(kBlack, 0),
+                                        Gdiplus::LinearGradientModeVertical);
       Gdiplus::Pen pen(&fade, 1.0f);
       g.DrawLine(&pen, x, top, x, bottom);
     };
     divider(b->box.rect.x - 2, i == 1 ? 100 : 60);
     if (const CaptionButton* next = ButtonAt(*w, i + 1)) divider(next->box.rect.x - 2, 60);
   };
-  Gdiplus::Bitmap* picture =
-      (b->box.command == kCommandMaximize && w->maximized && b->altDecoded) ? b->altDecoded.get() : b->decoded.get();
+  Gdiplus::Bitmap* picture = (b->box.command == kCommandMaximize && w->maximized && b->altDecoded)
+                                 ? b->altDecoded.get()
+                                 : b->decoded.get();
   if (!pressed) {
     if (glowAlpha > 0) {
       // DrawButtonGlow: a shade, the accent (red on the close button), and a light upper outline.
@@ -371,16 +380,17 @@ void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly
       const Colour tint = close ? kRed : state_.accentColor;
       FillVerticalPath(g, path, box, WithAlpha(tint, glowAlpha), WithAlpha(tint, 0));
       Gdiplus::RectF upper(box.X, box.Y, box.Width, box.Height * 0.8f);
-      Gdiplus::LinearGradientBrush outline(Gdiplus::RectF(upper.X, upper.Y - 0.5f, upper.Width, upper.Height + 1),
-                                           WithAlpha(kWhite, static_cast<int>(glowAlpha * 0.8)), WithAlpha(kWhite, 0),
-                                           Gdiplus::LinearGradientModeVertical);
+      Gdiplus::LinearGradientBrush outline(
+          Gdiplus::RectF(upper.X, upper.Y - 0.5f, upper.Width, upper.Height + 1),
+          WithAlpha(kWhite, static_cast<int>(glowAlpha * 0.8)), WithAlpha(kWhite, 0),
+          Gdiplus::LinearGradientModeVertical);
       Gdiplus::Pen pen(&outline, 1.0f);
       g.SetClip(upper);
       g.DrawPath(&pen, &path);
       g.ResetClip();
     }
-    FillVertical(g, Gdiplus::RectF(b->box.rect.x - 2, box.Y, box.Width + 1, box.Height - 1), WithAlpha(kWhite, 50),
-                 WithAlpha(kBlack, 0));
+    FillVertical(g, Gdiplus::RectF(b->box.rect.x - 2, box.Y, box.Width + 1, box.Height - 1),
+                 WithAlpha(kWhite, 50), WithAlpha(kBlack, 0));
     if (picture) {
       g.DrawImage(picture, box, 0, 0, static_cast<Gdiplus::REAL>(picture->GetWidth()),
                   static_cast<Gdiplus::REAL>(picture->GetHeight()), Gdiplus::UnitPixel);

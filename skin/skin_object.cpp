@@ -89,7 +89,8 @@ void SkinObject::SetSkin(const SkinChange& change) {
   if (hasPath || hasBytes) {
     gdiplus::Bytes source = hasPath ? gdiplus::ReadFileBytes(*change.path) : *change.bytes;
     bool hasAlpha = false;
-    std::shared_ptr<Gdiplus::Bitmap> picture = gdiplus::DecodePicture(source.data(), source.size(), &hasAlpha);
+    std::shared_ptr<Gdiplus::Bitmap> picture =
+        gdiplus::DecodePicture(source.data(), source.size(), &hasAlpha);
     std::optional<Colour> dominant = picture ? DominantColor(*picture) : std::nullopt;
     // A file that is not a picture (or too large to hold) leaves a plain background of the default colour.
     state_.backgroundColor = change.background ? *change.background : dominant.value_or(SystemBackColour());
@@ -137,7 +138,8 @@ void SkinObject::RepaintAttachedWindows() {
   }
 }
 
-void SkinObject::SetControlOptions(bool skinControls, std::optional<int> veilAlpha, std::optional<bool> sliderOption) {
+void SkinObject::SetControlOptions(bool skinControls, std::optional<int> veilAlpha,
+                                   std::optional<bool> sliderOption) {
   state_.skinControls = skinControls;
   state_.controlVeilAlpha = veilAlpha.value_or(160);
   state_.transparentControls = veilAlpha.has_value();
@@ -156,7 +158,8 @@ bool SkinObject::SetControlTextColor(HWND control, Colour colour) {
   return true;
 }
 
-bool SkinObject::SkinImageButton(HWND button, Bytes image, std::optional<int> value, std::optional<std::wstring> text) {
+bool SkinObject::SkinImageButton(HWND button, Bytes image, std::optional<int> value,
+                                 std::optional<std::wstring> text) {
   return controls::AttachPictureButton(button, std::move(image), {}, {}, {}, value.value_or(0),
                                        text ? &*text : nullptr);
 }
@@ -186,7 +189,8 @@ bool SkinObject::SetControlValue(HWND container, int alpha) {
 }
 
 bool SkinObject::SkinGrid(HWND grid, std::optional<Colour> back, Colour containerColour, int containerAlpha) {
-  return controls::AttachGridControl(grid, back.value_or(SystemBackColour()), containerColour, containerAlpha);
+  return controls::AttachGridControl(grid, back.value_or(SystemBackColour()), containerColour,
+                                     containerAlpha);
 }
 
 GlobalObjects::GlobalObjects() {

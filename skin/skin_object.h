@@ -129,13 +129,15 @@ class SkinObject {
 
   // ---- the skin (skin_object.cpp)
   void SetSkin(const SkinChange& change);
-  void SetControlOptions(bool skinControls, std::optional<int> veilAlpha = {}, std::optional<bool> sliderOption = {});
+  void SetControlOptions(bool skinControls, std::optional<int> veilAlpha = {},
+                         std::optional<bool> sliderOption = {});
   Colour GetBackgroundColor() const { return state_.backgroundColor; }
   // Stores a control's text colour ("Kj_Ztys"); a combo box keeps it on its edit child.
   bool SetControlTextColor(HWND control, Colour colour);
   // Registration of controls for special painting; each is refused (false) for a control whose top-level
   // window is not attached.
-  bool SkinImageButton(HWND button, Bytes image, std::optional<int> value = {}, std::optional<std::wstring> text = {});
+  bool SkinImageButton(HWND button, Bytes image, std::optional<int> value = {},
+                       std::optional<std::wstring> text = {});
   bool SkinImageButtonStates(HWND button, Bytes normal, Bytes hover, Bytes pressed, Bytes disabled,
                              std::optional<std::wstring> text = {});
   bool SkinContainer(HWND container, std::optional<bool> painted = {}, std::optional<Colour> back = {},

@@ -15,17 +15,19 @@ std::optional<Colour> DominantColor(Gdiplus::Bitmap& picture) {
   const bool premultiplied = format == PixelFormat32bppPARGB;
   Gdiplus::BitmapData data{};
   Gdiplus::Rect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
-  if (picture.LockBits(&all, Gdiplus::ImageLockModeRead, premultiplied ? PixelFormat32bppPARGB : PixelFormat32bppARGB,
-                       &data) != Gdiplus::Ok) {
+  if (picture.LockBits(&all, Gdiplus::ImageLockModeRead,
+                       premultiplied ? PixelFormat32bppPARGB : PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
     return std::nullopt;
   }
-  std::mt19937 random(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::mt19937 random(
+      static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::uniform_int_distribution<UINT> column(0, width - 1), row(0, height - 1);
   std::uint64_t red = 0, green = 0, blue = 0;
   const auto* base = static_cast<const std::uint8_t*>(data.Scan0);
   for (int i = 0; i < kSamples; ++i) {
     const UINT x = column(random), y = row(random);
-    const auto* pixel = base + static_cast<std::ptrdiff_t>(y) * data.Stride + static_cast<std::ptrdiff_t>(x) * 4;
+    const auto* pixel =
+        base + static_cast<std::ptrdiff_t>(y) * data.Stride + static_cast<std::ptrdiff_t>(x) * 4;
     std::uint32_t b = pixel[0], g = pixel[1], r = pixel[2];
     const std::uint32_t a = pixel[3];
     if (premultiplied && a < 255) {
@@ -66,12 +68,12 @@ gdiplus::Bytes FadeImageEdges(const gdiplus::Bytes& bytes, Colour colour, FadeSi
         Gdiplus::LinearGradientBrush brush(Gdiplus::Point(0, 0), Gdiplus::Point(band, 0), opaque, clearWhite);
         graphics.FillRectangle(&brush, 0, 0, band, height);
       } else {
-        Gdiplus::LinearGradientBrush brush(Gdiplus::Point(width - band, 0), Gdiplus::Point(width, 0), clearWhite,
-                                           opaque);
+        Gdiplus::LinearGradientBrush brush(Gdiplus::Point(width - band, 0), Gdiplus::Point(width, 0),
+                                           clearWhite, opaque);
         graphics.FillRectangle(&brush, width - band + 1, 0, band, height);
       }
-      Gdiplus::LinearGradientBrush bottom(Gdiplus::Point(0, height - band), Gdiplus::Point(0, height), clearColour,
-                                          opaque);
+      Gdiplus::LinearGradientBrush bottom(Gdiplus::Point(0, height - band), Gdiplus::Point(0, height),
+                                          clearColour, opaque);
       graphics.FillRectangle(&bottom, 0, height - band + 1, width, band);
     }
   }

@@ -20,7 +20,7 @@ namespace skin {
 using Callback = std::function<void()>;
 
 struct CaptionButton {
-  CaptionButtonBox box;  // command, picture size and laid-out rectangle
+  CaptionButtonBox box;                        // command, picture size and laid-out rectangle
   gdiplus::Bytes image, altImage, thirdImage;  // altImage: the restore picture of the maximise button
   std::wstring tooltipText;
   Callback callback;  // custom buttons
@@ -93,8 +93,8 @@ struct SkinnedWindow {
   unsigned backgroundGeneration = 0;
   std::vector<controls::DockedChild> dockedChildren;
   std::shared_ptr<Gdiplus::Font> titleFontObject;  // made when the title style changes, not per paint
-  SIZE regionSize{};  // the size the rounded window region was made for
-  int pressedButton = 0;  // caption button under the last left press, 0 = none
+  SIZE regionSize{};                               // the size the rounded window region was made for
+  int pressedButton = 0;                           // caption button under the last left press, 0 = none
 };
 
 }  // namespace skin

@@ -48,11 +48,12 @@ skin::gdiplus::Bytes MakeSkinJpeg() {
   Gdiplus::Bitmap bitmap(973, 593, PixelFormat32bppARGB);
   {
     Gdiplus::Graphics g(&bitmap);
-    Gdiplus::LinearGradientBrush sky(Gdiplus::Point(0, 0), Gdiplus::Point(973, 593), Gdiplus::Color(255, 20, 60, 120),
-                                     Gdiplus::Color(255, 60, 180, 200));
+    Gdiplus::LinearGradientBrush sky(Gdiplus::Point(0, 0), Gdiplus::Point(973, 593),
+                                     Gdiplus::Color(255, 20, 60, 120), Gdiplus::Color(255, 60, 180, 200));
     g.FillRectangle(&sky, 0, 0, 973, 593);
     for (int i = 0; i < 40; ++i) {
-      Gdiplus::SolidBrush dot(Gdiplus::Color(120, static_cast<BYTE>(i * 6), 200, static_cast<BYTE>(255 - i * 5)));
+      Gdiplus::SolidBrush dot(
+          Gdiplus::Color(120, static_cast<BYTE>(i * 6), 200, static_cast<BYTE>(255 - i * 5)));
       g.FillEllipse(&dot, (i * 97) % 973, (i * 53) % 593, 60 + i, 40 + i);
     }
   }
@@ -80,15 +81,16 @@ int wmain() {
   wc.lpszClassName = L"LanxiFrameBench";
   RegisterClassExW(&wc);
   HWND window = CreateWindowExW(0, wc.lpszClassName, L"澜汐主持音效精简版 v8.2.14",
-                                WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 50, 50, 594, 360,
-                                nullptr, nullptr, wc.hInstance, nullptr);
+                                WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 50, 50, 594,
+                                360, nullptr, nullptr, wc.hInstance, nullptr);
   ShowWindow(window, SW_SHOWNOACTIVATE);
 
   const skin::gdiplus::Bytes jpeg = MakeSkinJpeg();
   wchar_t folder[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, folder);
   const std::wstring path = std::wstring(folder) + L"lanxi-frame-bench.jpg";
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD written = 0;
   WriteFile(file, jpeg.data(), static_cast<DWORD>(jpeg.size()), &written, nullptr);
   CloseHandle(file);
@@ -111,11 +113,13 @@ int wmain() {
           w->backgroundGeneration = 0;
           skin.RenderWindow(number, nullptr, false);
         }));
-  Print("RenderWindow over the kept layer", 300, Measure(300, [&] { skin.RenderWindow(number, nullptr, false); }));
+  Print("RenderWindow over the kept layer", 300,
+        Measure(300, [&] { skin.RenderWindow(number, nullptr, false); }));
   Print("RenderWindow over the kept layer + copy to the window", 300,
         Measure(300, [&] { skin.RenderWindow(number, nullptr, true); }));
   HDC dc = GetDC(window);
-  Print("paint of an unchanged window (PresentWindow)", 1000, Measure(1000, [&] { skin.PresentWindow(number, dc); }));
+  Print("paint of an unchanged window (PresentWindow)", 1000,
+        Measure(1000, [&] { skin.PresentWindow(number, dc); }));
   ReleaseDC(window, dc);
   int alpha = 0;
   Print("one hover-glow tick (one caption button to the screen)", 1000, Measure(1000, [&] {
@@ -123,18 +127,16 @@ int wmain() {
           alpha = (alpha + 30) % 270;
           skin.DrawCaptionButton(number, 2, g, false, false, alpha);
         }));
-  Print("SetSkin by path, 973 x 593 JPEG, mode 3 (PNG re-encode)", 20, Measure(20, [&] {
-          skin.SetSkin({.path = path, .accent = 0xFF8800, .mode = 3});
-        }));
+  Print("SetSkin by path, 973 x 593 JPEG, mode 3 (PNG re-encode)", 20,
+        Measure(20, [&] { skin.SetSkin({.path = path, .accent = 0xFF8800, .mode = 3}); }));
   // Where a skin change by path goes.
   Print("  decode the JPEG", 20, Measure(20, [&] { skin::gdiplus::DecodePicture(jpeg); }));
   auto decoded = skin::gdiplus::DecodePicture(jpeg);
   Print("  re-encode as PNG", 20, Measure(20, [&] { skin::gdiplus::EncodePng(*decoded, true); }));
   Print("  dominant colour", 20, Measure(20, [&] { skin::DominantColor(*decoded); }));
   ShowWindow(window, SW_HIDE);
-  Print("SetSkin by path with no window shown", 20, Measure(20, [&] {
-          skin.SetSkin({.path = path, .accent = 0xFF8800, .mode = 3});
-        }));
+  Print("SetSkin by path with no window shown", 20,
+        Measure(20, [&] { skin.SetSkin({.path = path, .accent = 0xFF8800, .mode = 3}); }));
   DestroyWindow(window);
   DeleteFileW(path.c_str());
   return 0;

@@ -39,7 +39,9 @@ std::wstring ClassOf(HWND window) {
   return name;
 }
 
-bool HasClass(HWND window, const wchar_t* className) { return _wcsicmp(ClassOf(window).c_str(), className) == 0; }
+bool HasClass(HWND window, const wchar_t* className) {
+  return _wcsicmp(ClassOf(window).c_str(), className) == 0;
+}
 
 // The direct children of `parent` of one class, in Z order, as the find-next loop walks them.
 template <typename Fn>
@@ -78,14 +80,22 @@ std::wstring WindowText(HWND window) {
 
 int FamilyOf(Registered registry) {
   switch (registry) {
-    case Registered::Button: return kFamilyButton;
-    case Registered::Edit: return kFamilyEdit;
-    case Registered::List: return kFamilyList;
-    case Registered::Combo: return kFamilyCombo;
-    case Registered::Slider: return kFamilySlider;
-    case Registered::UpDown: return kFamilyUpDown;
-    case Registered::Header: return kFamilyHeader;
-    default: return kFamilyNone;
+    case Registered::Button:
+      return kFamilyButton;
+    case Registered::Edit:
+      return kFamilyEdit;
+    case Registered::List:
+      return kFamilyList;
+    case Registered::Combo:
+      return kFamilyCombo;
+    case Registered::Slider:
+      return kFamilySlider;
+    case Registered::UpDown:
+      return kFamilyUpDown;
+    case Registered::Header:
+      return kFamilyHeader;
+    default:
+      return kFamilyNone;
   }
 }
 
@@ -186,7 +196,7 @@ void AttachPushButtons(int number, HWND parent) {
   if (!w || !Skinning()) return;
   ForEachChild(parent, L"BUTTON", [&](HWND button) {
     const LONG_PTR style = StyleOf(button);
-    if ((style & BS_OWNERDRAW) == BS_OWNERDRAW) return;  // owner-drawn already
+    if ((style & BS_OWNERDRAW) == BS_OWNERDRAW) return;                  // owner-drawn already
     if ((style & 0x2) || (style & 0x9) == 0x9 || (style & 0x4)) return;  // check box, radio, group box
     if (w->registries.buttons.Find(button)) return;
     ButtonRecord record;
@@ -236,7 +246,8 @@ void AttachEditsAndCombos(int number, HWND parent) {
       const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
       if (length >= 0) {
         std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected),
+                     reinterpret_cast<LPARAM>(text.data()));
         SetWindowTextW(combo, text.c_str());
       }
     }
@@ -244,7 +255,8 @@ void AttachEditsAndCombos(int number, HWND parent) {
     record.control = combo;
     const int index = w->registries.comboBoxes.Append(record);
     w->registries.comboBoxes.At(index).previous = Subclass(combo, Registered::Combo, *w, number, index);
-    if (HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr); edit && Skin().State().transparentControls) {
+    if (HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
+        edit && Skin().State().transparentControls) {
       AttachEdit(number, *w, edit);
     }
   });

@@ -161,14 +161,16 @@ HDC CreateControlCanvas(HWND control, const RECT& rect) {
   } else if (provider == control) {
     if (HWND above = prop::GetHandle<HWND>(control, prop::kProviderAbove)) {
       const POINT at = OffsetIn(control, above);
-      CopyFrom(dc, width, height, prop::GetHandle<HDC>(above, prop::kProviderDc), at.x + rect.left, at.y + rect.top);
+      CopyFrom(dc, width, height, prop::GetHandle<HDC>(above, prop::kProviderDc), at.x + rect.left,
+               at.y + rect.top);
     } else if (controlOwner) {
       const POINT at = OffsetIn(control, GetAncestor(control, GA_ROOT));
       CopyFrom(dc, width, height, controlOwner->mem.dc, at.x + rect.left, at.y + rect.top);
     }
   } else if (provider) {
     const POINT at = OffsetIn(control, provider);
-    CopyFrom(dc, width, height, prop::GetHandle<HDC>(provider, prop::kProviderDc), at.x + rect.left, at.y + rect.top);
+    CopyFrom(dc, width, height, prop::GetHandle<HDC>(provider, prop::kProviderDc), at.x + rect.left,
+             at.y + rect.top);
     if (!tint && controlOwner) {
       // The nearest painted container around the control.
       for (HWND h = GetParent(control); h && h != provider; h = GetParent(h)) {
@@ -257,7 +259,8 @@ FontSpec ReadControlFont(HWND control) {
     if (gdiplusFont.GetLastStatus() == Gdiplus::Ok) {
       Gdiplus::FontFamily family;
       wchar_t name[LF_FACESIZE] = {};
-      if (gdiplusFont.GetFamily(&family) == Gdiplus::Ok && family.GetFamilyName(name) == Gdiplus::Ok) spec.name = name;
+      if (gdiplusFont.GetFamily(&family) == Gdiplus::Ok && family.GetFamilyName(name) == Gdiplus::Ok)
+        spec.name = name;
       spec.size = static_cast<int>(std::lround(gdiplusFont.GetSize()));
       spec.style = gdiplusFont.GetStyle();
     }
@@ -276,9 +279,11 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush)
   GetClassNameW(control, className, 32);
   const bool listBox = _wcsicmp(className, L"ListBox") == 0;
   if (msg == WM_CTLCOLORLISTBOX) {
-    if (!listBox || (GetWindowLongPtrW(control, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) return false;
+    if (!listBox || (GetWindowLongPtrW(control, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)))
+      return false;
     // A list box the list painter takes over answers for itself.
-    if (SkinnedWindow* w = Skin().Window(FindOwnerWindow(control)); w && w->registries.listControls.Find(control)) {
+    if (SkinnedWindow* w = Skin().Window(FindOwnerWindow(control));
+        w && w->registries.listControls.Find(control)) {
       return false;
     }
   }
@@ -318,7 +323,8 @@ void AddTopRoundedRect(Gdiplus::GraphicsPath& path, float x, float y, float w, f
   path.AddLine(x + w, y + r, x + w, y + h);
 }
 
-void StrokeGlow(Gdiplus::Graphics& graphics, const Gdiplus::GraphicsPath& path, int n, Colour colour, int alpha) {
+void StrokeGlow(Gdiplus::Graphics& graphics, const Gdiplus::GraphicsPath& path, int n, Colour colour,
+                int alpha) {
   Gdiplus::Pen pen(Gdiplus::Color(ToArgb(colour, alpha, true)), 1.0f);
   for (int i = 1; i <= n; ++i) {
     pen.SetWidth(static_cast<Gdiplus::REAL>(i));

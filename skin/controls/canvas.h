@@ -36,8 +36,10 @@ void FreeControlBrushes(HWND topLevel);
 
 // Closed rounded rectangle (corner size clamped to 1..100), and the open figure rounded only at the top.
 void AddRoundedRect(Gdiplus::GraphicsPath& path, float x, float y, float width, float height, int radius);
-void AddTopRoundedRect(Gdiplus::GraphicsPath& path, float x, float y, float width, float height, float radius);
+void AddTopRoundedRect(Gdiplus::GraphicsPath& path, float x, float y, float width, float height,
+                       float radius);
 // Strokes the path n times with pens of widths 1..n in the colour at `alpha`.
-void StrokeGlow(Gdiplus::Graphics& graphics, const Gdiplus::GraphicsPath& path, int n, Colour colour, int alpha);
+void StrokeGlow(Gdiplus::Graphics& graphics, const Gdiplus::GraphicsPath& path, int n, Colour colour,
+                int alpha);
 
 }  // namespace skin::controls

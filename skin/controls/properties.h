@@ -23,7 +23,9 @@ inline constexpr wchar_t kProviderAbove[] = L"Mb_zpf";
 inline void Set(HWND window, const wchar_t* name, INT_PTR value) {
   SetPropW(window, name, reinterpret_cast<HANDLE>(value));
 }
-inline INT_PTR Get(HWND window, const wchar_t* name) { return reinterpret_cast<INT_PTR>(GetPropW(window, name)); }
+inline INT_PTR Get(HWND window, const wchar_t* name) {
+  return reinterpret_cast<INT_PTR>(GetPropW(window, name));
+}
 template <typename Handle>
 inline void SetHandle(HWND window, const wchar_t* name, Handle handle) {
   SetPropW(window, name, reinterpret_cast<HANDLE>(handle));

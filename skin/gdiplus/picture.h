@@ -60,7 +60,6 @@ inline constexpr wchar_t kPngFormat[] = L"{B96B3CAF-0728-11D3-9D7B-0000F81EF32E}
 Bytes EncodePng(Gdiplus::Image& image);
 Bytes EncodePng(Gdiplus::Bitmap& bitmap, bool opaque);
 
-
 // Decodes encoded picture bytes into a 32-bit premultiplied-ARGB bitmap of its own (no stream stays behind
 // it, and the pixels are decoded now rather than at the first draw). nullptr when the bytes are not a
 // picture GDI+ decodes, or when the picture passes the size bound above. `hasAlpha`, when given, tells

@@ -25,7 +25,8 @@ TEST(Colour, ToArgbSwapsRedAndBlueAndPutsTheAlphaOnTop) {
       {0xFF8800, 0, true, 0x000088FF},
       {0x123456, 300, true, 0x2C563412},  // only the low byte of an alpha counts
   };
-  for (const Case& c : cases) EXPECT_EQ(ToArgb(c.colour, c.alpha, c.useAlpha), c.expected) << std::hex << c.colour;
+  for (const Case& c : cases)
+    EXPECT_EQ(ToArgb(c.colour, c.alpha, c.useAlpha), c.expected) << std::hex << c.colour;
 }
 
 TEST(RoundedRect, CornerSizeIsKeptBetweenOneAndAHundred) {
@@ -58,8 +59,9 @@ std::vector<int> Commands(const std::vector<CaptionButtonBox>& buttons) {
 }
 
 TEST(CaptionButtons, StandardButtonsInTheirOrder) {
-  EXPECT_EQ(Commands(StandardCaptionButtons(true, true, true, true)),
-            (std::vector<int>{kCommandHelp, kCommandMainMenu, kCommandMinimize, kCommandMaximize, kCommandClose}));
+  EXPECT_EQ(
+      Commands(StandardCaptionButtons(true, true, true, true)),
+      (std::vector<int>{kCommandHelp, kCommandMainMenu, kCommandMinimize, kCommandMaximize, kCommandClose}));
   EXPECT_EQ(Commands(StandardCaptionButtons(false, false, false, false)), (std::vector<int>{kCommandClose}));
   EXPECT_EQ(Commands(StandardCaptionButtons(false, true, true, true)),
             (std::vector<int>{kCommandMainMenu, kCommandMinimize, kCommandMaximize, kCommandClose}));
@@ -115,10 +117,9 @@ TEST(CaptionButtons, HitTestBounds) {
     int x, y, expected;
   };
   const Case cases[] = {
-      {x1, 10, 0},           {x1 + 1, 10, 1},       {x1 + 25, 10, 1}, {x1 + 26, 10, 0},
-      {x1 + 27 + 5, 10, 2},  {x1 + 1, 1, 0},        {x1 + 1, 2, 1},   {x1 + 1, 18, 1},
-      {x1 + 1, 19, 0},       {strip.x - 1, 10, 0},  {x1 + 81 + 39, 10, 4},
-      {x1 + 5, 40, 0},  // below the strip
+      {x1, 10, 0},          {x1 + 1, 10, 1},      {x1 + 25, 10, 1},      {x1 + 26, 10, 0},
+      {x1 + 27 + 5, 10, 2}, {x1 + 1, 1, 0},       {x1 + 1, 2, 1},        {x1 + 1, 18, 1},
+      {x1 + 1, 19, 0},      {strip.x - 1, 10, 0}, {x1 + 81 + 39, 10, 4}, {x1 + 5, 40, 0},  // below the strip
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HitTestCaptionButton(strip, buttons, c.x, c.y), c.expected) << c.x - x1 << "," << c.y;
@@ -145,8 +146,8 @@ TEST(SizingZones, EveryZoneWithItsCommandAndCursor) {
       {585, 10, 61445, SizingCursor::NorthEastSouthWest},
       {10, 355, 61447, SizingCursor::NorthEastSouthWest},
       {590, 352, 61448, SizingCursor::NorthWestSouthEast},
-      {4, 100, 0, SizingCursor::None},   // just inside the left edge
-      {300, 4, 0, SizingCursor::None},   // just below the top edge
+      {4, 100, 0, SizingCursor::None},  // just inside the left edge
+      {300, 4, 0, SizingCursor::None},  // just below the top edge
       {300, 100, 0, SizingCursor::None},
       {11, 3, 61443, SizingCursor::NorthSouth},  // the edge zones come before the corners
   };

@@ -282,23 +282,23 @@ TEST_F(SkinFrameTest, ControlColourAnswersWhileControlsAreTransparent) {
   Skin().RenderWindow(1, nullptr, false);
   Skin().SetControlTextColor(label, 0x0000FF);
   HDC dc = GetDC(label);
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                                     reinterpret_cast<LPARAM>(label)));
+  auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageW(hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
   EXPECT_NE(brush, nullptr);
   EXPECT_EQ(prop::GetHandle<HBRUSH>(label, prop::kBackgroundBrush), brush);
   EXPECT_NE(prop::Get(label, prop::kBackgroundBitmap), 0);
   EXPECT_EQ(GetTextColor(dc), static_cast<COLORREF>(0x0000FF));
   ReleaseDC(label, dc);
   dc = GetDC(button);
-  brush = reinterpret_cast<HBRUSH>(SendMessageW(hwnd, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc),
-                                                reinterpret_cast<LPARAM>(button)));
+  brush = reinterpret_cast<HBRUSH>(
+      SendMessageW(hwnd, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(button)));
   EXPECT_EQ(brush, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
   ReleaseDC(button, dc);
   // Not transparent: the default answer.
   Skin().SetControlOptions(true);
   dc = GetDC(label);
-  brush = reinterpret_cast<HBRUSH>(SendMessageW(hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                                reinterpret_cast<LPARAM>(label)));
+  brush = reinterpret_cast<HBRUSH>(
+      SendMessageW(hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
   EXPECT_NE(prop::GetHandle<HBRUSH>(label, prop::kBackgroundBrush), brush);
   ReleaseDC(label, dc);
 }
@@ -334,7 +334,8 @@ void WindowLife(int paints, int skins) {
       ReleaseDC(edit, dc);
     }
   }
-  for (int i = 0; i < skins; ++i) Skin().SetSkin({.bytes = pictures[i % 2], .accent = 0xFF8800, .mode = i % 5});
+  for (int i = 0; i < skins; ++i)
+    Skin().SetSkin({.bytes = pictures[i % 2], .accent = 0xFF8800, .mode = i % 5});
   DestroyWindow(window);
   Skin().SetDefaults();
   testing::Pump();

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 
-
 namespace skin::testing {
 namespace {
 
@@ -53,16 +52,16 @@ gdiplus::Bytes Encode(Gdiplus::Bitmap& bitmap, const wchar_t* format) {
 
 HWND NewTopLevel(int width, int height, DWORD extraStyle, bool show) {
   RegisterTestClass();
-  HWND hwnd = CreateWindowExW(0, kTestClass, L"皮肤测试", WS_POPUP | WS_CLIPCHILDREN | extraStyle, 100, 100, width,
-                              height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND hwnd = CreateWindowExW(0, kTestClass, L"皮肤测试", WS_POPUP | WS_CLIPCHILDREN | extraStyle, 100, 100,
+                              width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (show) ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   return hwnd;
 }
 
 HWND NewChild(HWND parent, const wchar_t* className, DWORD style, int x, int y, int width, int height,
               const wchar_t* text) {
-  return CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 gdiplus::Bytes SolidPicture(int width, int height, Colour colour, const wchar_t* format) {
@@ -78,7 +77,8 @@ gdiplus::Bytes TwoHalvesPicture(int width, int height, Colour left, Colour right
   Gdiplus::Bitmap bitmap(width, height, PixelFormat32bppARGB);
   {
     Gdiplus::Graphics g(&bitmap);
-    Gdiplus::SolidBrush l(Gdiplus::Color(ToArgb(left, 255, true))), r(Gdiplus::Color(ToArgb(right, 255, true)));
+    Gdiplus::SolidBrush l(Gdiplus::Color(ToArgb(left, 255, true))),
+        r(Gdiplus::Color(ToArgb(right, 255, true)));
     g.FillRectangle(&l, 0, 0, width / 2, height);
     g.FillRectangle(&r, width / 2, 0, width - width / 2, height);
   }
@@ -86,7 +86,8 @@ gdiplus::Bytes TwoHalvesPicture(int width, int height, Colour left, Colour right
 }
 
 Colour PixelOf(const OffscreenPicture& picture, int x, int y) {
-  const auto* row = static_cast<const std::uint8_t*>(picture.bits) + static_cast<size_t>(y) * picture.width * 4;
+  const auto* row =
+      static_cast<const std::uint8_t*>(picture.bits) + static_cast<size_t>(y) * picture.width * 4;
   const std::uint8_t* p = row + static_cast<size_t>(x) * 4;
   return Rgb(p[2], p[1], p[0]);
 }
@@ -126,7 +127,8 @@ std::wstring TempPath(const wchar_t* name) {
 }
 
 void WriteFileBytes(const std::wstring& path, const gdiplus::Bytes& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   DWORD written = 0;
   if (!bytes.empty()) WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);

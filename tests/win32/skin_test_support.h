@@ -16,7 +16,8 @@ HWND NewChild(HWND parent, const wchar_t* className, DWORD style, int x, int y, 
               const wchar_t* text = L"");
 
 // A picture of one colour, or of two halves (left, right), encoded in the given GDI+ format.
-gdiplus::Bytes SolidPicture(int width, int height, Colour colour, const wchar_t* format = gdiplus::kPngFormat);
+gdiplus::Bytes SolidPicture(int width, int height, Colour colour,
+                            const wchar_t* format = gdiplus::kPngFormat);
 gdiplus::Bytes TwoHalvesPicture(int width, int height, Colour left, Colour right);
 inline constexpr wchar_t kJpegFormat[] = L"{B96B3CAE-0728-11D3-9D7B-0000F81EF32E}";
 
