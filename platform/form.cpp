@@ -1,4 +1,5 @@
 #include "platform/form.h"
+#include "platform/gdi_helpers.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -155,11 +156,7 @@ void Form::SetOpacity(BYTE alpha) {
 std::wstring Form::Text(std::wstring_view control) const {
   HWND hwnd = control.empty() ? hwnd_ : Control(control);
   if (!hwnd) return {};
-  int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  int got = GetWindowTextW(hwnd, text.data(), length + 1);
-  text.resize(static_cast<size_t>(got > 0 ? got : 0));
-  return text;
+  return platform::WindowText(hwnd);
 }
 
 void Form::SetText(std::wstring_view control, std::wstring_view text) {

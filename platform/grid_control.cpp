@@ -8,6 +8,7 @@
 #include "app/songs/key_chart_file.h"
 #include "platform/file_access.h"
 #include "platform/text_encoding.h"
+#include "platform/gdi_helpers.h"
 
 namespace platform {
 namespace {
@@ -32,14 +33,6 @@ HFONT CreateGridFont(HWND hwnd) {
       CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kGridFontName);
   return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
-
-std::wstring WindowText(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
-  const int copied = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<size_t>(std::max(copied, 0)));
-  return text;
 }
 
 void FillColour(HDC dc, const RECT& rect, COLORREF colour) {
@@ -557,15 +550,7 @@ void GridControl::Paint(HDC target) {
   // a memory DC still holding its one-pixel monochrome bitmap.
   if (!backBuffer_ || backBufferSize_.cx != width || backBufferSize_.cy != height) {
     if (backBuffer_) DeleteObject(backBuffer_);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    backBuffer_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    backBuffer_ = platform::NewDibSection(width, height);
     backBufferSize_ = backBuffer_ ? SIZE{width, height} : SIZE{0, 0};
     if (!backBuffer_) return;
   }

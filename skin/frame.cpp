@@ -49,12 +49,6 @@ RECT ToRect(const RectF& r) {
               static_cast<LONG>(r.y + r.height)};
 }
 
-SIZE ClientSize(HWND hwnd) {
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
-  return SIZE{rc.right, rc.bottom};
-}
-
 int TaskBarHeight() {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -92,6 +86,12 @@ void DrawGlowStep(SkinObject& skin, int number, int button, int alpha) {
 }
 
 }  // namespace
+
+SIZE ClientSize(HWND hwnd) {
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  return SIZE{rc.right, rc.bottom};
+}
 
 int StandardButtonPicture(int command, bool restore) {
   switch (command) {

@@ -11,6 +11,9 @@ namespace skin {
 // returned for the caller to free, nullptr when nothing was replaced or it was the DC's first object).
 HBITMAP EnsureOffscreen(OffscreenPicture& picture, int width, int height);
 
+// The size of the window's client area.
+SIZE ClientSize(HWND hwnd);
+
 // The caption-button picture ids of the standard buttons, by command.
 int StandardButtonPicture(int command, bool restore);
 

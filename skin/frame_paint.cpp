@@ -9,18 +9,13 @@
 #include "skin/controls/properties.h"
 #include "skin/frame.h"
 #include "skin/skin_object.h"
+#include "platform/gdi_helpers.h"
 
 namespace skin {
 namespace {
 
 using Gdiplus::Color;
 using Gdiplus::Graphics;
-
-SIZE ClientSize(HWND hwnd) {
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
-  return SIZE{rc.right, rc.bottom};
-}
 
 Color WithAlpha(Colour colour, int alpha) { return Color(ToArgb(colour, alpha, true)); }
 
@@ -129,15 +124,8 @@ HBITMAP EnsureOffscreen(OffscreenPicture& picture, int width, int height) {
   if (width < 1) width = 1;
   if (height < 1) height = 1;
   if (picture.dc && picture.width == width && picture.height == height) return nullptr;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = platform::NewDibSection(width, height, &bits);
   if (!bitmap) return nullptr;
   if (!picture.dc) picture.dc = CreateCompatibleDC(nullptr);
   picture.surface.reset();
@@ -301,14 +289,7 @@ void SkinObject::DrawTitle(int number, Graphics& g, bool drawOnly, const std::ws
     DrawIconEx(w->mem.dc, m + 6, m + 2, state_.appIcon, 17, 17, 0, nullptr, DI_NORMAL);
     GdiFlush();
   }
-  std::wstring caption;
-  if (text) {
-    caption = *text;
-  } else {
-    const int length = GetWindowTextLengthW(w->hwnd);
-    caption.resize(static_cast<size_t>(length) + 1);
-    caption.resize(static_cast<size_t>(GetWindowTextW(w->hwnd, caption.data(), length + 1)));
-  }
+  const std::wstring caption = text ? *text : platform::WindowText(w->hwnd);
   if (!w->titleFontObject) {
     Gdiplus::FontFamily family(w->titleFont.c_str());
     const INT style = w->titleBold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;

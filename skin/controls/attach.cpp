@@ -9,6 +9,7 @@
 #include "skin/controls/canvas.h"
 #include "skin/controls/properties.h"
 #include "skin/skin_object.h"
+#include "platform/gdi_helpers.h"
 
 namespace skin::controls {
 namespace {
@@ -68,14 +69,6 @@ FontSpec FontWithDefaults(HWND control) {
   if (font.name.empty()) font.name = L"宋体";
   if (font.size == 0) font.size = 12;
   return font;
-}
-
-std::wstring WindowText(HWND window) {
-  int length = GetWindowTextLengthW(window);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  int got = GetWindowTextW(window, text.data(), length + 1);
-  text.resize(static_cast<size_t>(got > 0 ? got : 0));
-  return text;
 }
 
 int FamilyOf(Registered registry) {
@@ -202,7 +195,7 @@ void AttachPushButtons(int number, HWND parent) {
     ButtonRecord record;
     record.control = button;
     record.kind = kPushButton;
-    record.caption = WindowText(button);
+    record.caption = platform::WindowText(button);
     record.font = FontWithDefaults(button);
     record.scannedParent = parent;
     record.tooltip = std::make_shared<gdiplus::TooltipControl>();
@@ -225,7 +218,7 @@ void AttachCheckAndRadioButtons(int number, HWND parent) {
     ButtonRecord record;
     record.control = button;
     record.kind = check ? kCheckBox : kRadioButton;
-    record.caption = WindowText(button);
+    record.caption = platform::WindowText(button);
     record.checked = SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
     record.scannedParent = parent;
     record.font = ReadControlFont(button);
@@ -454,7 +447,7 @@ bool AttachPictureButton(HWND button, Bytes normal, Bytes hover, Bytes pressed, 
   record.pressedImage = std::move(pressed);
   record.disabledImage = std::move(disabled);
   record.value = value;
-  record.caption = WindowText(button);
+  record.caption = platform::WindowText(button);
   record.font = FontWithDefaults(button);
   if (text && !text->empty() && record.tooltip && record.tooltip->Create(GetParent(button))) {
     RECT rc{};

@@ -8,6 +8,7 @@
 #include "skin/controls/properties.h"
 #include "skin/frame_geometry.h"
 #include "skin/skin_object.h"
+#include "platform/gdi_helpers.h"
 
 namespace skin::controls {
 namespace {
@@ -22,19 +23,6 @@ struct Canvas {
 std::vector<Canvas>& Canvases() {
   static std::vector<Canvas> canvases;
   return canvases;
-}
-
-HBITMAP NewCanvasBitmap(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  // A new DIB section is all zeros: transparent black.
-  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
 // The control's top-left corner in the client coordinates of `window`.
@@ -111,7 +99,8 @@ void FreeControlBrushes(HWND topLevel) {
 HDC CreateControlCanvas(HWND control, const RECT& rect) {
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
-  HBITMAP bitmap = NewCanvasBitmap(width, height);
+  // A new DIB section is all zeros: transparent black.
+  HBITMAP bitmap = platform::NewDibSection(width, height);
   if (!bitmap) return nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) {
@@ -248,11 +237,11 @@ HDC ClientDcWithoutChildren(HWND window, HDC dc) {
 }
 
 FontSpec ReadControlFont(HWND control) {
-  FontSpec spec;
-  if (!control) return spec;
+  FontSpec result;
+  if (!control) return result;
   auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
   HDC dc = GetDC(control);
-  if (!dc) return spec;
+  if (!dc) return result;
   HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
   {
     Gdiplus::Font gdiplusFont(dc, font);
@@ -260,14 +249,14 @@ FontSpec ReadControlFont(HWND control) {
       Gdiplus::FontFamily family;
       wchar_t name[LF_FACESIZE] = {};
       if (gdiplusFont.GetFamily(&family) == Gdiplus::Ok && family.GetFamilyName(name) == Gdiplus::Ok)
-        spec.name = name;
-      spec.size = static_cast<int>(std::lround(gdiplusFont.GetSize()));
-      spec.style = gdiplusFont.GetStyle();
+        result.name = name;
+      result.size = static_cast<int>(std::lround(gdiplusFont.GetSize()));
+      result.style = gdiplusFont.GetStyle();
     }
   }
   if (old) SelectObject(dc, old);
   ReleaseDC(control, dc);
-  return spec;
+  return result;
 }
 
 bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush) {

@@ -223,7 +223,7 @@ def use_program(win_pid):
     _target["pid"] = win_pid
 
 
-def spec(caption):
+def window_arg(caption):
     """The probe's window argument for a caption of the program under test."""
     if _target["pid"] is None or caption.startswith("0x") or "@" in caption:
         return caption
@@ -284,7 +284,7 @@ def _answer(rows, what):
 
 def controls(caption=MAIN_CAPTION):
     """Program name -> control dict (unnamed controls are left out)."""
-    rows = probe("controls", spec(caption))
+    rows = probe("controls", window_arg(caption))
     errors = [r for r in rows if "error" in r]
     if errors:
         raise NotThere(f"controls of {caption!r}: {errors[0]['error']}")
@@ -292,11 +292,11 @@ def controls(caption=MAIN_CAPTION):
 
 
 def control(name, caption=MAIN_CAPTION):
-    return _answer(probe("control", spec(caption), name), f"no control {name!r} in {caption!r}")[0]
+    return _answer(probe("control", window_arg(caption), name), f"no control {name!r} in {caption!r}")[0]
 
 
 def send(caption, name, msg, wparam=0, lparam=0, post=False):
-    return _answer(probe("post" if post else "send", spec(caption), name, msg, wparam, lparam),
+    return _answer(probe("post" if post else "send", window_arg(caption), name, msg, wparam, lparam),
                    f"{'post' if post else 'send'} {msg:#x} to {name!r} of {caption!r}")[0]
 
 
@@ -305,7 +305,7 @@ def post(caption, name, msg, wparam=0, lparam=0):
 
 
 def settext(caption, name, text):
-    return _answer(probe("settext", spec(caption), name, text), f"settext {name!r} of {caption!r}")[0]
+    return _answer(probe("settext", window_arg(caption), name, text), f"settext {name!r} of {caption!r}")[0]
 
 
 def menus():
@@ -334,7 +334,7 @@ def watch(caption, duration_ms, step_ms=20):
     """Starts sampling a window in the background; .result() gives the samples."""
     class Watch:
         def __init__(self):
-            self.proc = subprocess.Popen([os.environ["WINE"], os.environ["LANXI_PROBE"], "watch", spec(caption),
+            self.proc = subprocess.Popen([os.environ["WINE"], os.environ["LANXI_PROBE"], "watch", window_arg(caption),
                                           str(duration_ms), str(step_ms)], stdin=subprocess.DEVNULL,
                                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, cwd=build_dir(),
                                          start_new_session=True)

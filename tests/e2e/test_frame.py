@@ -43,7 +43,7 @@ def to_screen(window, box):
 
 
 def region(caption):
-    rows = h.poll(lambda: h.probe("region", h.spec(caption)), 10, 0.2, f"the region of {caption!r}")
+    rows = h.poll(lambda: h.probe("region", h.window_arg(caption)), 10, 0.2, f"the region of {caption!r}")
     if "error" in rows[0]:
         raise AssertionError(rows[0]["error"])
     return rows[0]

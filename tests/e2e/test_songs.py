@@ -134,7 +134,7 @@ class KeyChartTest(SongPageCase):
         grid = x.find_control("高级表格1")
         if not grid:
             return None
-        edits = [c for c in h.probe("controls", h.spec(MAIN_CAPTION)) if c.get("parent") == grid["hwnd"] and
+        edits = [c for c in h.probe("controls", h.window_arg(MAIN_CAPTION)) if c.get("parent") == grid["hwnd"] and
                  c.get("class", "").lower() == "edit" and c.get("visible")]
         return edits[0]["text"] if edits else None
 
