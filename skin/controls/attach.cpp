@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "skin/controls/canvas.h"
+#include "skin/controls/family_procs.h"
 #include "skin/controls/properties.h"
 #include "skin/skin_object.h"
 #include "platform/gdi_helpers.h"
@@ -126,26 +127,68 @@ void TrackHover(HWND control, Entry& entry, LPARAM lParam) {
 
 bool HasHoverLook(Registered registry) { return FamilyOf(registry) != kFamilyNone; }
 
+using FamilyHandler = bool (*)(const ControlMessage&, LRESULT*);
+
+FamilyHandler HandlerOf(Registered registry) {
+  switch (registry) {
+    case Registered::Button:
+      return &ButtonMessage;
+    case Registered::Edit:
+      return &EditMessage;
+    case Registered::List:
+      return &ListMessage;
+    case Registered::Combo:
+      return &ComboMessage;
+    case Registered::Slider:
+      return &SliderMessage;
+    case Registered::Progress:
+      return &ProgressMessage;
+    case Registered::UpDown:
+      return &UpDownMessage;
+    case Registered::Header:
+      return &HeaderMessage;
+    case Registered::Label:
+      return &LabelMessage;
+    case Registered::Grid:
+      return &GridMessage;
+    case Registered::Container:
+      return &ContainerMessage;
+  }
+  return nullptr;
+}
+
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto it = Entries().find(hwnd);
   if (it == Entries().end()) return DefWindowProcW(hwnd, msg, wParam, lParam);
   Entry& entry = it->second;
   const WNDPROC previous = entry.previous;
+  if (msg != WM_NCDESTROY) {
+    if (FamilyHandler handler = HandlerOf(entry.registry)) {
+      // The family may answer; the entry is looked up again afterwards, since its handler can run code
+      // that attaches or forgets controls.
+      LRESULT result = 0;
+      const ControlMessage m{hwnd, msg, wParam, lParam, entry.owner, entry.index, previous};
+      if (handler(m, &result)) return result;
+      it = Entries().find(hwnd);
+      if (it == Entries().end()) return CallWindowProcW(previous, hwnd, msg, wParam, lParam);
+    }
+  }
+  Entry& current = it->second;
   switch (msg) {
     case WM_MOUSEMOVE:
-      if (HasHoverLook(entry.registry)) TrackHover(hwnd, entry, lParam);
+      if (HasHoverLook(current.registry)) TrackHover(hwnd, current, lParam);
       break;
     case WM_MOUSELEAVE:
-      if (HasHoverLook(entry.registry)) {
-        entry.owner->hot.prevHotControl = 0;
-        RepaintHover(hwnd, entry);
+      if (HasHoverLook(current.registry)) {
+        current.owner->hot.prevHotControl = 0;
+        RepaintHover(hwnd, current);
       }
       break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX:
-      if (entry.registry == Registered::Combo || entry.registry == Registered::Container) {
+      if (current.registry == Registered::Combo || current.registry == Registered::Container) {
         LRESULT brush = 0;
         if (AnswerControlColour(msg, wParam, lParam, &brush)) return brush;
       }

@@ -1,0 +1,10 @@
+#include "skin/controls/family_procs.h"
+
+namespace skin::controls {
+
+// Edit, list and combo boxes keep their own look until their painters draw them.
+bool EditMessage(const ControlMessage&, LRESULT*) { return false; }
+bool ListMessage(const ControlMessage&, LRESULT*) { return false; }
+bool ComboMessage(const ControlMessage&, LRESULT*) { return false; }
+
+}  // namespace skin::controls
