@@ -13,8 +13,18 @@ bool MouseOverWindow(const WindowBox& main, ScreenPoint mouse) {
   return Within(mouse.x, main.left, main.width) && Within(mouse.y, main.top, main.height);
 }
 
-bool MouseInHoverArea(const WindowBox& main, ScreenPoint mouse) {
-  return Within(mouse.x, main.left, kHoverWidth) && Within(mouse.y, main.top, kHoverHeight);
+bool MouseInHoverArea(const WindowBox& main, ScreenPoint mouse, int screenWidth) {
+  if (Within(mouse.x, main.left, kHoverWidth) && Within(mouse.y, main.top, kHoverHeight)) return true;
+  // The strip left on the screen. For a 594 x 360 window it lies inside the fixed area already; a taller
+  // window hidden at the top would otherwise have its whole hover area above the screen.
+  const long long bottom = static_cast<long long>(main.top) + main.height;
+  if (IsHiddenAtTop(main) && Within(mouse.x, main.left, kHoverWidth) && bottom - 1 <= mouse.y &&
+      mouse.y <= bottom)
+    return true;
+  if (IsHiddenAtRight(main, screenWidth) && Within(mouse.x, main.left, kHoverWidth) &&
+      Within(mouse.y, main.top, main.height))
+    return true;
+  return false;
 }
 
 bool ReachesRightEdge(const WindowBox& main, int screenWidth) {
@@ -41,6 +51,7 @@ int LeftAfterSideBarClick(const WindowBox& main, int screenWidth) { return scree
 
 DockingStep EdgeDockingTick(const DockingInput& input) {
   DockingStep step;
+  if (input.mainMaximised) return step;
   WindowBox main = input.main;
   auto moveTo = [&](int left, int top) {
     main.left = left;
@@ -62,7 +73,7 @@ DockingStep EdgeDockingTick(const DockingInput& input) {
   }
 
   // Coming back, judged on the window as leaving left it.
-  if (MouseInHoverArea(main, input.mouse)) {
+  if (MouseInHoverArea(main, input.mouse, input.screenWidth)) {
     if (IsHiddenAtTop(main)) {
       moveTo(main.left, 0);
       step.mainTopmost = Change::kSet;

@@ -15,7 +15,9 @@ inline constexpr int kSideBarHeight = 150;
 inline constexpr int kSideBarOffsetX = -20;
 inline constexpr int kSideBarOffsetY = 120;
 // The area that brings a hidden window back, from its top-left corner. Fixed numbers rather than the
-// window's own size (594 x 360), so the last four columns of the window do not count.
+// window's own size (594 x 360), so the last four columns of the window do not count. A window of another
+// size (the frame lets the user resize it) also comes back from the strip of it that stays on the screen:
+// the top row for as wide as the hover area reaches, the last column for as tall as the window is.
 inline constexpr int kHoverWidth = 590;
 inline constexpr int kHoverHeight = 360;
 
@@ -38,6 +40,8 @@ struct DockingInput {
   bool mainVisible = false;
   ScreenPoint mouse;
   int screenWidth = 0;
+  // A maximised window covers the screen and has nowhere to tuck away: it never docks.
+  bool mainMaximised = false;
 };
 
 enum class Change { kNone, kSet, kClear };

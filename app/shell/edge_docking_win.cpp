@@ -44,6 +44,7 @@ void OnTick(form::Form& main, form::Form& sideBar) {
   DockingInput input;
   input.main = BoxOf(main.Hwnd());
   input.mainVisible = IsWindowVisible(main.Hwnd()) != FALSE;
+  input.mainMaximised = IsZoomed(main.Hwnd()) != FALSE;
   input.mouse = {mouse.x, mouse.y};
   input.screenWidth = ScreenWidth();
 

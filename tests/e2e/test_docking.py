@@ -13,6 +13,7 @@ W, H = 594, 360
 WS_EX_TOPMOST = 0x00000008
 WM_SYSCOMMAND = 0x0112
 SC_CLOSE = 0xF060
+SC_MAXIMIZE = 0xF030
 SIDE_BAR_TEXT = "澜\r\n\r\n汐\r\n\r\n音\r\n\r\n效"
 AWAY = (200, 700)  # a mouse place outside the window wherever these tests put it
 
@@ -144,6 +145,23 @@ class DockingTest(h.ProgramTestCase):
         h.move(SW - 1, 0)
         wait_rect(rect_at(SW - W, 0), "the mouse in the corner")
         wait_side_bar(False, "the side bar to hide")
+
+    def test_a_larger_window_hidden_at_the_top_comes_back_from_the_top_row(self):
+        # 700 x 500: the fixed 590 x 360 hover area of a window hidden at the top lies wholly above the screen.
+        h.place(main_window(), 300, 0, 700, 500)
+        h.move(*AWAY)
+        wait_rect((300, 1 - 500, 1000, 1), "hiding at the top")
+        h.move(300 + 200, 0)
+        wait_rect((300, 0, 1000, 500), "the mouse on the top row")
+
+    def test_a_maximised_window_does_not_dock(self):
+        h.post(MAIN_CAPTION, "", WM_SYSCOMMAND, SC_MAXIMIZE)
+        maximised = h.poll(lambda: (lambda w: w if w and w["rect"][2] - w["rect"][0] >= SW else None)(main_window()),
+                           10, 0.1, "the window to fill the screen's width")
+        h.move(*AWAY)
+        h.move(SW // 2, 790)
+        h.holds(lambda: main_window()["rect"] == maximised["rect"] and not side_bar()["visible"], 1.0, 0.1,
+                "a maximised window staying where it is, the side bar hidden")
 
 
 class SideBarCloseTest(h.ProgramTestCase):

@@ -103,6 +103,84 @@ TEST(EdgeDocking, TimerTick) {
   }
 }
 
+// A window the user resized or maximised. The 594 x 360 window's rules are the table above; a larger one
+// must come back from the strip that stays on the screen, and a maximised one never leaves.
+TEST(EdgeDocking, ResizedAndMaximisedWindowsAreNeverLost) {
+  struct Case {
+    const char* what;
+    WindowBox main;
+    bool maximised;
+    ScreenPoint mouse;
+    bool move;
+    int newLeft, newTop;
+  };
+  const Case cases[] = {
+      {"700 x 500 hidden at the top, mouse on the top row",
+       {300, 1 - 500, 700, 500},
+       false,
+       {300, 0},
+       true,
+       300,
+       0},
+      {"700 x 500 hidden at the top, mouse at L+590 on row 1",
+       {300, 1 - 500, 700, 500},
+       false,
+       {890, 1},
+       true,
+       300,
+       0},
+      {"700 x 500 hidden at the top, mouse beyond the hover width",
+       {300, 1 - 500, 700, 500},
+       false,
+       {891, 0},
+       false,
+       0,
+       0},
+      {"700 x 500 hidden at the top, mouse on row 2", {300, 1 - 500, 700, 500}, false, {300, 2}, false, 0, 0},
+      {"700 x 500 hidden at the right, mouse on the last column at T+500",
+       {kSW - 1, 100, 700, 500},
+       false,
+       {kSW - 1, 600},
+       true,
+       kSW - 700,
+       100},
+      {"700 x 500 hidden at the right, mouse below it",
+       {kSW - 1, 100, 700, 500},
+       false,
+       {kSW - 1, 601},
+       true,
+       kSW - 1,
+       100},
+      {"maximised at the screen's corner, mouse away", {0, 0, kSW, 800}, true, {-100, 900}, false, 0, 0},
+      {"maximised with its borders off the screen, mouse away",
+       {-8, -8, kSW + 16, 816},
+       true,
+       {2000, 2000},
+       false,
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DockingInput input;
+    input.main = c.main;
+    input.mainVisible = true;
+    input.mainMaximised = c.maximised;
+    input.mouse = c.mouse;
+    input.screenWidth = kSW;
+    const DockingStep step = shell::EdgeDockingTick(input);
+    EXPECT_EQ(step.moveMain, c.move);
+    if (c.move) {
+      EXPECT_EQ(step.mainLeft, c.newLeft);
+      EXPECT_EQ(step.mainTop, c.newTop);
+    }
+    if (c.maximised) {
+      EXPECT_EQ(step.sideBarShown, Change::kNone);
+      EXPECT_EQ(step.mainTopmost, Change::kNone);
+    }
+  }
+}
+
 TEST(EdgeDocking, SideBarFollowsOnlyAtTheRightEdge) {
   struct Case {
     int left, top;
