@@ -5,6 +5,7 @@
 #include <tlhelp32.h>
 
 #include <array>
+#include <atomic>
 #include <thread>
 
 #include "app/hotkeys/hotkey_window.h"
@@ -211,6 +212,10 @@ bool LoadMainWindow() {
 void FadeOutAndClose() {
   HWND window = MainWindow().Hwnd();
   if (!window) return;
+  // The program ends once: an exit command given while the window fades (the tray's and the main menu's, or
+  // the same one twice) would start a second fade from full opacity and destroy the window a second time.
+  static std::atomic<bool> started{false};
+  if (started.exchange(true)) return;
   std::thread([window] {
     RunOnTimetable(kFadeOutSteps, kFadeOutDelayMs, [window](int i) {
       SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(255 - i), LWA_ALPHA);

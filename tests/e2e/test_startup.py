@@ -11,6 +11,9 @@ import e2e_extras as x
 import harness as h
 from harness import MAIN_CAPTION
 
+WM_COMMAND = 0x0111
+EXIT_COMMAND = 40005  # "完全退出程序"
+
 # Old "路径.ini" values and the file name each must keep ("" = the slot has no file).
 OLD_PATHS = {
     "1": ("D:\\旧电脑\\音效\\掌声.mp3", "掌声.mp3"),      # another folder, another drive
@@ -154,6 +157,19 @@ class StartupTest(h.ProgramTestCase):
         self.assertIsNotNone(gone, "the window outlived the sampler")
         print(f"\nfade-out: {len(alphas)} samples; opacity below 250 for {gone - fading[0]} ms until the window "
               f"was destroyed; program ended {(time.monotonic() - clicked):.2f} s after the click")
+
+    def test_a_second_exit_command_during_the_fade_is_ignored(self):
+        program = self.start(fade=True)
+        window = h.find_window(MAIN_CAPTION, True)
+        fade = h.watch(hex(window["hwnd"]), 20000, 20)
+        h.post(MAIN_CAPTION, "", WM_COMMAND, EXIT_COMMAND)
+        h.poll(lambda: (lambda w: w is None or (w["alpha"] or 255) < 240)(h.find_window(MAIN_CAPTION)), 10, 0.05,
+               "the fade-out to begin")
+        h.post(MAIN_CAPTION, "", WM_COMMAND, EXIT_COMMAND)
+        self.assertTrue(program.wait(15), "the program did not end after two exit commands")
+        self.assertEqual(program.popen.returncode, 0)
+        alphas = [s["alpha"] for s in fade.result() if s.get("exists") and s.get("alpha") is not None]
+        self.assertEqual(alphas, sorted(alphas, reverse=True), f"a second fade began: {alphas}")
 
     def test_tray_events_and_menu_show_and_hide_the_window(self):
         program = self.start(fade=True)
