@@ -16,6 +16,12 @@ namespace {
 
 constexpr UINT kHoverTime = 1;
 
+// Whether the program is the active application, as the frame procedures last heard it (GUI thread only).
+bool& ApplicationActive() {
+  static bool active = true;
+  return active;
+}
+
 const wchar_t* TooltipFor(int command) {
   switch (command) {
     case kCommandHelp:
@@ -508,9 +514,16 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
       }
       break;
     case WM_ACTIVATEAPP:
-      if (!wParam && skin.onApplicationDeactivated) {
-        Callback handler = skin.onApplicationDeactivated;
-        handler();
+      // Every top-level window of the program hears of the switch, hidden ones too; the application lost
+      // activation once, so its notice runs once.
+      if (wParam) {
+        ApplicationActive() = true;
+      } else if (ApplicationActive()) {
+        ApplicationActive() = false;
+        if (skin.onApplicationDeactivated) {
+          Callback handler = skin.onApplicationDeactivated;
+          handler();
+        }
       }
       break;
     case WM_GETMINMAXINFO: {

@@ -13,6 +13,7 @@
 #include "app/shell/side_bar.h"
 #include "app/shell/skin_choice.h"
 #include "app/shell/tray.h"
+#include "app/shell/working_set_cleanup.h"
 #include "app/songs/song_page.h"
 #include "app/songs/song_page_layout.h"
 #include "app/soundpad/audio_startup.h"
@@ -153,6 +154,7 @@ void OnCreated() {
   shell::ApplySavedSkin();
   MarkStartupStep(L"saved_skin");
   AttachMainWindowSkin(window);
+  shell::ConnectWorkingSetCleanup();
   MarkStartupStep(L"attach_window");
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
