@@ -1,5 +1,6 @@
 #include "app/shell/tray.h"
 
+#include "app/shell/help_commands.h"
 #include "app/soundpad/main_window.h"
 #include "platform/dialogs.h"
 #include "platform/tray_icon.h"
@@ -112,6 +113,8 @@ void ConnectTray(form::Form& main) {
     InstallTray(main);
     return 0;
   });
+  main.OnCommand(kCommandShop, [] { OpenShopPage(); });
+  main.OnCommand(kCommandCustomSoftware, [&main] { ShowCustomSoftwareNotice(main.Hwnd()); });
   main.OnCommand(kCommandShow, [&main] { ShowMainWindow(main); });
   main.OnCommand(kCommandHide, [&main] { SlideAwayAndHide(main); });
   main.OnCommand(kCommandExit, [] { soundpad::FadeOutAndClose(); });

@@ -10,6 +10,7 @@
 
 #include "app/hotkeys/hotkey_window.h"
 #include "app/shell/edge_docking_win.h"
+#include "app/shell/main_menu.h"
 #include "app/shell/side_bar.h"
 #include "app/shell/skin_choice.h"
 #include "app/shell/tray.h"
@@ -122,6 +123,7 @@ void ConnectControlEvents(form::Form& main) {
   ConnectSlotMenu(main);
   songs::ConnectSongPage(main);
   shell::ConnectTray(main);
+  shell::ConnectMainMenu(main);
 }
 
 void OnCreated() {
@@ -155,6 +157,7 @@ void OnCreated() {
   MarkStartupStep(L"saved_skin");
   AttachMainWindowSkin(window);
   shell::ConnectWorkingSetCleanup();
+  shell::AttachMainMenu(main);
   MarkStartupStep(L"attach_window");
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

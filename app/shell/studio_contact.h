@@ -1,0 +1,29 @@
+#pragma once
+// Everything a distributor of the program changes to make it theirs: the studio's shop page, its chat
+// contact and the lines of the custom-software notice. Nothing else in the program names the studio's
+// addresses.
+
+namespace shell::studio {
+
+// The studio's online shop, opened by "音视频设备网", "音频商城" and "旺旺沟通".
+inline constexpr wchar_t kShopUrl[] = L"https://shop.lanxi-studio.example/";
+// A chat with the studio's account in the host's instant-messaging client ("在线联系"). The account
+// number is the distributor's to fill in; 0 opens the client without a contact.
+inline constexpr wchar_t kChatUrl[] = L"tencent://message/?Menu=yes&uin=0";
+
+// The custom-software notice: six lines, each padded with leading spaces so that it looks centred.
+inline constexpr wchar_t kCustomSoftwareCaption[] = L"澜汐  软件科技工作室";
+inline constexpr const wchar_t* kCustomSoftwareLines[6] = {
+    L"                专业音视频软件定制",
+    L"    音效软件 · 声卡调音软件 · 直播伴奏软件 · 录音软件",
+    L"          在线联系：工作室客服（见主界面“在线联系”）",
+    L"            联系电话：请向您的经销商索取",
+    L"            澜汐 软件科技工作室",
+    L"        本软件著作权归澜汐软件科技工作室所有",
+};
+
+// The update notice.
+inline constexpr wchar_t kUpdateCaption[] = L"暂无更新，敬请期待！";
+inline constexpr wchar_t kUpdateText[] = L"当前版本 2026年 v 2.0.0.1";
+
+}  // namespace shell::studio

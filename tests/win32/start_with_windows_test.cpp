@@ -1,0 +1,125 @@
+// Start with Windows: the registry entry is written (or removed) before anything is said or stored, under
+// the machine's "Run" key or, when that is refused, the user's. The two registry roots are redirected to
+// keys of the test's own, and the refused root really refuses: its key's access list lets nobody write.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <sddl.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/shell/run_entry.h"
+#include "app/shell/start_with_windows.h"
+#include "platform/ini_file.h"
+
+namespace {
+
+constexpr wchar_t kTestRoot[] = L"Software\\LanxiRunEntryTest";
+constexpr wchar_t kProgram[] = L"C:\\Program Files\\澜汐音效台\\澜汐音效台.exe";
+
+HKEY CreateKey(HKEY parent, const std::wstring& path) {
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKeyExW(parent, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  return key;
+}
+
+void SetAccess(HKEY key, const wchar_t* sddl) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr));
+  EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd), ERROR_SUCCESS);
+  LocalFree(sd);
+}
+
+std::wstring ValueUnder(HKEY root) {
+  wchar_t data[512] = {};
+  DWORD size = sizeof(data);
+  if (RegGetValueW(root, shell::kRunKey, shell::kRunValueName, RRF_RT_REG_SZ, nullptr, data, &size) !=
+      ERROR_SUCCESS)
+    return L"";
+  return data;
+}
+
+// Both predefined roots point into the test's key while it lives.
+class RedirectedRoots {
+ public:
+  RedirectedRoots(bool machineRefuses, bool machineHasEntry, bool userHasEntry) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, kTestRoot);
+    machine_ = CreateKey(HKEY_CURRENT_USER, std::wstring(kTestRoot) + L"\\machine");
+    user_ = CreateKey(HKEY_CURRENT_USER, std::wstring(kTestRoot) + L"\\user");
+    HKEY machineRun = CreateKey(machine_, shell::kRunKey);
+    HKEY userRun = CreateKey(user_, shell::kRunKey);
+    const std::wstring old = L"\"C:\\old\\澜汐音效台.exe\"";
+    const auto bytes = static_cast<DWORD>((old.size() + 1) * sizeof(wchar_t));
+    if (machineHasEntry)
+      RegSetValueExW(machineRun, shell::kRunValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(old.c_str()), bytes);
+    if (userHasEntry)
+      RegSetValueExW(userRun, shell::kRunValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(old.c_str()), bytes);
+    if (machineRefuses) SetAccess(machineRun, L"D:(A;;KR;;;WD)");  // everyone may read, nobody may write
+    machineRun_ = machineRun;
+    RegCloseKey(userRun);
+    EXPECT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine_), ERROR_SUCCESS);
+    EXPECT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, user_), ERROR_SUCCESS);
+  }
+  ~RedirectedRoots() {
+    RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    SetAccess(machineRun_, L"D:(A;;KA;;;WD)");
+    RegCloseKey(machineRun_);
+    RegCloseKey(machine_);
+    RegCloseKey(user_);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kTestRoot);
+  }
+  HKEY machine() const { return machine_; }
+  HKEY user() const { return user_; }
+
+ private:
+  HKEY machine_ = nullptr, user_ = nullptr, machineRun_ = nullptr;
+};
+
+TEST(StartWithWindows, WritesFirstThenTellsTheTruth) {
+  struct Case {
+    const char* what;
+    bool checked, machineRefuses, machineHasEntry;
+    const wchar_t* caption;
+    const wchar_t* stored;
+    bool machineEntry, userEntry;  // afterwards
+  };
+  const std::wstring quoted = L"\"" + std::wstring(kProgram) + L"\"";
+  const Case cases[] = {
+      {"on, machine key writable", true, false, false, L"开机启动已开启", L"真", true, false},
+      {"on, machine key writable, old entry there", true, false, true, L"开机启动已开启", L"真", true, false},
+      {"on, machine key refused: the user's key", true, true, false, L"开机启动已开启", L"真", false, true},
+      {"on, machine key refused, old entry there", true, true, true, L"开机启动已开启", L"真", true, true},
+      {"off, nothing there", false, false, false, L"开机启动已取消", L"假", false, false},
+      {"off, machine entry removed", false, false, true, L"开机启动已取消", L"假", false, false},
+      {"off, machine entry that may not be removed", false, true, true, L"开机启动未取消", L"真", true, false},
+      {"off, machine key refused but empty", false, true, false, L"开机启动已取消", L"假", false, false},
+  };
+  const std::wstring choiceFile =
+      (std::filesystem::temp_directory_path() / L"lanxi-xzk-test.ini").wstring();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteFileW(choiceFile.c_str());
+    RedirectedRoots roots(c.machineRefuses, c.machineHasEntry, /*userHasEntry=*/!c.checked);
+    const shell::StartWithWindowsOutcome outcome = shell::ApplyStartWithWindows(c.checked, choiceFile, kProgram);
+    EXPECT_EQ(outcome.caption, c.caption);
+    EXPECT_EQ(outcome.stored, c.stored);
+    EXPECT_EQ(platform::IniReadW(choiceFile, L"选择框配置", L"选择框1选择"), c.stored);
+    EXPECT_EQ(shell::ReadStartWithWindows(choiceFile), std::wstring(c.stored) == L"真");
+    const std::wstring machineValue = ValueUnder(roots.machine());
+    const std::wstring userValue = ValueUnder(roots.user());
+    EXPECT_EQ(!machineValue.empty(), c.machineEntry);
+    EXPECT_EQ(!userValue.empty(), c.userEntry);
+    // A fresh entry names the program in quotes.
+    if (c.checked && !c.machineRefuses) EXPECT_EQ(machineValue, quoted);
+    if (c.checked && c.machineRefuses) EXPECT_EQ(userValue, quoted);
+  }
+  DeleteFileW(choiceFile.c_str());
+}
+
+TEST(StartWithWindows, AMissingChoiceFileReadsAsOff) {
+  EXPECT_FALSE(shell::ReadStartWithWindows(L"C:\\no such folder\\xzk.ini"));
+}
+
+}  // namespace
