@@ -39,7 +39,8 @@ RunEntryPlace WriteRunEntry(const std::wstring& programPath) {
 bool RunEntryExists(HKEY root) {
   HKEY key = nullptr;
   if (RegOpenKeyExW(root, kRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
-  const bool exists = RegQueryValueExW(key, kRunValueName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  const bool exists =
+      RegQueryValueExW(key, kRunValueName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
   RegCloseKey(key);
   return exists;
 }

@@ -13,7 +13,8 @@ form::FormSpec SideBarSpec() {
   layout.width = 22;
   layout.height = 150;
   layout.toolWindow = true;
-  layout.controls = {{form::Kind::Button, L"按钮1", 0, 0, 22, 150, kShortNameVertical, L"", 0, {}, BS_MULTILINE}};
+  layout.controls = {
+      {form::Kind::Button, L"按钮1", 0, 0, 22, 150, kShortNameVertical, L"", 0, {}, BS_MULTILINE}};
   return layout;
 }
 

@@ -100,14 +100,15 @@ void OpenStartWithWindowsWindow(HWND owner) {
     skin::Skin().SkinContainer(window.Control(kTab));
     if (ReadStartWithWindows(choiceFile))
       SendMessageW(window.Control(kCheckBox), BM_SETCHECK, BST_CHECKED, 0);
+    // Control events can only be connected once the controls exist.
+    window.OnClick(kConfirm, [choiceFile] {
+      const bool checked = SendMessageW(window.Control(kCheckBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
+      const StartWithWindowsOutcome outcome =
+          ApplyStartWithWindows(checked, choiceFile, soundpad::ProgramDir() + kProgramFile);
+      ShowNotice(window.Hwnd(), outcome.caption, outcome.text);
+      window.Destroy();
+    });
   };
-  window.OnClick(kConfirm, [choiceFile] {
-    const bool checked = SendMessageW(window.Control(kCheckBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    const StartWithWindowsOutcome outcome =
-        ApplyStartWithWindows(checked, choiceFile, soundpad::ProgramDir() + kProgramFile);
-    ShowNotice(window.Hwnd(), outcome.caption, outcome.text);
-    window.Destroy();
-  });
   if (!window.Load(/*hidden=*/true)) return;
   CentreOver(window.Hwnd(), owner);
   ShowWindow(window.Hwnd(), SW_SHOW);

@@ -25,8 +25,8 @@ form::TrayIcon& Icon() {
 }
 
 HICON TrayPicture() {
-  static HICON icon = static_cast<HICON>(
-      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(art::kIconTray), IMAGE_ICON, 64, 64, LR_DEFAULTCOLOR));
+  static HICON icon = static_cast<HICON>(LoadImageW(
+      GetModuleHandleW(nullptr), MAKEINTRESOURCEW(art::kIconTray), IMAGE_ICON, 64, 64, LR_DEFAULTCOLOR));
   return icon;
 }
 
@@ -61,11 +61,11 @@ void ShowTrayMenu(form::Form& main) {
   GetCursorPos(&at);
   // Owned by a hidden window: "显示程序窗口" leaves a covered main window where it is, behind the others.
   form::ShowPopupMenuAside(main.Hwnd(), at,
-                      {{kCommandShop, L"音视频设备网"},
-                       {kCommandCustomSoftware, L"音频软件定制"},
-                       {kCommandShow, L"显示程序窗口"},
-                       {kCommandHide, L"隐藏程序窗口"},
-                       {kCommandExit, L"完全退出程序"}});
+                           {{kCommandShop, L"音视频设备网"},
+                            {kCommandCustomSoftware, L"音频软件定制"},
+                            {kCommandShow, L"显示程序窗口"},
+                            {kCommandHide, L"隐藏程序窗口"},
+                            {kCommandExit, L"完全退出程序"}});
 }
 
 void OnTrayEvent(form::Form& main, LPARAM mouseMessage) {

@@ -52,9 +52,11 @@ class RedirectedRoots {
     const std::wstring old = L"\"C:\\old\\澜汐音效台.exe\"";
     const auto bytes = static_cast<DWORD>((old.size() + 1) * sizeof(wchar_t));
     if (machineHasEntry)
-      RegSetValueExW(machineRun, shell::kRunValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(old.c_str()), bytes);
+      RegSetValueExW(machineRun, shell::kRunValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(old.c_str()),
+                     bytes);
     if (userHasEntry)
-      RegSetValueExW(userRun, shell::kRunValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(old.c_str()), bytes);
+      RegSetValueExW(userRun, shell::kRunValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(old.c_str()),
+                     bytes);
     if (machineRefuses) SetAccess(machineRun, L"D:(A;;KR;;;WD)");  // everyone may read, nobody may write
     machineRun_ = machineRun;
     RegCloseKey(userRun);
@@ -93,16 +95,17 @@ TEST(StartWithWindows, WritesFirstThenTellsTheTruth) {
       {"on, machine key refused, old entry there", true, true, true, L"开机启动已开启", L"真", true, true},
       {"off, nothing there", false, false, false, L"开机启动已取消", L"假", false, false},
       {"off, machine entry removed", false, false, true, L"开机启动已取消", L"假", false, false},
-      {"off, machine entry that may not be removed", false, true, true, L"开机启动未取消", L"真", true, false},
+      {"off, machine entry that may not be removed", false, true, true, L"开机启动未取消", L"真", true,
+       false},
       {"off, machine key refused but empty", false, true, false, L"开机启动已取消", L"假", false, false},
   };
-  const std::wstring choiceFile =
-      (std::filesystem::temp_directory_path() / L"lanxi-xzk-test.ini").wstring();
+  const std::wstring choiceFile = (std::filesystem::temp_directory_path() / L"lanxi-xzk-test.ini").wstring();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DeleteFileW(choiceFile.c_str());
     RedirectedRoots roots(c.machineRefuses, c.machineHasEntry, /*userHasEntry=*/!c.checked);
-    const shell::StartWithWindowsOutcome outcome = shell::ApplyStartWithWindows(c.checked, choiceFile, kProgram);
+    const shell::StartWithWindowsOutcome outcome =
+        shell::ApplyStartWithWindows(c.checked, choiceFile, kProgram);
     EXPECT_EQ(outcome.caption, c.caption);
     EXPECT_EQ(outcome.stored, c.stored);
     EXPECT_EQ(platform::IniReadW(choiceFile, L"选择框配置", L"选择框1选择"), c.stored);

@@ -1,0 +1,138 @@
+"""The main menu "菜单按钮" of the real program, opened by the main-menu caption button with the real mouse:
+its items in order, the start-with-Windows window writing the registry and "xzk.ini" and telling the truth,
+the update notice, and "最小化到托盘" sliding the window away into the tray."""
+
+import os
+import subprocess
+import unittest
+
+import e2e_extras as x
+import harness as h
+from harness import MAIN_CAPTION
+
+MENU_ITEMS = ["设置开机启动", "升级程序版本", "清理系统垃圾", "最小化到托盘", "退出软件程序"]
+STARTUP_CAPTION = "开机启动项设置"
+BM_GETCHECK = 0x00F0
+RUN_KEY = r"HKLM\software\microsoft\windows\CurrentVersion\Run"
+
+
+def checked():
+    return h.send(STARTUP_CAPTION, "选择框1", BM_GETCHECK)["result"]
+
+
+def tooltip_text():
+    rows = h.probe("tooltips")
+    return rows[0]["text"] if rows else None
+
+
+def find_caption_button(tip):
+    """Screen point of the caption button whose tooltip is `tip`, found by moving the real mouse along the
+    caption band from the right: the strip's layout is the frame's, this test only needs the button."""
+    left, top, right, _ = h.find_window(MAIN_CAPTION, True)["rect"]
+    y = top + 10
+    for x_ in range(right - 20, right - 260, -9):
+        h.move(x_, y)
+        try:
+            h.poll(lambda: tooltip_text() == tip, 1.5, 0.1, f"the tooltip {tip!r}")
+            return x_, y
+        except AssertionError:
+            continue
+    raise AssertionError(f"no caption button with the tooltip {tip!r}")
+
+
+def item_rect(menu, texts, text):
+    index = texts.index(text)
+    items = menu.get("items") or []
+    if len(items) == len(texts) and items[index].get("rect"):
+        return items[index]["rect"]
+    left, top, right, bottom = menu["rect"]
+    step = (bottom - top) / len(texts)
+    return [left + 4, int(top + step * index + 3), right - 4, int(top + step * (index + 1) - 3)]
+
+
+class MainMenuTest(h.ProgramTestCase):
+
+    def setUp(self):
+        super().setUp()
+        self.program = self.start(fade=True)
+        self.menu_button = find_caption_button("主菜单")
+
+    def open_menu(self):
+        h.click(*self.menu_button)
+        menu = h.poll(h.menus, 10, 0.2, "the main menu")[0]
+        texts = [i.get("text") for i in menu.get("items") or []]
+        if texts:
+            self.assertEqual(texts, MENU_ITEMS)
+        return menu
+
+    def choose(self, text):
+        h.click_rect(item_rect(self.open_menu(), MENU_ITEMS, text))
+        h.poll(lambda: not h.menus(), 10, 0.2, "the menu to close")
+
+    def run_value(self):
+        out = subprocess.run([os.environ["WINE"], "reg", "query", RUN_KEY, "/v", "lxyt"], capture_output=True, encoding="gbk",
+                             text=True, errors="replace", stdin=subprocess.DEVNULL)
+        line = next((l for l in out.stdout.splitlines() if "lxyt" in l), None)
+        return line.split("REG_SZ", 1)[1].strip() if line and "REG_SZ" in line else None
+
+    def startup_window(self):
+        return h.poll(lambda: h.find_window(STARTUP_CAPTION, True), 10, 0.2, "the start-with-Windows window")
+
+    def test_start_with_windows_writes_the_entry_and_remembers_the_choice(self):
+        self.choose("设置开机启动")
+        window = self.startup_window()
+        self.assertEqual(window["rect"][2] - window["rect"][0], 182)
+        self.assertEqual(window["rect"][3] - window["rect"][1], 83)
+        self.assertEqual(checked(), 0, "a missing xzk.ini reads as off")
+        h.click_rect(h.control("选择框1", STARTUP_CAPTION)["rect"])
+        h.poll(lambda: checked() == 1, 5, 0.1, "the box to be checked")
+        h.click_rect(h.control("按钮1", STARTUP_CAPTION)["rect"])
+        box = x.wait_msgbox("已选中开机启动，下次开机将启动此程序！")
+        self.assertEqual(box["caption"], "开机启动已开启")
+        # Written before the message was shown, in quotes, naming the program folder's fixed file name.
+        program = h.windows_path(os.path.join(self.folder, h.EXE_NAME))
+        self.assertEqual(self.run_value(), f'"{program}"')
+        self.assertEqual(h.ini_value(self.data("xzk.ini"), "选择框配置", "选择框1选择"), "真")
+        x.dismiss_msgbox(box)
+        h.poll(lambda: not h.find_window(STARTUP_CAPTION), 10, 0.2, "the window to go")
+
+        # Opened again: the box is checked; unchecked and confirmed, the entry goes.
+        self.choose("设置开机启动")
+        self.startup_window()
+        self.assertEqual(checked(), 1)
+        h.click_rect(h.control("选择框1", STARTUP_CAPTION)["rect"])
+        h.poll(lambda: checked() == 0, 5, 0.1, "the box to be cleared")
+        h.click_rect(h.control("按钮1", STARTUP_CAPTION)["rect"])
+        box = x.wait_msgbox("已取消开机启动，下次开机将不在启动此程序！")
+        self.assertEqual(box["caption"], "开机启动已取消")
+        self.assertIsNone(self.run_value())
+        self.assertEqual(h.ini_value(self.data("xzk.ini"), "选择框配置", "选择框1选择"), "假")
+        x.dismiss_msgbox(box)
+
+    def test_update_notice_and_slide_to_the_tray(self):
+        self.choose("升级程序版本")
+        box = x.wait_msgbox("当前版本 2026年 v 2.0.0.1")
+        self.assertEqual(box["caption"], "暂无更新，敬请期待！")
+        x.dismiss_msgbox(box)
+        # "清理系统垃圾" runs "data\qllj.bat" without waiting for it; without the file it does nothing visible.
+        batch, marker = self.data("qllj.bat"), self.data("ran.txt")
+        with open(batch, "wb") as f:
+            f.write(b'@echo off\r\necho ran> "%~dp0ran.txt"\r\n')
+        self.choose("清理系统垃圾")
+        h.poll(lambda: os.path.exists(marker), 20, 0.2, "the batch file to run")
+        os.remove(batch)
+        h.poll(lambda: not [w for w in h.windows() if w["class"] == "WineConsoleClass" and w["visible"]], 20, 0.2,
+               "the batch file's window to close")
+        h.focus(h.find_window(MAIN_CAPTION, True))
+        self.choose("清理系统垃圾")
+        h.holds(lambda: not h.msgboxes() and h.find_window(MAIN_CAPTION, True), 1.0, 0.1,
+                "nothing shown for a missing batch file")
+        self.choose("最小化到托盘")
+        gone = h.poll(lambda: (lambda w: w if w and not w["visible"] else None)(h.find_window(MAIN_CAPTION)), 10,
+                      0.1, "the window to hide")
+        self.assertEqual(gone["rect"][:2], [400 + 255, 220 + 255], "slid away down and right")
+        self.assertTrue(self.program.alive())
+
+
+if __name__ == "__main__":
+    unittest.main()
