@@ -134,5 +134,65 @@ class MainMenuTest(h.ProgramTestCase):
         self.assertTrue(self.program.alive())
 
 
+class LinksTest(h.ProgramTestCase):
+    """The contact buttons and the tray's shop item hand their address to the system's handler for its scheme.
+    The test registers a handler of its own (a batch file that writes what it was given) in the prefix's
+    classes, so the address is read back from a file instead of a browser; the prefix's own handlers are put
+    back afterwards."""
+
+    SCHEMES = ("https", "tencent")
+
+    def setUp(self):
+        super().setUp()
+        self.received = os.path.join(self.work, "received.txt")
+        handler = os.path.join(self.work, "handler.bat")
+        with open(handler, "wb") as f:
+            # %1 keeps its quotes, so an "&" in the address stays text.
+            f.write(b'@echo off\r\necho %1>> "' + h.windows_path(self.received).encode("gbk") + b'"\r\n')
+        self.saved = {scheme: self.command_of(scheme) for scheme in self.SCHEMES}
+        for scheme in self.SCHEMES:
+            self.addCleanup(self.put_back, scheme)
+            self.reg("add", rf"HKCR\{scheme}", "/v", "URL Protocol", "/d", "", "/f")
+            self.reg("add", rf"HKCR\{scheme}\shell\open\command", "/ve", "/d", f'"{h.windows_path(handler)}" "%1"',
+                     "/f")
+        self.start(fade=True)
+
+    def reg(self, *args):
+        return subprocess.run([os.environ["WINE"], "reg", *args], capture_output=True, encoding="gbk",
+                              errors="replace", stdin=subprocess.DEVNULL).stdout
+
+    def command_of(self, scheme):
+        out = self.reg("query", rf"HKCR\{scheme}\shell\open\command", "/ve")
+        line = next((l for l in out.splitlines() if "REG_SZ" in l), None)
+        return line.split("REG_SZ", 1)[1].strip() if line else None
+
+    def put_back(self, scheme):
+        if self.saved[scheme] is None:
+            self.reg("delete", rf"HKCR\{scheme}", "/f")
+        else:
+            self.reg("add", rf"HKCR\{scheme}\shell\open\command", "/ve", "/d", self.saved[scheme], "/f")
+
+    def lines(self):
+        try:
+            with open(self.received, encoding="gbk", errors="replace") as f:
+                return [l.strip().strip('"') for l in f if l.strip()]
+        except FileNotFoundError:
+            return []
+
+    def test_contact_buttons_and_the_tray_item_open_their_addresses(self):
+        steps = [("淘宝", "https://"), ("旺旺", "https://"), ("QQ", "tencent://")]
+        for n, (button, scheme) in enumerate(steps, 1):
+            h.click_rect(h.control(button)["rect"])
+            got = h.poll(lambda: self.lines() if len(self.lines()) >= n else None, 20, 0.2, f"the address of {button}")
+            self.assertTrue(got[n - 1].startswith(scheme), f"{button} opened {got[n - 1]!r}")
+        shop = self.lines()[0]
+        self.assertEqual(self.lines()[1], shop, "音频商城 and 旺旺沟通 open the same shop page")
+        h.click_tray(button=3)
+        menu = h.poll(h.menus, 10, 0.2, "the tray menu")[0]
+        h.click_rect(item_rect(menu, h.TRAY_MENU_ITEMS, "音视频设备网"))
+        got = h.poll(lambda: self.lines() if len(self.lines()) >= 4 else None, 20, 0.2, "the tray item's address")
+        self.assertEqual(got[3], shop)
+
+
 if __name__ == "__main__":
     unittest.main()
