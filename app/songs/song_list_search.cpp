@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/songs/song_search.h"
-#include "platform/text_encoding.h"
 
 namespace songs {
 namespace {
@@ -48,16 +47,11 @@ std::wstring ListItemText(HWND list, int index) {
   return text;
 }
 
-void ApplySearchToList(HWND list, std::string_view gbkSearch) {
+void ApplySearchToList(HWND list, const std::vector<std::string>& gbkLines, std::string_view gbkSearch) {
   int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
   if (count <= 0) return;
-  std::vector<bool> wanted(static_cast<size_t>(count), false);
-  if (!gbkSearch.empty()) {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) lines.push_back(platform::ToGbk(ListItemText(list, i)));
-    wanted = SearchSelection(lines, gbkSearch);
-  }
+  std::vector<bool> wanted = SearchSelection(gbkLines, gbkSearch);
+  wanted.resize(static_cast<size_t>(count), false);
   const std::vector<bool> current = CurrentSelection(list, count);
   int lastMatch = -1;
   bool changed = false;
