@@ -8,6 +8,10 @@
 namespace songs {
 namespace {
 
+// Asking whether input waits costs a round trip to the window system, many times the cost of adding an
+// item, so it is asked at most once per period: still far quicker than a user can notice.
+constexpr ULONGLONG kInputCheckPeriodMs = 15;
+
 int ItemCount(HWND listBox) { return static_cast<int>(SendMessageW(listBox, LB_GETCOUNT, 0, 0)); }
 
 bool AppendItem(HWND listBox, const std::string& gbkLine) {
@@ -34,11 +38,13 @@ void ShowNewLines(HWND listBox, const SongList& list, bool yieldToInput) {
   SendMessageW(listBox, WM_SETREDRAW, FALSE, 0);
   // The line to show next is read again after every yield: input handled meanwhile may have added or
   // deleted lines (a deletion only ever touches items already shown, so both stay in step).
+  ULONGLONG lastInputCheck = GetTickCount64();
   while (shown >= 0 && static_cast<std::size_t>(shown) < list.Size()) {
     // An item that cannot be added (out of memory) ends the filling rather than being tried forever.
     if (!AppendItem(listBox, list.Lines()[static_cast<std::size_t>(shown)])) break;
-    if (yieldToInput) {
+    if (yieldToInput && GetTickCount64() - lastInputCheck >= kInputCheckPeriodMs) {
       form::YieldToPendingInput();
+      lastInputCheck = GetTickCount64();
       if (!IsWindow(listBox)) return;  // the window went away meanwhile (the program is ending)
     }
     shown = ItemCount(listBox);

@@ -18,6 +18,8 @@
 #include "app/songs/song_file.h"
 #include "app/songs/song_page.h"
 #include "app/songs/song_page_layout.h"
+#include "app/songs/song_list_search.h"
+#include "app/songs/song_search.h"
 #include "app/soundpad/program_folder.h"
 #include "platform/file_access.h"
 #include "platform/form.h"
@@ -173,6 +175,28 @@ void TimeKeystroke(form::Form& page, const std::wstring& search, const char* lab
       total.Median() <= 16.0 ? "" : "  [over 16 ms]");
 }
 
+// The matching alone, on the same lines, to tell it from the list box's share of a keystroke.
+void TimeMatching(HWND list, const std::wstring& search, const char* label, int rounds) {
+  std::string bytes;
+  if (platform::ReadWholeFile(SongFilePath(), 64u << 20, bytes) != platform::FileReadStatus::kRead) return;
+  const std::vector<std::string> lines = songs::ParseSongFile(bytes);
+  const std::string gbkSearch = platform::ToGbk(search);
+  Figures match, apply;
+  for (int r = 0; r < rounds; ++r) {
+    LARGE_INTEGER t0 = Now();
+    const std::vector<bool> selected = songs::SearchSelection(lines, gbkSearch);
+    LARGE_INTEGER t1 = Now();
+    match.Add(Milliseconds(t0, t1));
+    songs::ApplySearchToList(list, lines, "");
+    LARGE_INTEGER t2 = Now();
+    songs::ApplySearchToList(list, lines, gbkSearch);
+    LARGE_INTEGER t3 = Now();
+    apply.Add(Milliseconds(t2, t3));
+  }
+  std::printf("  search %-9s: matching %6.2f ms, matching and selecting in the list box %6.2f ms (medians)\n",
+              label, match.Median(), apply.Median());
+}
+
 void TimeKeystrokes(form::Form& page, int rounds) {
   struct Search {
     const wchar_t* text;
@@ -181,6 +205,7 @@ void TimeKeystrokes(form::Form& page, int rounds) {
   static const Search kSearches[] = {{L"q", "q"}, {L"qh", "qh"},   {L"qhc", "qhc"},
                                      {L"C", "C"}, {L"520", "520"}, {L"青花", "青花(GBK)"}};
   for (const Search& search : kSearches) TimeKeystroke(page, search.text, search.label, rounds);
+  for (const Search& search : kSearches) TimeMatching(page.Control(songs::name::kSongList), search.text, search.label, rounds);
 }
 
 bool WriteSongFile(size_t lines) {
