@@ -16,8 +16,8 @@
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/grid_control.h"
-#include "platform/text_encoding.h"
 #include "platform/file_access.h"
+#include "platform/text_encoding.h"
 
 namespace songs {
 namespace {
@@ -129,11 +129,13 @@ void SetUpKeyChart(form::Form& main) {
   for (int column = 1; column < kKeyChartColumns; ++column) grid->SetCellText(0, column, kKeyChartColumnTitles[column - 1]);
   auto store = std::make_shared<KeyChartStore>(platform::ToGbk(KeyChartPath()));
   LoadKeyChart(*grid, *store);
-  HWND owner = main.Hwnd();
-  grid->OnCellEdited([grid, store, owner](int, int) {
-    // Each edit is written at once; one that could not be is said so, like a failed song list save.
+  grid->OnCellEdited([grid, store, &main](int, int) {
+    // Each edit is written at once; one that could not be is said so, like a failed song list save. The
+    // message waits for the grid to finish ending the edit (an edit can also end while the grid goes away).
     if (!SaveKeyChart(*grid, *store)) {
-      form::ShowMessage(owner, kKeyChartSaveFailedMessage, kSavedCaption, MB_ICONERROR);
+      main.Post([&main] {
+        form::ShowMessage(main.Hwnd(), kKeyChartSaveFailedMessage, kSavedCaption, MB_ICONERROR);
+      });
     }
   });
 }
