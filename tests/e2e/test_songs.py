@@ -166,16 +166,18 @@ class KeyChartCase(SongPageCase):
                  c.get("class", "").lower() == "edit" and c.get("visible")]
         return edits[0]["text"] if edits else None
 
-    def edit_cell(self, row, column):
+    def edit_cell(self, row, column, text=None):
+        text = text or self.TEXT
         h.click(*self.cell_point(row, column))
-        if not x.type_into(self.editor_text, self.TEXT, clear=False):
-            self.fail(f"typing into the key chart did not give {self.TEXT!r} (editor shows {self.editor_text()!r})")
+        if not x.type_into(self.editor_text, text, clear=False):
+            self.fail(f"typing into the key chart did not give {text!r} (editor shows {self.editor_text()!r})")
         h.key("Return")
         h.poll(lambda: self.editor_text() is None, 5, 0.1, "the edit to end")
 
-    def type_into_cell(self, row, column):
-        self.edit_cell(row, column)
-        encoded = self.TEXT.encode("gbk")
+    def type_into_cell(self, row, column, text=None):
+        text = text or self.TEXT
+        self.edit_cell(row, column, text)
+        encoded = text.encode("gbk")
         h.poll(lambda: os.path.exists(self.data("gjbg.ini")) and
                b"%d:%s\r\n" % (len(encoded), encoded) in x.read_bytes(self.data("gjbg.ini")), 10, 0.1,
                "the edited cell in gjbg.ini")
@@ -211,7 +213,7 @@ class KeyChartBackupTest(KeyChartCase):
         self.start()
         self.open_song_page()
         self.assertEqual(x.read_bytes(self.data("gjbg.ini")), self.DAMAGED, "loading alone changes nothing")
-        self.type_into_cell(2, 2)
+        self.type_into_cell(2, 2, "Ye Qu")
         self.assertEqual(x.read_bytes(self.data("gjbg.ini.bak")), self.DAMAGED)
 
     def test_a_chart_that_cannot_be_kept_is_not_overwritten_and_the_failure_is_shown(self):
@@ -219,7 +221,7 @@ class KeyChartBackupTest(KeyChartCase):
         os.mkdir(self.data("gjbg.ini"))
         self.start()
         self.open_song_page()
-        self.edit_cell(2, 2)
+        self.edit_cell(2, 2, "C major")
         box = x.wait_msgbox("保存失败：基调表文件无法写入，表格仍在程序中，请检查后再修改。")
         self.assertEqual(box["caption"], "保存基调")
         self.assertTrue(os.path.isdir(self.data("gjbg.ini")))
