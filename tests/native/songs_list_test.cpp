@@ -123,16 +123,21 @@ TEST_F(SongListFiles, SaveWritesTheListAsItWasWhenTheSaveBegan) {
   EXPECT_EQ(list.Lines(), Lines{"x"});
 }
 
-TEST_F(SongListFiles, EmptyListWritesAnEmptyFileAndAFailedWriteKeepsTheOldFile) {
+TEST_F(SongListFiles, EmptyListWritesAnEmptyFileAndAMissingFolderFailsTheSave) {
   WriteFile(path_, "old\r\n");
   songs::SongList list;
   ASSERT_TRUE(songs::SongFileSnapshot(list).WriteTo(path_));
   EXPECT_EQ(ReadFile(path_), "");
 
-  WriteFile(path_, "old\r\n");
   list.Append("new");
   EXPECT_FALSE(songs::SongFileSnapshot(list).WriteTo(folder_ + "/missing/dat.txt"));
+}
+
+TEST_F(SongListFiles, AReadOnlyFolderGivesAFailedSaveAndKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
+  WriteFile(path_, "old\r\n");
+  songs::SongList list;
+  list.Append("new");
   chmod(folder_.c_str(), 0500);
   EXPECT_FALSE(songs::SongFileSnapshot(list).WriteTo(path_));
   chmod(folder_.c_str(), 0700);
