@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/songs/key_chart_file.h"
-#include "platform/file_access.h"
-#include "platform/text_encoding.h"
 #include "platform/gdi_helpers.h"
 
 namespace platform {
@@ -19,8 +16,6 @@ constexpr UINT_PTR kEditorSubclassId = 1;
 constexpr int kEditorControlId = 1;
 // Text keeps this distance from the cell's left and right edges.
 constexpr int kTextPadding = 3;
-// A file larger than this is not a key chart file; reading stops before reserving memory for it.
-constexpr std::size_t kMaxGridFileBytes = 16 * 1024 * 1024;
 constexpr int kWheelRows = 3;
 
 HINSTANCE ModuleInstance() { return GetModuleHandleW(nullptr); }
@@ -221,8 +216,8 @@ LRESULT CALLBACK GridControl::EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
 }
 
 void GridControl::SetDimensions(int rows, int columns) {
-  rows = std::clamp(rows, 0, static_cast<int>(songs::kMaxGridRows));
-  columns = std::clamp(columns, 0, static_cast<int>(songs::kMaxGridColumns));
+  rows = std::clamp(rows, 0, kMaxRows);
+  columns = std::clamp(columns, 0, kMaxColumns);
   if (editing_ && (editRow_ >= rows || editColumn_ >= columns)) EndEdit(false);
   cells_.resize(static_cast<size_t>(rows));
   for (auto& row : cells_) row.resize(static_cast<size_t>(columns));
@@ -282,35 +277,20 @@ void GridControl::MoveCurrent(int rowStep, int columnStep) {
   SetCurrentCell(row, column);
 }
 
-bool GridControl::SaveToFile(const std::wstring& path) const {
-  songs::Grid grid;
-  grid.reserve(cells_.size());
-  for (const auto& row : cells_) {
-    auto& bytesRow = grid.emplace_back();
-    bytesRow.reserve(row.size());
-    for (const auto& cell : row) bytesRow.push_back(ToGbk(cell));
-  }
-  // Replaced whole through a temporary file, so that a crash while saving never leaves half a chart.
-  return ReplaceWholeFile(ToGbk(path), songs::SerializeGrid(grid));
-}
+GridControl::Cells GridControl::AllCells() const { return cells_; }
 
-bool GridControl::LoadFromFile(const std::wstring& path) {
-  std::string bytes;
-  if (ReadWholeFile(ToGbk(path), kMaxGridFileBytes, bytes) != FileReadStatus::kRead) return false;
-  const std::optional<songs::Grid> grid = songs::ParseGrid(bytes);
-  if (!grid) return false;
-  const int rows = static_cast<int>(grid->size());
-  const int columns = rows > 0 ? static_cast<int>(grid->front().size()) : 0;
+void GridControl::SetAllCells(const Cells& cells) {
   if (editing_) EndEdit(false);
-  SetDimensions(rows, columns);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      cells_[static_cast<size_t>(r)][static_cast<size_t>(c)] =
-          FromGbk((*grid)[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+  std::size_t columns = 0;
+  for (const auto& row : cells) columns = std::max(columns, row.size());
+  SetDimensions(static_cast<int>(std::min<std::size_t>(cells.size(), kMaxRows)),
+                static_cast<int>(std::min<std::size_t>(columns, kMaxColumns)));
+  for (std::size_t r = 0; r < cells_.size(); ++r) {
+    for (std::size_t c = 0; c < cells_[r].size(); ++c) {
+      cells_[r][c] = c < cells[r].size() ? cells[r][c] : std::wstring();
     }
   }
   InvalidateRect(hwnd_, nullptr, FALSE);
-  return true;
 }
 
 int GridControl::TitleColumnWidth() const { return ColumnCount() > 0 ? columnWidths_[0] : 0; }

@@ -1,7 +1,7 @@
 #pragma once
 // "LanxiGrid": a small table of text cells with one fixed title row and one fixed title column, scroll bars
 // when the cells do not fit, a current cell moved by mouse and arrow keys, and editing in place. The song
-// page's key chart is one; its cells are kept in a file through SaveToFile / LoadFromFile.
+// page's key chart is one; its owner keeps the cells in a file of its own through AllCells / SetAllCells.
 //
 // Painting: the whole client area is drawn into an off-screen picture and copied in one go. WM_PAINT always
 // draws onto the window itself (through BeginPaint, whatever wParam holds), so a skin layer that subclasses
@@ -25,6 +25,12 @@ class GridControl {
   static constexpr int kRowHeight = 22;
   static constexpr int kDefaultRows = 2;
   static constexpr int kDefaultColumns = 2;
+  // Bounds on the dimensions, far above any chart a user keeps.
+  static constexpr int kMaxRows = 4096;
+  static constexpr int kMaxColumns = 256;
+
+  // Every cell's text, row by row, the title row and column included.
+  using Cells = std::vector<std::vector<std::wstring>>;
 
   // Creates a visible child grid of kDefaultRows x kDefaultColumns empty cells. The object lives as long as
   // its window: it is deleted when the window is destroyed. Null when the window cannot be created.
@@ -38,8 +44,8 @@ class GridControl {
   HWND Hwnd() const { return hwnd_; }
 
   // Rows and columns including the title row and column. Texts of cells that stay inside keep their text;
-  // new cells are empty and new columns kDefaultColumnWidth wide. Counts are capped at the bounds of the
-  // save file (songs::kMaxGridRows, songs::kMaxGridColumns).
+  // new cells are empty and new columns kDefaultColumnWidth wide. Counts are capped at kMaxRows and
+  // kMaxColumns.
   void SetDimensions(int rows, int columns);
   int RowCount() const { return static_cast<int>(cells_.size()); }
   int ColumnCount() const { return static_cast<int>(columnWidths_.size()); }
@@ -60,13 +66,11 @@ class GridControl {
   // The in-place edit box while a cell is being edited, else null.
   HWND Editor() const { return editing_ ? editor_ : nullptr; }
 
-  // Every cell's text as GBK (code page 936), in the key chart file format, written to a temporary file in
-  // the same folder that then replaces `path`. False when it could not be written. The path goes through
-  // the GBK file layer like every settings path, so a path with characters outside GBK is not found.
-  bool SaveToFile(const std::wstring& path) const;
-  // Replaces the grid's dimensions and every cell's text with what `path` holds. A missing, cut short or
-  // damaged file changes nothing and gives false. Column widths stay as they are.
-  bool LoadFromFile(const std::wstring& path);
+  Cells AllCells() const;
+  // Replaces the dimensions (rows of `cells`, columns of its longest row, both capped) and every cell's text
+  // (empty where a row is short); ends an edit in progress without keeping it. Column widths stay as they
+  // are. Never raises the cell-edited event.
+  void SetAllCells(const Cells& cells);
 
   // Raised after the user has changed a cell's text by editing it in place (not when editing ends with the
   // text unchanged, nor when the program sets texts), with the cell's row and column.

@@ -22,15 +22,58 @@ ROW_LENGTH = LAST_TRAIL - FIRST_TRAIL + 1
 GB2312_CHINESE_CHARACTERS = 6763
 NO_READING = "_"
 
-# Characters read differently from kMandarin in the titles a singer types:
+# Characters read differently from kMandarin in the titles a singer types and in ordinary text:
 # 长 as in 长城/长江/长亭 (kMandarin: zhǎng), 调 as in 调音, so that a key written 大调 gives dt
-# (kMandarin: diào), 泊 as in 漂泊 (kMandarin: pō), 蹒 as in 蹒跚 (kMandarin gives a rare reading).
+# (kMandarin: diào), 泊 as in 漂泊 (kMandarin: pō), 蹒 as in 蹒跚 (kMandarin gives a rare reading), and the
+# level-1 characters below whose kMandarin reading is a rare one.
 OVERRIDES = {
     "长": "cháng",
     "调": "tiáo",
     "泊": "bó",
     "蹒": "pán",
+    "咳": "ké",  # 咳嗽 (kMandarin: hāi)
+    "傀": "kuǐ",  # 傀儡 (kMandarin: guī)
+    "埔": "pǔ",  # 黄埔 (kMandarin: bù)
+    "茄": "qié",  # 茄子 (kMandarin: jiā)
+    "炔": "quē",  # 乙炔 (kMandarin: guì, a surname)
+    "吁": "yù",  # 呼吁 (kMandarin: xū)
+    "辗": "zhǎn",  # 辗转 (kMandarin: niǎn)
+    "椎": "zhuī",  # 脊椎 (kMandarin: chuí)
 }
+
+# GB2312 level 1 (0xB0A1..0xD7F9) is ordered by each character's most common reading: these are the codes at
+# which each initial letter begins. A level-1 character whose letter differs from that of its place has been
+# looked at one by one; those listed here keep a reading other than their place's, because it is the one met
+# in song titles and ordinary text. Any other difference stops the generator until it has been reviewed.
+LEVEL_ONE_END = 0xD7F9
+LEVEL_ONE_LETTER_STARTS = [
+    ("a", 0xB0A1), ("b", 0xB0C5), ("c", 0xB2C1), ("d", 0xB4EE), ("e", 0xB6EA), ("f", 0xB7A2), ("g", 0xB8C1),
+    ("h", 0xB9FE), ("j", 0xBBF7), ("k", 0xBFA6), ("l", 0xC0AC), ("m", 0xC2E8), ("n", 0xC4C3), ("o", 0xC5B6),
+    ("p", 0xC5BE), ("q", 0xC6DA), ("r", 0xC8BB), ("s", 0xC8F6), ("t", 0xCBFA), ("w", 0xCDDA), ("x", 0xCEF4),
+    ("y", 0xD1B9), ("z", 0xD4D1),
+]
+KEPT_AGAINST_PLACE = {
+    "辟": "pì: 开辟, 精辟, 辟谣 (place: bì, 复辟)",
+    "匙": "shi: 钥匙 (place: chí, 汤匙)",
+    "调": "tiáo: 大调 gives dt (place: diào)",
+    "脯": "pú: 胸脯 (place: fǔ, 果脯)",
+    "蛤": "há: 蛤蟆 (place: gé, 蛤蜊)",
+    "槛": "kǎn: 门槛 (place: jiàn, 栏槛)",
+    "咯": "gē: 咯咯 (place: kǎ, 咯血)",
+    "伺": "cì: 伺候 (place: sì, 伺机)",
+    "厦": "shà: 大厦 (place: xià, 厦门)",
+    "畜": "chù: 牲畜, 畜生 (place: xù, 畜牧)",
+    "曾": "céng: 曾经 (place: zēng, a surname)",
+    "轧": "yà: 轧马路, 碾轧 (place: zhá, 轧钢)",
+}
+
+
+def place_letter(code):
+    letter = None
+    for start_letter, start in LEVEL_ONE_LETTER_STARTS:
+        if code >= start:
+            letter = start_letter
+    return letter
 
 
 def load_readings(path):
@@ -64,6 +107,7 @@ def initial_letter(reading):
 def build_rows(readings):
     rows = []
     count = 0
+    unreviewed = []
     for lead in range(FIRST_LEAD, LAST_LEAD + 1):
         row = []
         for trail in range(FIRST_TRAIL, LAST_TRAIL + 1):
@@ -74,9 +118,16 @@ def build_rows(readings):
                 continue
             if char not in readings:
                 raise SystemExit(f"no reading for {char} (U+{ord(char):04X}, GB2312 {lead:02X}{trail:02X})")
-            row.append(initial_letter(readings[char]))
+            letter = initial_letter(readings[char])
+            code = lead << 8 | trail
+            if code <= LEVEL_ONE_END and letter != place_letter(code) and char not in KEPT_AGAINST_PLACE:
+                unreviewed.append(f"{char} {code:04X} {readings[char]} (place: {place_letter(code)})")
+            row.append(letter)
             count += 1
         rows.append("".join(row))
+    if unreviewed:
+        raise SystemExit("level-1 characters whose letter differs from their place, not yet reviewed:\n" +
+                         "\n".join(unreviewed))
     if count != GB2312_CHINESE_CHARACTERS:
         raise SystemExit(f"expected {GB2312_CHINESE_CHARACTERS} characters, found {count}")
     return rows

@@ -7,6 +7,12 @@ namespace songs {
 
 std::string Initials(std::string_view gbkLine) {
   std::string initials;
+  InitialsInto(gbkLine, initials);
+  return initials;
+}
+
+void InitialsInto(std::string_view gbkLine, std::string& initials) {
+  initials.clear();
   initials.reserve(gbkLine.size());
   for (std::size_t p = 0; p < gbkLine.size();) {
     const std::size_t length = SongCharLength(gbkLine, p);
@@ -20,7 +26,6 @@ std::string Initials(std::string_view gbkLine) {
     }
     p += length;
   }
-  return initials;
 }
 
 }  // namespace songs

@@ -9,5 +9,7 @@ namespace songs {
 // letter; any other two-byte character (symbols, full-width letters, characters outside GB2312) and a lone
 // last byte are kept unchanged. Input and result are GBK bytes.
 std::string Initials(std::string_view gbkLine);
+// The same into `initials`, whose earlier content is replaced: a search over many lines reuses one buffer.
+void InitialsInto(std::string_view gbkLine, std::string& initials);
 
 }  // namespace songs

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/songs/song_search.h"
-#include "platform/text_encoding.h"
 
 namespace songs {
 namespace {
@@ -34,11 +33,23 @@ void SetRun(HWND list, int first, int last, bool select) {
   for (int i = first; i <= last; ++i) SendMessageW(list, LB_SETSEL, select, i);
 }
 
+// The number of stretches of neighbours whose state must change to go from `from` to `wanted`; with
+// from == wanted, the number of stretches of selected items (what selecting them from nothing takes).
+std::size_t Runs(const std::vector<bool>& wanted, const std::vector<bool>& from) {
+  std::size_t runs = 0;
+  const bool fromNothing = &wanted == &from;
+  bool inRun = false;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const bool change = fromNothing ? wanted[i] : wanted[i] != from[i];
+    // A stretch continues while the change stays the same kind (all selecting or all deselecting).
+    if (change && (!inRun || wanted[i] != wanted[i - 1])) ++runs;
+    inRun = change;
+  }
+  return runs;
+}
+
 }  // namespace
 
-// Every keystroke recomputes the selection from scratch: the search keeps no index. Only the items whose
-// state differs are changed, which ends in the same selection as clearing everything and selecting the
-// matches.
 std::wstring ListItemText(HWND list, int index) {
   LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
   if (length < 0) return {};
@@ -48,37 +59,38 @@ std::wstring ListItemText(HWND list, int index) {
   return text;
 }
 
-void ApplySearchToList(HWND list, std::string_view gbkSearch) {
+// Every keystroke recomputes the selection from scratch: the search keeps no index. Only the items whose
+// state differs are changed, which ends in the same selection as clearing everything and selecting the
+// matches. Redrawing stays on: a list box repaints only the changed items that are in view, whereas turning
+// redrawing off and on again makes it rebuild its scroll bar and repaint everything, which costs more than
+// the whole search on a long list. A keystroke that changes nothing sends no changes at all.
+void ApplySearchToList(HWND list, const std::vector<std::string>& gbkLines, std::string_view gbkSearch) {
   int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
   if (count <= 0) return;
-  std::vector<bool> wanted(static_cast<size_t>(count), false);
-  if (!gbkSearch.empty()) {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) lines.push_back(platform::ToGbk(ListItemText(list, i)));
-    wanted = SearchSelection(lines, gbkSearch);
+  std::vector<bool> wanted = SearchSelection(gbkLines, gbkSearch);
+  wanted.resize(static_cast<size_t>(count), false);
+  std::vector<bool> current = CurrentSelection(list, count);
+  // One message changes a stretch of neighbours; when starting from nothing selected takes fewer messages
+  // (a search that drops many scattered matches), everything is deselected at once first.
+  if (Runs(wanted, wanted) + 1 < Runs(wanted, current)) {
+    SendMessageW(list, LB_SETSEL, FALSE, -1);
+    current.assign(current.size(), false);
   }
-  const std::vector<bool> current = CurrentSelection(list, count);
   int lastMatch = -1;
-  bool changed = false;
-  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   for (int i = 0; i < count;) {
     const bool select = wanted[static_cast<size_t>(i)];
-    int end = i;
-    while (end + 1 < count && wanted[static_cast<size_t>(end + 1)] == select) ++end;
-    if (select) lastMatch = end;
-    // Within a run of equal wanted state, change the stretches that differ from the current state.
-    for (int j = i; j <= end;) {
-      if (current[static_cast<size_t>(j)] == select) {
-        ++j;
-        continue;
-      }
-      int stretchEnd = j;
-      while (stretchEnd + 1 <= end && current[static_cast<size_t>(stretchEnd + 1)] != select) ++stretchEnd;
-      SetRun(list, j, stretchEnd, select);
-      changed = true;
-      j = stretchEnd + 1;
+    if (select) lastMatch = i;
+    if (current[static_cast<size_t>(i)] == select) {
+      ++i;
+      continue;
     }
+    int end = i;
+    while (end + 1 < count && wanted[static_cast<size_t>(end + 1)] == select &&
+           current[static_cast<size_t>(end + 1)] != select) {
+      ++end;
+    }
+    if (select) lastMatch = end;
+    SetRun(list, i, end, select);
     i = end + 1;
   }
   // Selecting a match makes it the anchor and the caret and scrolls it into view; the last match keeps
@@ -86,10 +98,7 @@ void ApplySearchToList(HWND list, std::string_view gbkSearch) {
   if (lastMatch >= 0) {
     SendMessageW(list, LB_SETANCHORINDEX, lastMatch, 0);
     SendMessageW(list, LB_SETCARETINDEX, lastMatch, FALSE);
-    changed = true;
   }
-  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-  if (changed) InvalidateRect(list, nullptr, TRUE);
 }
 
 }  // namespace songs

@@ -2,9 +2,13 @@
 
 #include <shellapi.h>
 
+#include <memory>
+
+#include "app/songs/key_chart_cells.h"
 #include "app/songs/notation_search.h"
-#include "app/songs/song_file.h"
+#include "app/songs/song_list.h"
 #include "app/songs/song_list_search.h"
+#include "app/songs/song_list_view.h"
 #include "app/songs/song_page_layout.h"
 #include "app/songs/song_texts.h"
 #include "app/soundpad/program_folder.h"
@@ -12,8 +16,8 @@
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/grid_control.h"
-#include "platform/text_encoding.h"
 #include "platform/file_access.h"
+#include "platform/text_encoding.h"
 
 namespace songs {
 namespace {
@@ -29,9 +33,10 @@ std::wstring KeyChartPath() { return soundpad::ProgramPath(L"\\data") + kKeyChar
 
 HWND List(form::Form& main) { return main.Control(name::kSongList); }
 
-void AppendItem(HWND list, const std::wstring& text) {
-  LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  if (index >= 0) SendMessageW(list, LB_SETITEMDATA, index, 0);
+// The song list of the page; the list box "列表框1" is its view.
+SongList& Songs() {
+  static SongList songs;
+  return songs;
 }
 
 void Warn(form::Form& main, const wchar_t* message) {
@@ -44,37 +49,26 @@ void Add(form::Form& main) {
     Warn(main, kAddNeedsTextMessage);
     return;
   }
-  AppendItem(List(main), text);
+  Songs().Append(platform::ToGbk(text));
+  ShowNewLines(List(main), Songs(), false);
   PutPromptBack(main);
 }
 
 void Delete(form::Form& main) {
   HWND list = List(main);
-  LRESULT count = SendMessageW(list, LB_GETSELCOUNT, 0, 0);
-  if (count <= 0) {
+  const std::vector<int> selected = SelectedItems(list);
+  if (selected.empty()) {
     Warn(main, kDeleteNeedsItemMessage);
     return;
   }
-  {
-    std::vector<int> selected(static_cast<size_t>(count));
-    SendMessageW(list, LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(selected.data()));
-    // Highest first, so that every deletion leaves the remaining indices valid.
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) SendMessageW(list, LB_DELETESTRING, *it, 0);
-  }
+  Songs().Remove(selected);
+  RemoveItems(list, selected);
   PutPromptBack(main);
 }
 
 void Save(form::Form& main) {
-  HWND list = List(main);
-  std::vector<std::string> items;
-  int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    items.push_back(platform::ToGbk(ListItemText(list, i)));
-    form::YieldToPendingInput();
-  }
-  // The list exists only in memory until saved: a failed write must say so rather than report success, and
-  // the file is replaced as a whole so an interruption cannot truncate it.
-  if (platform::ReplaceWholeFile(platform::ToGbk(SongFilePath()), SerializeSongFile(items))) {
+  // The list exists only in memory until saved: a failed write must say so rather than report success.
+  if (SaveSongList()) {
     form::ShowMessage(main.Hwnd(), kSavedMessage, kSavedCaption);
   } else {
     form::ShowMessage(main.Hwnd(), kSaveFailedMessage, kSavedCaption, MB_ICONERROR);
@@ -90,7 +84,7 @@ void CopyCurrentItemToSearchBox(form::Form& main) {
 }
 
 void Search(form::Form& main) {
-  ApplySearchToList(List(main), platform::ToGbk(main.Text(name::kSearchBox)));
+  ApplySearchToList(List(main), Songs().Lines(), platform::ToGbk(main.Text(name::kSearchBox)));
 }
 
 void WebSearch(form::Form& main) {
@@ -106,19 +100,20 @@ void LoadSongList(form::Form& main) {
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   std::string bytes;
   if (platform::ReadWholeFile(platform::ToGbk(SongFilePath()), kSongFileLimit, bytes) == platform::FileReadStatus::kRead) {
-    const std::vector<std::string> lines = ParseSongFile(bytes);
-    // Room for every line at once: a list box grown item by item copies its item table again and again.
-    SendMessageW(list, LB_INITSTORAGE, lines.size(), bytes.size() * sizeof(wchar_t));
-    // Nothing to show before the last line is in; the list updates its scroll bar and repaints once.
-    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    for (const std::string& line : lines) {
-      AppendItem(list, platform::FromGbk(line));
-      form::YieldToPendingInput();
-    }
-    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+    Songs().LoadFromFileBytes(bytes);
+  } else {
+    Songs().LoadFromFileBytes({});
   }
+  ShowNewLines(list, Songs(), true);
   soundpad::ReportMoment(L"songs_loaded");
+}
+
+bool SaveSongList() {
+  // The file's bytes are taken from the list in one go before anything is written, and nothing in between
+  // lets other messages run, so the file always holds a list as it was at one moment. It is replaced as a
+  // whole, so an interruption cannot truncate it.
+  const SongFileSnapshot snapshot(Songs());
+  return snapshot.WriteTo(platform::ToGbk(SongFilePath()));
 }
 
 void PutPromptBack(form::Form& main) { main.SetText(name::kSearchBox, kSearchPrompt); }
@@ -132,8 +127,17 @@ void SetUpKeyChart(form::Form& main) {
   grid->SetColumnWidth(0, kKeyChartFirstColumnWidth);
   for (int row = 1; row < kKeyChartRows; ++row) grid->SetCellText(row, 0, kPitchNames[row - 1]);
   for (int column = 1; column < kKeyChartColumns; ++column) grid->SetCellText(0, column, kKeyChartColumnTitles[column - 1]);
-  grid->LoadFromFile(KeyChartPath());
-  grid->OnCellEdited([grid](int, int) { grid->SaveToFile(KeyChartPath()); });
+  auto store = std::make_shared<KeyChartStore>(platform::ToGbk(KeyChartPath()));
+  LoadKeyChart(*grid, *store);
+  grid->OnCellEdited([grid, store, &main](int, int) {
+    // Each edit is written at once; one that could not be is said so, like a failed song list save. The
+    // message waits for the grid to finish ending the edit (an edit can also end while the grid goes away).
+    if (!SaveKeyChart(*grid, *store)) {
+      main.Post([&main] {
+        form::ShowMessage(main.Hwnd(), kKeyChartSaveFailedMessage, kSavedCaption, MB_ICONERROR);
+      });
+    }
+  });
 }
 
 void ConnectSongPage(form::Form& main) {

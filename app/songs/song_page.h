@@ -5,8 +5,12 @@
 
 namespace songs {
 
-// Start-up: fills the list from "dat.txt", yielding to waiting input between lines.
+// Start-up: reads "dat.txt" into the song list and fills the list box with it, yielding to waiting input
+// between items.
 void LoadSongList(form::Form& main);
+// The work of "保存" without its messages: writes the song list to "dat.txt" as it is at the call; false
+// when the file could not be written (the old file is then untouched).
+bool SaveSongList();
 // Puts the prompt "输入首字母查询" back into the search box (which clears the selection).
 void PutPromptBack(form::Form& main);
 // Start-up: the key chart's titles, then its cells from "gjbg.ini".

@@ -39,19 +39,26 @@ bool OccursWithin(std::string_view text, std::size_t limit, std::string_view sea
   return false;
 }
 
+// MatchesSearch with the initials computed into `initials`, a buffer kept from line to line.
+bool MatchesWithBuffer(std::string_view gbkLine, std::string_view gbkSearch, std::string& initials) {
+  if (gbkSearch.empty()) return false;
+  InitialsInto(gbkLine, initials);
+  return OccursWithin(initials, initials.size(), gbkSearch) ||
+         OccursWithin(gbkLine, kLineHeadLength, gbkSearch);
+}
+
 }  // namespace
 
 bool MatchesSearch(std::string_view gbkLine, std::string_view gbkSearch) {
-  if (gbkSearch.empty()) return false;
-  const std::string initials = Initials(gbkLine);
-  return OccursWithin(initials, initials.size(), gbkSearch) ||
-         OccursWithin(gbkLine, kLineHeadLength, gbkSearch);
+  std::string initials;
+  return MatchesWithBuffer(gbkLine, gbkSearch, initials);
 }
 
 std::vector<bool> SearchSelection(const std::vector<std::string>& lines, std::string_view search) {
   std::vector<bool> selected(lines.size(), false);
   if (search.empty()) return selected;
-  for (std::size_t j = 0; j < lines.size(); ++j) selected[j] = MatchesSearch(lines[j], search);
+  std::string initials;
+  for (std::size_t j = 0; j < lines.size(); ++j) selected[j] = MatchesWithBuffer(lines[j], search, initials);
   return selected;
 }
 

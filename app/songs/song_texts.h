@@ -19,6 +19,8 @@ inline constexpr wchar_t kDeleteNeedsItemMessage[] = L"请选择要删除的项�
 inline constexpr wchar_t kSavedMessage[] = L"保存完毕";
 inline constexpr wchar_t kSavedCaption[] = L"保存基调";
 inline constexpr wchar_t kSaveFailedMessage[] = L"保存失败：歌曲列表文件无法写入，列表仍在程序中，请检查后再保存。";
+// After a key chart cell edit that could not be written; the next edit tries again.
+inline constexpr wchar_t kKeyChartSaveFailedMessage[] = L"保存失败：基调表文件无法写入，表格仍在程序中，请检查后再修改。";
 
 // Appended to the search box text of a web search: "numbered notation".
 inline constexpr wchar_t kNotationWord[] = L"简谱";

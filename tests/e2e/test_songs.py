@@ -121,7 +121,35 @@ class SongListTest(SongPageCase):
         self.assert_prompt_back()
 
 
-class KeyChartTest(SongPageCase):
+class ExactBytesTest(SongPageCase):
+
+    # Lines another editor or a damaged file may leave: bytes that are not GBK are kept as they are.
+    ODD_LINES = [
+        b"\x80 stray byte",
+        "青花瓷".encode("gbk") + b"\xff   C  " + "大调".encode("gbk"),
+        b"\xef\xbb\xbf" + "稻香 UTF-8".encode("utf-8"),
+        b"\xa1\x20half a full-width space",
+        b"cut off at the end \xc7",
+    ]
+
+    def setUp(self):
+        super().setUp()
+        # LF and CR LF endings mixed, and an empty line; saving writes CR LF and drops the empty line.
+        with open(self.data("dat.txt"), "wb") as f:
+            f.write(b"\n".join(self.ODD_LINES[:2]) + b"\n\r\n" + b"\r\n".join(self.ODD_LINES[2:]))
+
+    def test_lines_that_are_not_gbk_are_saved_byte_for_byte(self):
+        self.start()
+        self.open_song_page()
+        h.poll(lambda: len(self.song_list()["items"]) == len(self.ODD_LINES), 10, 0.1, "the odd lines listed")
+        self.click_button("按钮73")
+        box = x.wait_msgbox("保存完毕")
+        self.assertEqual(x.read_bytes(self.data("dat.txt")), b"".join(line + b"\r\n" for line in self.ODD_LINES))
+        x.dismiss_msgbox(box)
+        self.assert_prompt_back()
+
+
+class KeyChartCase(SongPageCase):
 
     TEXT = "夜曲 周"
 
@@ -138,18 +166,29 @@ class KeyChartTest(SongPageCase):
                  c.get("class", "").lower() == "edit" and c.get("visible")]
         return edits[0]["text"] if edits else None
 
-    def test_typed_cell_is_saved_and_shown_after_restart(self):
-        self.start()
-        self.open_song_page()
-        h.click(*self.cell_point(2, 2))  # C# row, second song column
-        if not x.type_into(self.editor_text, self.TEXT, clear=False):
-            self.fail(f"typing into the key chart did not give {self.TEXT!r} (editor shows {self.editor_text()!r})")
+    def edit_cell(self, row, column, text=None):
+        text = text or self.TEXT
+        h.click(*self.cell_point(row, column))
+        if not x.type_into(self.editor_text, text, clear=False):
+            self.fail(f"typing into the key chart did not give {text!r} (editor shows {self.editor_text()!r})")
         h.key("Return")
         h.poll(lambda: self.editor_text() is None, 5, 0.1, "the edit to end")
-        encoded = self.TEXT.encode("gbk")
+
+    def type_into_cell(self, row, column, text=None):
+        text = text or self.TEXT
+        self.edit_cell(row, column, text)
+        encoded = text.encode("gbk")
         h.poll(lambda: os.path.exists(self.data("gjbg.ini")) and
                b"%d:%s\r\n" % (len(encoded), encoded) in x.read_bytes(self.data("gjbg.ini")), 10, 0.1,
                "the edited cell in gjbg.ini")
+
+
+class KeyChartTest(KeyChartCase):
+
+    def test_typed_cell_is_saved_and_shown_after_restart(self):
+        self.start()
+        self.open_song_page()
+        self.type_into_cell(2, 2)  # C# row, second song column
 
         self.stop_programs()
         self.start()
@@ -159,6 +198,35 @@ class KeyChartTest(SongPageCase):
         shown = h.poll(self.editor_text, 5, 0.1, "the cell editor after a double click")
         self.assertEqual(shown, self.TEXT)
         h.key("Escape")
+
+
+class KeyChartBackupTest(KeyChartCase):
+
+    # A chart this program cannot read: an INI file that another tool left under the chart's name.
+    DAMAGED = "[基调]\r\nC=青花瓷\r\n".encode("gbk") + b"\xff\x00 end"
+
+    def test_a_chart_that_did_not_load_is_kept_beside_at_the_first_edit(self):
+        with open(self.data("gjbg.ini"), "wb") as f:
+            f.write(self.DAMAGED)
+        with open(self.data("gjbg.ini.bak"), "wb") as f:
+            f.write(b"an older backup")
+        self.start()
+        self.open_song_page()
+        self.assertEqual(x.read_bytes(self.data("gjbg.ini")), self.DAMAGED, "loading alone changes nothing")
+        self.type_into_cell(2, 2, "Ye Qu")
+        self.assertEqual(x.read_bytes(self.data("gjbg.ini.bak")), self.DAMAGED)
+
+    def test_a_chart_that_cannot_be_kept_is_not_overwritten_and_the_failure_is_shown(self):
+        # A folder under the chart's name can be neither read, kept nor replaced.
+        os.mkdir(self.data("gjbg.ini"))
+        self.start()
+        self.open_song_page()
+        self.edit_cell(2, 2, "C major")
+        box = x.wait_msgbox("保存失败：基调表文件无法写入，表格仍在程序中，请检查后再修改。")
+        self.assertEqual(box["caption"], "保存基调")
+        self.assertTrue(os.path.isdir(self.data("gjbg.ini")))
+        self.assertFalse(os.path.exists(self.data("gjbg.ini.bak")))
+        x.dismiss_msgbox(box)
 
 
 if __name__ == "__main__":

@@ -55,6 +55,38 @@ TEST(SongsPinyinTable, LevelOneFollowsThePinyinOrder) {
   EXPECT_LE(outOfOrder, 25);
 }
 
+// Characters whose usual reading differs from the first one given by the reading database, or from the one
+// the level-1 order was made with: the letter is that of the reading met in titles and ordinary text.
+TEST(SongsPinyinTable, CharactersWithSeveralReadingsGetTheCommonOne) {
+  const struct {
+    const char* character;
+    char letter;
+  } cases[] = {
+      {"\xBF\xC8", 'k'},  // 咳
+      {"\xC7\xD1", 'q'},  // 茄
+      {"\xBF\xFE", 'k'},  // 傀
+      {"\xC6\xD2", 'p'},  // 埔
+      {"\xC8\xB2", 'q'},  // 炔
+      {"\xD3\xF5", 'y'},  // 吁
+      {"\xD5\xB7", 'z'},  // 辗
+      {"\xD7\xB5", 'z'},  // 椎
+      {"\xB5\xF7", 't'},  // 调
+      {"\xB3\xA4", 'c'},  // 长
+      {"\xD4\xF8", 'c'},  // 曾
+      {"\xCF\xC3", 's'},  // 厦
+      {"\xBC\xF7", 'k'},  // 槛
+      {"\xB8\xF2", 'h'},  // 蛤
+      {"\xB3\xD7", 's'},  // 匙
+      {"\xB1\xD9", 'p'},  // 辟
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(songs::PinyinInitial(static_cast<unsigned char>(c.character[0]),
+                                   static_cast<unsigned char>(c.character[1])),
+              c.letter)
+        << c.character;
+  }
+}
+
 struct InitialsCase {
   const char* line;
   const char* initials;

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/songs/key_chart_cells.h"
+#include "platform/text_encoding.h"
+
 namespace platform {
 namespace {
 
@@ -280,16 +283,18 @@ TEST_F(GridControlTest, SavedCellsLoadIntoAFreshControl) {
   grid_->SetCellText(3, 4, L"two\r\nlines");
   grid_->SetCellText(12, 8, L"back\\slash 表");
   const std::wstring path = folder_ + L"\\gjbg.ini";
-  ASSERT_TRUE(grid_->SaveToFile(path));
+  songs::KeyChartStore store(platform::ToGbk(path));
+  ASSERT_TRUE(songs::SaveKeyChart(*grid_, store));
   // Written in place of the old file, with no temporary left beside it.
-  ASSERT_TRUE(grid_->SaveToFile(path));
+  ASSERT_TRUE(songs::SaveKeyChart(*grid_, store));
   EXPECT_EQ(FolderEntries(folder_), std::vector<std::wstring>{L"gjbg.ini"});
   // GBK on disk: 甜蜜蜜 is CC F0 C3 DB C3 DB.
   EXPECT_NE(ReadBytes(path).find("\xCC\xF0\xC3\xDB\xC3\xDB"), std::string::npos);
 
   GridControl* fresh = GridControl::Create(host_, 10, 10, kWidth, kHeight, 101);
   ASSERT_NE(fresh, nullptr);
-  ASSERT_TRUE(fresh->LoadFromFile(path));
+  songs::KeyChartStore freshStore(platform::ToGbk(path));
+  ASSERT_TRUE(songs::LoadKeyChart(*fresh, freshStore));
   ASSERT_EQ(fresh->RowCount(), kRows);
   ASSERT_EQ(fresh->ColumnCount(), kColumns);
   for (int r = 0; r < kRows; ++r) {
@@ -302,7 +307,8 @@ TEST_F(GridControlTest, SavedCellsLoadIntoAFreshControl) {
 TEST_F(GridControlTest, MissingTruncatedOrGarbageFilesLeaveTheGridAsItWas) {
   grid_->SetCellText(1, 1, L"keep");
   const std::wstring good = folder_ + L"\\good.ini";
-  ASSERT_TRUE(grid_->SaveToFile(good));
+  songs::KeyChartStore goodStore(platform::ToGbk(good));
+  ASSERT_TRUE(songs::SaveKeyChart(*grid_, goodStore));
   const std::string bytes = ReadBytes(good);
   grid_->SetCellText(1, 1, L"current");
 
@@ -316,9 +322,11 @@ TEST_F(GridControlTest, MissingTruncatedOrGarbageFilesLeaveTheGridAsItWas) {
   };
   for (const std::string& content : contents) {
     WriteBytes(bad, content);
-    EXPECT_FALSE(grid_->LoadFromFile(bad));
+    songs::KeyChartStore badStore(platform::ToGbk(bad));
+    EXPECT_FALSE(songs::LoadKeyChart(*grid_, badStore));
   }
-  EXPECT_FALSE(grid_->LoadFromFile(folder_ + L"\\missing.ini"));
+  songs::KeyChartStore missingStore(platform::ToGbk(folder_ + L"\\missing.ini"));
+  EXPECT_FALSE(songs::LoadKeyChart(*grid_, missingStore));
   EXPECT_EQ(grid_->CellText(1, 1), L"current");
   EXPECT_EQ(grid_->CellText(0, 1), L"歌曲名称 1");
   EXPECT_EQ(grid_->RowCount(), kRows);

@@ -32,8 +32,10 @@ class SongListSearchTest : public ::testing::Test {
   }
 
   void Fill(const std::vector<std::wstring>& lines) {
-    for (const std::wstring& line : lines)
+    for (const std::wstring& line : lines) {
       SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+      lines_.push_back(platform::ToGbk(line));
+    }
   }
 
   std::vector<int> Selected() {
@@ -45,7 +47,10 @@ class SongListSearchTest : public ::testing::Test {
     return selected;
   }
 
+  void Search(const wchar_t* text) { songs::ApplySearchToList(list_, lines_, platform::ToGbk(text)); }
+
   HWND list_ = nullptr;
+  std::vector<std::string> lines_;
 };
 
 const std::vector<std::wstring> kLines = {L"青花瓷   C  大调", L"稻香     D  大调", L"520我爱你  E  小调",
@@ -64,7 +69,7 @@ TEST_F(SongListSearchTest, SelectsExactlyTheMatchingLines) {
   Fill(kLines);
   for (const Case& c : kCases) {
     SendMessageW(list_, LB_SETSEL, TRUE, -1);  // whatever was selected before does not survive a search
-    songs::ApplySearchToList(list_, platform::ToGbk(c.search));
+    Search(c.search);
     EXPECT_EQ(Selected(), c.selected) << platform::ToGbk(c.search);
   }
 }
@@ -76,8 +81,8 @@ TEST_F(SongListSearchTest, AnyPreviousSearchLeavesNoTrace) {
   Fill(kLines);
   for (const Case& before : kCases) {
     for (const Case& after : kCases) {
-      songs::ApplySearchToList(list_, platform::ToGbk(before.search));
-      songs::ApplySearchToList(list_, platform::ToGbk(after.search));
+      Search(before.search);
+      Search(after.search);
       const std::string label = platform::ToGbk(before.search) + " then " + platform::ToGbk(after.search);
       EXPECT_EQ(Selected(), after.selected) << label;
       if (!after.selected.empty()) {
@@ -91,11 +96,12 @@ TEST_F(SongListSearchTest, AnyPreviousSearchLeavesNoTrace) {
 TEST_F(SongListSearchTest, EmptySearchClearsTheSelectionAndEmptyListIsFine) {
   Fill(kLines);
   SendMessageW(list_, LB_SETSEL, TRUE, -1);
-  songs::ApplySearchToList(list_, "");
+  Search(L"");
   EXPECT_TRUE(Selected().empty());
 
   SendMessageW(list_, LB_RESETCONTENT, 0, 0);
-  songs::ApplySearchToList(list_, "q");
+  lines_.clear();
+  Search(L"q");
   EXPECT_TRUE(Selected().empty());
 }
 
