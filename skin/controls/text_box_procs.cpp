@@ -6,5 +6,8 @@ namespace skin::controls {
 bool EditMessage(const ControlMessage&, LRESULT*) { return false; }
 bool ListMessage(const ControlMessage&, LRESULT*) { return false; }
 bool ComboMessage(const ControlMessage&, LRESULT*) { return false; }
+void EditHoverLook(const ControlMessage& m, bool) { InvalidateRect(m.control, nullptr, FALSE); }
+void ListHoverLook(const ControlMessage& m, bool) { InvalidateRect(m.control, nullptr, FALSE); }
+void ComboHoverLook(const ControlMessage& m, bool) { InvalidateRect(m.control, nullptr, FALSE); }
 
 }  // namespace skin::controls
