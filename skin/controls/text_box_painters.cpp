@@ -165,7 +165,8 @@ void PaintCombo(HWND combo, bool hovered, bool focused) {
   const int W = rect.right - rect.left, H = rect.bottom - rect.top;
   if (W <= 0 || H <= 0) return;
   const LONG_PTR style = StyleOf(combo);
-  const int a = (style & 0x2) ? 17 : 18;
+  // A drop-down list's arrow box is 17 pixels wide, a drop-down combo box's 18 (beside its edit).
+  const int a = (style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST ? 17 : 18;
   const int x0 = W - a - 2, y0 = 2, h = H - 4;
   PaintCanvas canvas(combo, rect);
   Gdiplus::Graphics& g = canvas.Graphics();

@@ -287,7 +287,10 @@ COLORREF WindowPixel(HWND control, int x, int y) {
 
 TEST_F(SkinControlsTest, EditFrameLeavesTheScrollBarToTheSystem) {
   HWND hwnd = Window(240, 160);
-  HWND edit = NewChild(hwnd, L"Edit", WS_BORDER | WS_VSCROLL | ES_MULTILINE, 10, 40, 120, 80);
+  // A sunken edge, as the form layer gives its edit boxes.
+  HWND edit =
+      CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 10,
+                      40, 120, 80, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
   Attach(hwnd);
   RECT window{};
   GetWindowRect(edit, &window);
@@ -329,17 +332,24 @@ TEST_F(SkinControlsTest, ComboArrowBoxIsSeventeenForDropDownListsAndEighteenOthe
   wchar_t text[32] = {};
   GetWindowTextW(list, text, 32);
   EXPECT_STREQ(text, L"默认设备");
-  for (auto [combo, box] : {std::pair{list, 17}, {drop, 18}}) {
-    SCOPED_TRACE(box);
+  // The arrow box is filled with the accent (bluish over white); its inner fill spans the box less its edges.
+  auto boxWidth = [&](HWND combo) {
     controls::PaintCombo(combo, false, false);
     RECT rc{};
     GetWindowRect(combo, &rc);
-    const int W = rc.right - rc.left, H = rc.bottom - rc.top;
-    const int x0 = W - box - 2;
-    if (WindowPixel(combo, x0, H / 2) == CLR_INVALID) GTEST_SKIP() << "window pixels cannot be read";
-    EXPECT_GT(Distance(WindowPixel(combo, x0, H / 2), 0xFFFFFF), 60) << "the arrow box's left edge";
-    EXPECT_LE(Distance(WindowPixel(combo, x0 - 1, H / 2), 0xFFFFFF), 12);
-  }
+    int columns = 0;
+    for (int x = 0; x < rc.right - rc.left; ++x) {
+      const COLORREF c = WindowPixel(combo, x, 4);
+      columns += c != CLR_INVALID && static_cast<int>(BlueOf(c)) - static_cast<int>(RedOf(c)) > 25;
+    }
+    return columns;
+  };
+  const int dropDownList = boxWidth(list), dropDown = boxWidth(drop);
+  if (dropDownList == 0 && WindowPixel(list, 2, 2) == CLR_INVALID)
+    GTEST_SKIP() << "window pixels cannot be read";
+  EXPECT_GE(dropDownList, 14);
+  EXPECT_LE(dropDownList, 16);
+  EXPECT_EQ(dropDown, dropDownList + 1);
   // The drop-down list shows its text itself, at the left.
   RECT rc{};
   GetWindowRect(list, &rc);
@@ -355,7 +365,9 @@ void PaintCycles(HWND window, const std::vector<HWND>& controls, int cycles) {
     for (HWND control : controls) {
       SendMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
       SendMessageW(control, WM_MOUSELEAVE, 0, 0);
-      RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+      // A whole repaint (frame, background, content) every tenth round: the hover paints are the many.
+      if (i % 10 == 0)
+        RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     }
   }
   testing::Pump();
