@@ -5,6 +5,7 @@
 
 #include "resources/art_ids.h"
 #include "skin/controls/attach.h"
+#include "skin/controls/button_painters.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/properties.h"
 #include "skin/controls/release.h"
@@ -615,6 +616,9 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
       if (controls::AnswerControlColour(msg, wParam, lParam, &brush)) return brush;
       break;
     }
+    case WM_DRAWITEM:
+      if (lParam && controls::OnDrawItem(number, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+      break;
     case WM_MOUSEMOVE: {
       const POINT mouse{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       if (!w->glow.MouseInside()) {

@@ -160,8 +160,17 @@ bool SkinObject::SetControlTextColor(HWND control, Colour colour) {
 
 bool SkinObject::SkinImageButton(HWND button, Bytes image, std::optional<int> value,
                                  std::optional<std::wstring> text) {
-  return controls::AttachPictureButton(button, std::move(image), {}, {}, {}, value.value_or(0),
-                                       text ? &*text : nullptr);
+  if (!controls::AttachPictureButton(button, std::move(image), {}, {}, {}, value.value_or(0),
+                                     text ? &*text : nullptr)) {
+    return false;
+  }
+  // One picture beside or above the caption: the icon-button look.
+  SkinnedWindow* w = Window(controls::FindOwnerWindow(button));
+  if (const int index = w ? w->registries.buttons.Find(button) : 0) {
+    w->registries.buttons.At(index).kind = controls::kIconButton;
+  }
+  InvalidateRect(button, nullptr, TRUE);
+  return true;
 }
 
 bool SkinObject::SkinImageButtonStates(HWND button, Bytes normal, Bytes hover, Bytes pressed, Bytes disabled,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the program's own pictures and icons into resources/art/ and lists them in resources/art.rc.
 #
-#   tools/make-art.sh [icons|splash|tabs|skins|buttons|caption|banner|rc]...   (no argument: everything)
+#   tools/make-art.sh [icons|splash|tabs|skins|buttons|caption|banner|glyphs|rc]...   (no argument: everything)
 #
 # Needs only ImageMagick 6 (Debian package imagemagick) and the WenQuanYi Micro Hei font (fonts-wqy-microhei).
 # The same inputs give the same bytes: no timestamps are written and nothing random is drawn, so running it
@@ -460,9 +460,49 @@ write_rc() {
 }
 
 # ---------------------------------------------------------------------------------------------------------
+# The control painters' small glyphs, compiled into the skin engine itself (skin/controls/glyph_pictures.inc)
+# so that every program linking the engine has them: the check-box frame and check mark (13 x 13) and the
+# drop-down arrow (7 x 4), all with alpha. Drawn 8x larger and averaged down.
+
+# Writes `name` as a C++ array of the PNG's bytes.
+png_array() {  # file name
+  echo "inline constexpr unsigned char $2[] = {"
+  od -An -v -tu1 -w16 "$1" | awk '{ line = "   "; for (i = 1; i <= NF; i++) line = line " " $i ","; print line }'
+  echo "};"
+}
+
+make_glyphs() {
+  # An open square frame: a dark outer line, a pale inner line, the inside left transparent.
+  "$IM" -size 104x104 xc:none -fill none \
+    -stroke 'rgba(40,40,40,0.85)' -strokewidth 8 -draw "rectangle 4,4 99,99" \
+    -stroke 'rgba(255,255,255,0.9)' -strokewidth 8 -draw "rectangle 12,12 91,91" \
+    -filter Box -resize 13x13 "$TMP/g.png"
+  save_png "$TMP/g.png" "$OUT/glyphs/check_frame.png"
+  # The check mark, dark with a white edge so it reads on any skin.
+  "$IM" -size 104x104 xc:none -fill none -stroke 'rgba(255,255,255,0.9)' -strokewidth 22 \
+    -draw "stroke-linecap round stroke-linejoin round polyline 24,52 44,74 82,28" \
+    -stroke 'rgba(20,20,20,1)' -strokewidth 12 \
+    -draw "stroke-linecap round stroke-linejoin round polyline 24,52 44,74 82,28" \
+    -filter Box -resize 13x13 "$TMP/g.png"
+  save_png "$TMP/g.png" "$OUT/glyphs/check_mark.png"
+  # A downward chevron filling 7 x 4.
+  "$IM" -size 56x32 xc:none -fill 'rgba(30,30,30,1)' -stroke none \
+    -draw "polygon 0,0 12,0 28,18 44,0 56,0 28,32" \
+    -filter Box -resize 7x4\! "$TMP/g.png"
+  save_png "$TMP/g.png" "$OUT/glyphs/drop_arrow.png"
+  {
+    echo "// Written by tools/make-art.sh from resources/art/glyphs: the control painters' glyphs as PNG bytes."
+    echo "// Run the script again after a change."
+    png_array "$OUT/glyphs/check_frame.png" kCheckFramePng
+    png_array "$OUT/glyphs/check_mark.png" kCheckMarkPng
+    png_array "$OUT/glyphs/drop_arrow.png" kDropArrowPng
+  } >skin/controls/glyph_pictures.inc
+}
+
+# ---------------------------------------------------------------------------------------------------------
 
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(icons splash tabs skins buttons caption banner rc)
+[ ${#parts[@]} -gt 0 ] || parts=(icons splash tabs skins buttons caption banner glyphs rc)
 for part in "${parts[@]}"; do
   case "$part" in
     icons) make_icons ;;
@@ -472,6 +512,7 @@ for part in "${parts[@]}"; do
     buttons) make_buttons ;;
     caption) make_caption ;;
     banner) make_banner ;;
+    glyphs) make_glyphs ;;
     rc) write_rc ;;
     *) echo "make-art: unknown part $part" >&2; exit 2 ;;
   esac

@@ -7,6 +7,7 @@ namespace {
 
 // The short name written downwards, one character a line with an empty line between two characters.
 constexpr wchar_t kShortNameVertical[] = L"澜\r\n\r\n汐\r\n\r\n音\r\n\r\n效";
+constexpr skin::Colour kShortNameColour = 0xFF8800;
 
 form::FormSpec SideBarSpec() {
   form::FormSpec layout;
@@ -38,6 +39,7 @@ void AttachSideBarSkin(form::Form& sideBar) {
   options.showMainMenu = false;
   options.showTitle = false;
   skin::Skin().AttachWindow(sideBar.Hwnd(), options);
+  skin::Skin().SetControlTextColor(sideBar.Control(L"按钮1"), kShortNameColour);
 }
 
 form::Form& SideBar() {

@@ -18,6 +18,7 @@
 #include "app/songs/song_page.h"
 #include "app/songs/song_page_layout.h"
 #include "app/soundpad/audio_startup.h"
+#include "app/soundpad/control_looks.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
@@ -159,6 +160,10 @@ void OnCreated() {
   shell::ConnectWorkingSetCleanup();
   shell::AttachMainMenu(main);
   MarkStartupStep(L"attach_window");
+  SkinTabPages(main);
+  SkinPictureButtons(main);
+  SetFixedTextColours(main);
+  MarkStartupStep(L"picture_buttons_and_colours");
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);
@@ -168,6 +173,7 @@ void OnCreated() {
   // Decoding every slot's sound ahead, on a background thread, makes even the first click of a slot instant.
   StartSoundPrefetch();
   SetUpVolume(main);
+  StartButtonColourThread(main);
   StartCaptionLoad(main);
   MarkStartupStep(L"prefetch_volume_captions");
   shell::StartEdgeDocking(main, shell::SideBar());

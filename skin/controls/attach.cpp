@@ -93,11 +93,29 @@ int FamilyOf(Registered registry) {
   }
 }
 
-// The control's hover look is drawn by its painter; until a family has one, asking the control to paint
-// itself again stands in for it.
-void RepaintHover(HWND control, Entry& entry) {
+// The control's hover look is drawn by its family's painter; for a family without one, asking the control to
+// paint itself again stands in for it.
+void RepaintHover(HWND control, Entry& entry, bool hot) {
   ++entry.hoverRepaints;
-  InvalidateRect(control, nullptr, FALSE);
+  const ControlMessage m{control, static_cast<UINT>(hot ? WM_MOUSEMOVE : WM_MOUSELEAVE), 0, 0, entry.owner, entry.index,
+                         entry.previous};
+  switch (entry.registry) {
+    case Registered::Button:
+      ButtonHoverLook(m, hot);
+      return;
+    case Registered::Edit:
+      EditHoverLook(m, hot);
+      return;
+    case Registered::List:
+      ListHoverLook(m, hot);
+      return;
+    case Registered::Combo:
+      ComboHoverLook(m, hot);
+      return;
+    default:
+      InvalidateRect(control, nullptr, FALSE);
+      return;
+  }
 }
 
 // The mouse moved over a control with a hover look: repaint once when it becomes the window's hot control.
@@ -118,7 +136,7 @@ void TrackHover(HWND control, Entry& entry, LPARAM lParam) {
   if (entry.registry == Registered::Edit) same = same && hot.hotParent == GetParent(control);
   if (entry.registry == Registered::UpDown) same = same && hot.hotHalf == half;
   if (same) return;
-  RepaintHover(control, entry);
+  RepaintHover(control, entry, true);
   hot.prevHotControl = hot.hotControl;
   hot.hotKind = family;
   if (entry.registry == Registered::Edit) hot.hotParent = GetParent(control);
@@ -181,7 +199,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_MOUSELEAVE:
       if (HasHoverLook(current.registry)) {
         current.owner->hot.prevHotControl = 0;
-        RepaintHover(hwnd, current);
+        RepaintHover(hwnd, current, false);
       }
       break;
     case WM_CTLCOLOREDIT:
@@ -244,7 +262,9 @@ void AttachPushButtons(int number, HWND parent) {
     record.tooltip = std::make_shared<gdiplus::TooltipControl>();
     const int index = w->registries.buttons.Append(std::move(record));
     w->registries.buttons.At(index).previous = Subclass(button, Registered::Button, *w, number, index);
-    // The push button becomes owner-drawn once its painter draws it; until then it keeps its own look.
+    // Owner-drawn from now on: the parent's draw-item message reaches the push-button painter.
+    SetWindowLongPtrW(button, GWL_STYLE, style | BS_OWNERDRAW);
+    InvalidateRect(button, nullptr, TRUE);
   });
 }
 

@@ -37,4 +37,11 @@ bool LabelMessage(const ControlMessage& m, LRESULT* result);
 bool GridMessage(const ControlMessage& m, LRESULT* result);
 bool ContainerMessage(const ControlMessage& m, LRESULT* result);
 
+// Hover looks, drawn by the engine's hover bookkeeping once when a control becomes the window's hot control
+// (`hot`) and once when the mouse leaves it.
+void ButtonHoverLook(const ControlMessage& m, bool hot);
+void EditHoverLook(const ControlMessage& m, bool hot);
+void ListHoverLook(const ControlMessage& m, bool hot);
+void ComboHoverLook(const ControlMessage& m, bool hot);
+
 }  // namespace skin::controls
