@@ -5,11 +5,13 @@
 #include "skin/controls/properties.h"
 #include "skin/load_dialog.h"
 #include "skin/skin_pictures.h"
+#include "skin/tab_bar.h"
 
 namespace skin {
 namespace {
 
 SkinObject* gSkin = nullptr;
+TabBar* gTabBar = nullptr;
 
 Colour SystemBackColour() { return static_cast<Colour>(GetSysColor(COLOR_BTNFACE)); }
 
@@ -17,6 +19,7 @@ Colour SystemBackColour() { return static_cast<Colour>(GetSysColor(COLOR_BTNFACE
 
 SkinObject& Skin() { return *gSkin; }
 bool SkinExists() { return gSkin != nullptr; }
+TabBar& TheTabBar() { return *gTabBar; }
 
 SkinObject::SkinObject() { state_.backgroundColor = SystemBackColour(); }
 
@@ -198,6 +201,8 @@ GlobalObjects::GlobalObjects() {
   // order around it, as the widgets are built.
   skin_ = std::make_unique<SkinObject>();
   gSkin = skin_.get();
+  tabBar_ = std::make_unique<TabBar>();
+  gTabBar = tabBar_.get();
 }
 
 void GlobalObjects::StartUp() {
@@ -210,6 +215,8 @@ void GlobalObjects::StartUp() {
 GlobalObjects::~GlobalObjects() {
   gSkin = nullptr;
   skin_.reset();
+  gTabBar = nullptr;
+  tabBar_.reset();
 }
 
 }  // namespace skin

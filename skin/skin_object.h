@@ -171,6 +171,8 @@ bool SkinExists();
 
 // The global objects of the program, made before the first window in this order and destroyed in the same
 // order when the program ends.
+class TabBar;
+
 class GlobalObjects {
  public:
   GlobalObjects();
@@ -184,6 +186,7 @@ class GlobalObjects {
 
  private:
   std::unique_ptr<SkinObject> skin_;
+  std::unique_ptr<TabBar> tabBar_;
 };
 
 }  // namespace skin

@@ -18,6 +18,7 @@
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
+#include "app/soundpad/page_tabs.h"
 #include "app/soundpad/playback.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/single_instance.h"
@@ -153,6 +154,8 @@ void OnCreated() {
   MarkStartupStep(L"saved_skin");
   AttachMainWindowSkin(window);
   MarkStartupStep(L"attach_window");
+  BuildPageTabs(main);
+  MarkStartupStep(L"tab_bar");
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);
