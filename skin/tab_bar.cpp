@@ -87,8 +87,8 @@ void TabBar::Reset() {
   buttonDown_ = false;
 }
 
-bool TabBar::Create(HWND host, int tabWidth, int tabHeight, Colour textColor, Colour backColor, bool exclusive,
-                    bool vertical) {
+bool TabBar::Create(HWND host, int tabWidth, int tabHeight, Colour textColor, Colour backColor,
+                    bool exclusive, bool vertical) {
   Reset();
   if (!IsWindow(host)) return false;
   host_ = host;
@@ -334,8 +334,8 @@ void TabBar::DrawTab(int tab, Graphics& g, bool drawOnly, bool pressed, int glow
   const GRect area(x, y, w, h);
   if (!drawOnly) {
     // The tab's own area from the background, and nothing drawn outside it.
-    BitBlt(cache_.dc, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w) + 1, static_cast<int>(h) + 1,
-           background_.dc, static_cast<int>(x), static_cast<int>(y), SRCCOPY);
+    BitBlt(cache_.dc, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w) + 1,
+           static_cast<int>(h) + 1, background_.dc, static_cast<int>(x), static_cast<int>(y), SRCCOPY);
     g.SetClip(area);
     if (backColor_ != 0) {
       Gdiplus::SolidBrush fill(WithAlpha(backColor_, 255));
@@ -410,10 +410,10 @@ void TabBar::DrawTab(int tab, Graphics& g, bool drawOnly, bool pressed, int glow
   if (state.closable) {
     // The close box: a small cross.
     const float cx = x + static_cast<float>(state.closeBoxX) + closeWidth / 2, cy = y + h / 2;
-    Gdiplus::Pen pen(WithAlpha(textFollowsBackground_ && SkinExists() ? Inverse(Skin().GetBackgroundColor())
-                                                                       : textColor_,
-                               220),
-                     1.5f);
+    Gdiplus::Pen pen(
+        WithAlpha(textFollowsBackground_ && SkinExists() ? Inverse(Skin().GetBackgroundColor()) : textColor_,
+                  220),
+        1.5f);
     g.DrawLine(&pen, cx - 3, cy - 3, cx + 3, cy + 3);
     g.DrawLine(&pen, cx - 3, cy + 3, cx + 3, cy - 3);
   }

@@ -38,8 +38,8 @@ struct TabPageOptions {
 
 // The optional arguments of SetTextStyle.
 struct TabTextStyle {
-  std::optional<std::wstring> font;  // "宋体"
-  std::optional<int> size;           // 13
+  std::optional<std::wstring> font;     // "宋体"
+  std::optional<int> size;              // 13
   std::optional<Colour> haloTextColor;  // 0
   std::optional<Colour> haloColor;      // 0xFFFFFF
   bool halo = false;

@@ -55,8 +55,10 @@ bool TabRules::RemovePage(int tab) {
   rects_.erase(rects_.begin() + (tab - 1));
   std::erase_if(separators_, [this](int after) { return after >= Count(); });
   for (int* t : {&hotTab_, &highlightedTab_, &clickedTab_, &previousTab_, &fadeIn_.tab, &fadeOut_.tab}) {
-    if (*t == tab) *t = 0;
-    else if (*t > tab) --*t;
+    if (*t == tab)
+      *t = 0;
+    else if (*t > tab)
+      --*t;
   }
   Relayout();
   return true;

@@ -9,9 +9,9 @@
 
 namespace skin {
 
-inline constexpr int kTabGap = 5;           // pixels between two tabs
+inline constexpr int kTabGap = 5;            // pixels between two tabs
 inline constexpr int kTabCloseBoxSize = 13;  // width of a tab's close box
-inline constexpr int kTabGlowSteps = 8;     // a fade takes eight 20 ms ticks
+inline constexpr int kTabGlowSteps = 8;      // a fade takes eight 20 ms ticks
 inline constexpr int kTabGlowStepAlpha = 20;
 inline constexpr int kTabGlowFullAlpha = kTabGlowSteps * kTabGlowStepAlpha;  // 160
 
@@ -36,10 +36,10 @@ struct TabDraw {
 // What a click did, for the widget to carry out in this order: draws, page windows, then the handlers.
 struct TabClick {
   std::vector<TabDraw> draws;
-  int hidePageOf = 0;    // the tab whose page window is hidden, 0 = none
-  int showPageOf = 0;    // the tab whose page window is shown, 0 = none
-  int pageChanged = 0;   // call the page-changed handler with this tab, 0 = not at all
-  int closed = 0;        // call the close handler with this tab, 0 = not at all
+  int hidePageOf = 0;   // the tab whose page window is hidden, 0 = none
+  int showPageOf = 0;   // the tab whose page window is shown, 0 = none
+  int pageChanged = 0;  // call the page-changed handler with this tab, 0 = not at all
+  int closed = 0;       // call the close handler with this tab, 0 = not at all
   bool restartFadeIn = false;
 };
 
