@@ -11,10 +11,12 @@
 #include "app/shell/edge_docking_win.h"
 #include "app/shell/side_bar.h"
 #include "app/shell/skin_choice.h"
+#include "app/shell/skin_menu.h"
 #include "app/shell/tray.h"
 #include "app/songs/song_page.h"
 #include "app/songs/song_page_layout.h"
 #include "app/soundpad/audio_startup.h"
+#include "app/soundpad/banner.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
@@ -121,6 +123,7 @@ void ConnectControlEvents(form::Form& main) {
   ConnectSlotMenu(main);
   songs::ConnectSongPage(main);
   shell::ConnectTray(main);
+  shell::ConnectSkinMenu(main);
 }
 
 void OnCreated() {
@@ -156,6 +159,9 @@ void OnCreated() {
   MarkStartupStep(L"attach_window");
   BuildPageTabs(main);
   MarkStartupStep(L"tab_bar");
+  shell::AddSkinMenuButton(main);
+  BindBanner(main);
+  MarkStartupStep(L"skin_button_and_banner");
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);
