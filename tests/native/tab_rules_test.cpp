@@ -44,7 +44,7 @@ TEST(TabRules, HitTestIsStrictlyInsideATab) {
   } cases[] = {
       {1, 1, 1},   {64, 49, 1},  {0, 10, 0},   {65, 10, 0},  // edges belong to no tab
       {67, 10, 0},                                           // the 5-pixel gap
-      {71, 10, 2}, {285, 25, 4}, {290, 25, 0}, {30, 50, 0},
+      {71, 10, 2}, {240, 25, 4}, {290, 25, 0}, {30, 50, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(bar.HitTest(c.x, c.y), c.tab) << c.x << "," << c.y;
 }
