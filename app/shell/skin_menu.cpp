@@ -11,8 +11,8 @@ namespace shell {
 namespace {
 
 constexpr wchar_t kSkinMenuTip[] = L"换皮肤";
-// Command ids of the menu items, in menu order.
-constexpr UINT kFirstSkinCommand = 40101;
+// Command ids of the menu items, in menu order (apart from the slot menu's and the tray's).
+constexpr UINT kFirstSkinCommand = 40601;
 
 void ShowSkinMenu(form::Form& main) {
   std::vector<form::MenuItem> items;
