@@ -4,12 +4,18 @@
 #include "skin/controls/attach.h"
 #include "skin/controls/properties.h"
 #include "skin/load_dialog.h"
+#include "skin/layered_picture.h"
+#include "skin/picture_panel.h"
 #include "skin/skin_pictures.h"
+#include "skin/tab_bar.h"
 
 namespace skin {
 namespace {
 
 SkinObject* gSkin = nullptr;
+LayeredPicture* gLayered = nullptr;
+PicturePanel* gPanel = nullptr;
+TabBar* gTabBar = nullptr;
 
 Colour SystemBackColour() { return static_cast<Colour>(GetSysColor(COLOR_BTNFACE)); }
 
@@ -17,6 +23,9 @@ Colour SystemBackColour() { return static_cast<Colour>(GetSysColor(COLOR_BTNFACE
 
 SkinObject& Skin() { return *gSkin; }
 bool SkinExists() { return gSkin != nullptr; }
+LayeredPicture& TheLayeredPicture() { return *gLayered; }
+PicturePanel& ThePicturePanel() { return *gPanel; }
+TabBar& TheTabBar() { return *gTabBar; }
 
 SkinObject::SkinObject() { state_.backgroundColor = SystemBackColour(); }
 
@@ -203,10 +212,14 @@ bool SkinObject::SkinGrid(HWND grid, std::optional<Colour> back, Colour containe
 }
 
 GlobalObjects::GlobalObjects() {
-  // The layered picture presenter, the picture panel and the tab bar join the skin object here, in that
-  // order around it, as the widgets are built.
+  layered_ = std::make_unique<LayeredPicture>();
+  gLayered = layered_.get();
   skin_ = std::make_unique<SkinObject>();
   gSkin = skin_.get();
+  panel_ = std::make_unique<PicturePanel>();
+  gPanel = panel_.get();
+  tabBar_ = std::make_unique<TabBar>();
+  gTabBar = tabBar_.get();
 }
 
 void GlobalObjects::StartUp() {
@@ -217,8 +230,16 @@ void GlobalObjects::StartUp() {
 }
 
 GlobalObjects::~GlobalObjects() {
+  // In the order they were made. The widgets let go of their GDI+ objects when their host windows are
+  // destroyed, so nothing of GDI+ is left when the skin object shuts it down.
+  gLayered = nullptr;
+  layered_.reset();
   gSkin = nullptr;
   skin_.reset();
+  gPanel = nullptr;
+  panel_.reset();
+  gTabBar = nullptr;
+  tabBar_.reset();
 }
 
 }  // namespace skin

@@ -171,6 +171,10 @@ bool SkinExists();
 
 // The global objects of the program, made before the first window in this order and destroyed in the same
 // order when the program ends.
+class LayeredPicture;
+class PicturePanel;
+class TabBar;
+
 class GlobalObjects {
  public:
   GlobalObjects();
@@ -183,7 +187,10 @@ class GlobalObjects {
   void StartUp();
 
  private:
+  std::unique_ptr<LayeredPicture> layered_;
   std::unique_ptr<SkinObject> skin_;
+  std::unique_ptr<PicturePanel> panel_;
+  std::unique_ptr<TabBar> tabBar_;
 };
 
 }  // namespace skin

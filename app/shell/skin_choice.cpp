@@ -1,13 +1,18 @@
 #include "app/shell/skin_choice.h"
 
+#include <windows.h>
+
 #include <string>
 
+#include "app/shell/skin_styles.h"
 #include "app/soundpad/program_folder.h"
 #include "platform/ini_store.h"
 #include "platform/text_encoding.h"
 #include "resources/art_ids.h"
 #include "skin/gdiplus/picture.h"
+#include "skin/picture_panel.h"
 #include "skin/skin_object.h"
+#include "skin/tab_bar.h"
 
 namespace shell {
 namespace {
@@ -16,42 +21,88 @@ constexpr wchar_t kStyleFile[] = L"\\data\\pf.ini";
 constexpr wchar_t kStyleSection[] = L"配置";
 constexpr char kStyleKey[] = "1";
 constexpr wchar_t kCustomPicture[] = L"\\data\\zdpf\\皮肤.jpg";
-constexpr wchar_t kCustomStyle[] = L"自定义";
 constexpr int kSkinAccent = 0xFF8800;
 
-struct BuiltInStyle {
-  const wchar_t* stored;
-  int picture;
-};
-
-// In the order the saved value is compared.
-constexpr BuiltInStyle kBuiltInStyles[] = {
-    {L"蓝色风格", art::kSkinBlue},    {L"绿色风格", art::kSkinGreen}, {L"紫色风格", art::kSkinPurple},
-    {L"淡雅风格", art::kSkinElegant}, {L"底图", art::kSkinDefault},
-};
+std::string StyleFile() { return platform::ToGbk(soundpad::ProgramPath(kStyleFile)); }
 
 std::wstring SavedStyle() {
-  const std::string file = platform::ToGbk(soundpad::ProgramPath(kStyleFile));
-  return platform::FromGbk(platform::IniRead(file, platform::ToGbk(kStyleSection), kStyleKey));
+  return platform::FromGbk(platform::IniRead(StyleFile(), platform::ToGbk(kStyleSection), kStyleKey));
+}
+
+void SaveStyle(const wchar_t* stored) {
+  platform::IniWrite(StyleFile(), platform::ToGbk(kStyleSection), kStyleKey, platform::ToGbk(stored));
+}
+
+int PictureId(StylePicture picture) {
+  switch (picture) {
+    case StylePicture::Default:
+      return art::kSkinDefault;
+    case StylePicture::Elegant:
+      return art::kSkinElegant;
+    case StylePicture::Blue:
+      return art::kSkinBlue;
+    case StylePicture::Green:
+      return art::kSkinGreen;
+    case StylePicture::Purple:
+      return art::kSkinPurple;
+    case StylePicture::Custom:
+      break;
+  }
+  return 0;
+}
+
+// Every choice passes the same accent and stretches the picture over each window.
+skin::SkinChange ChangeOf(const SkinStyle& style) {
+  skin::SkinChange change;
+  change.accent = kSkinAccent;
+  change.mode = skin::kPlaceStretched;
+  if (style.picture == StylePicture::Custom) {
+    change.path = soundpad::ProgramPath(kCustomPicture);
+  } else {
+    change.bytes = skin::gdiplus::ResourceBytes(PictureId(style.picture));
+  }
+  return change;
+}
+
+// The banner and the tab bar keep pictures of their own background; they draw it again in the new look.
+void RepaintWidgets() {
+  skin::ThePicturePanel().InvalidatePanel();
+  skin::TheTabBar().Invalidate();
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  wchar_t fullA[MAX_PATH * 2]{}, fullB[MAX_PATH * 2]{};
+  if (!GetFullPathNameW(a.c_str(), MAX_PATH * 2, fullA, nullptr)) return false;
+  if (!GetFullPathNameW(b.c_str(), MAX_PATH * 2, fullB, nullptr)) return false;
+  return CompareStringOrdinal(fullA, -1, fullB, -1, TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace
 
 void ApplySavedSkin() {
+  std::optional<int> match = MatchSavedStyle(SavedStyle);
+  if (!match) return;
+  skin::Skin().SetSkin(ChangeOf(kSkinStyles[*match]));
+}
+
+void ChooseBuiltInStyle(int index) {
+  if (index < 0 || index >= kSkinStyleCount || kSkinStyles[index].picture == StylePicture::Custom) return;
+  skin::Skin().SetSkin(ChangeOf(kSkinStyles[index]));
+  RepaintWidgets();
+  SaveStyle(kSkinStyles[index].stored);
+}
+
+bool ChooseCustomPicture(const std::wstring& path) {
   skin::SkinChange change;
   change.accent = kSkinAccent;
   change.mode = skin::kPlaceStretched;
-  for (const BuiltInStyle& style : kBuiltInStyles) {
-    if (SavedStyle() == style.stored) {
-      change.bytes = skin::gdiplus::ResourceBytes(style.picture);
-      skin::Skin().SetSkin(change);
-      return;
-    }
-  }
-  if (SavedStyle() == kCustomStyle) {
-    change.path = soundpad::ProgramPath(kCustomPicture);
-    skin::Skin().SetSkin(change);
-  }
+  change.path = path;
+  skin::Skin().SetSkin(change);
+  RepaintWidgets();
+  const std::wstring copy = soundpad::ProgramPath(kCustomPicture);
+  const bool copied = SamePath(path, copy) || CopyFileW(path.c_str(), copy.c_str(), FALSE) != 0;
+  if (copied) SaveStyle(kSkinStyles[kSkinStyleCount - 1].stored);
+  return copied;
 }
 
 }  // namespace shell

@@ -13,15 +13,18 @@
 #include "app/shell/main_menu.h"
 #include "app/shell/side_bar.h"
 #include "app/shell/skin_choice.h"
+#include "app/shell/skin_menu.h"
 #include "app/shell/tray.h"
 #include "app/shell/working_set_cleanup.h"
 #include "app/songs/song_page.h"
 #include "app/songs/song_page_layout.h"
 #include "app/soundpad/audio_startup.h"
+#include "app/soundpad/banner.h"
 #include "app/soundpad/control_looks.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
+#include "app/soundpad/page_tabs.h"
 #include "app/soundpad/playback.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/single_instance.h"
@@ -125,6 +128,7 @@ void ConnectControlEvents(form::Form& main) {
   songs::ConnectSongPage(main);
   shell::ConnectTray(main);
   shell::ConnectMainMenu(main);
+  shell::ConnectSkinMenu(main);
 }
 
 void OnCreated() {
@@ -160,10 +164,14 @@ void OnCreated() {
   shell::ConnectWorkingSetCleanup();
   shell::AttachMainMenu(main);
   MarkStartupStep(L"attach_window");
+  BuildPageTabs(main);
+  MarkStartupStep(L"tab_bar");
   SkinTabPages(main);
+  shell::AddSkinMenuButton(main);
   SkinPictureButtons(main);
+  BindBanner(main);
   SetFixedTextColours(main);
-  MarkStartupStep(L"picture_buttons_and_colours");
+  MarkStartupStep(L"tabs_buttons_banner_and_colours");
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);

@@ -18,6 +18,7 @@ using std::min;
 #include "app/soundpad/main_window.h"
 #include "platform/form.h"
 #include "resources/art_ids.h"
+#include "skin/layered_picture.h"
 
 namespace soundpad {
 namespace {
@@ -44,10 +45,13 @@ struct Splash {
   // Decoding a frame takes a good part of a tick, so a worker decodes them all, in order, while the animation
   // runs; `decoded` counts the frames ready in `frames` (frame k at index k - 1). The worker writes only
   // slots past `decoded` and the GUI thread touches only slots before it.
-  std::array<std::unique_ptr<Gdiplus::Bitmap>, art::kSplashFrameCount> frames;
+  std::array<std::shared_ptr<Gdiplus::Bitmap>, art::kSplashFrameCount> frames;
   std::atomic<int> decoded{0};
+  std::atomic<bool> stopDecoding{false};
   HANDLE tickEvent = nullptr;  // set at every tick, to let the decoder go on
   std::thread decoder;
+  int shown = 0;  // the last frame handed to the layered picture
+  bool mainWindowUp = false;
 };
 
 Splash& TheSplash() {
@@ -76,41 +80,39 @@ std::unique_ptr<Gdiplus::Bitmap> DecodeFrame(int id) {
   std::unique_ptr<Gdiplus::Bitmap> png = LoadPng(id);
   if (!png) return nullptr;
   auto frame = std::make_unique<Gdiplus::Bitmap>(art::kSplashFrameWidth, art::kSplashFrameHeight,
-                                                 PixelFormat32bppPARGB);
+                                                 PixelFormat32bppARGB);
   if (frame->GetLastStatus() != Gdiplus::Ok) return nullptr;
   Gdiplus::Graphics graphics(frame.get());
+  graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
   graphics.DrawImage(png.get(), 0, 0, art::kSplashFrameWidth, art::kSplashFrameHeight);
   return frame;
 }
 
-void DecodeAllFrames(HWND hwnd) {
+void ShowCurrentFrame();
+
+void DecodeAllFrames() {
   Splash& splash = TheSplash();
   for (int k = 1; k <= art::kSplashFrameCount; ++k) {
-    while (splash.tick.load() < k - kFramesAhead) WaitForSingleObject(splash.tickEvent, INFINITE);
+    while (!splash.stopDecoding.load() && splash.tick.load() < k - kFramesAhead) {
+      WaitForSingleObject(splash.tickEvent, INFINITE);
+    }
+    if (splash.stopDecoding.load()) return;
     splash.frames[k - 1] = DecodeFrame(art::SplashFrameId(k));
     splash.decoded.store(k);
-    // A tick that came before its frame was ready painted the background only.
-    if (splash.tick.load() == k) InvalidateRect(hwnd, nullptr, FALSE);
+    // A tick that came before its frame was ready showed nothing new; the GUI thread shows it now.
+    if (splash.tick.load() == k) splash.window.Post(ShowCurrentFrame);
   }
 }
 
-// Frame k centred on a plain background, once it is decoded.
-void PaintFrame(HWND hwnd, int frame) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
-  FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
+// Hands the frame of the current tick to the layered picture, once it is decoded.
+void ShowCurrentFrame() {
   Splash& splash = TheSplash();
-  if (frame >= 1 && frame <= splash.decoded.load()) {
-    if (Gdiplus::Bitmap* bitmap = splash.frames[frame - 1].get()) {
-      Gdiplus::Graphics graphics(dc);
-      int x = (rc.right - art::kSplashFrameWidth) / 2;
-      int y = (rc.bottom - art::kSplashFrameHeight) / 2;
-      graphics.DrawImage(bitmap, x, y, art::kSplashFrameWidth, art::kSplashFrameHeight);
-    }
+  const int frame = splash.tick.load();
+  if (frame < 1 || frame > splash.decoded.load() || frame == splash.shown) return;
+  if (std::shared_ptr<Gdiplus::Bitmap> bitmap = splash.frames[frame - 1]) {
+    skin::TheLayeredPicture().SetLayeredPicture(bitmap);
+    splash.shown = frame;
   }
-  EndPaint(hwnd, &ps);
 }
 
 // Waits while the window keeps handling its messages.
@@ -126,29 +128,41 @@ void PumpFor(DWORD ms) {
   }
 }
 
-// Frames already shown are not needed again.
+// Frames already shown are not needed again (the layered picture keeps the one on the screen).
 void FreeFramesBefore(int frame) {
   Splash& splash = TheSplash();
   int last = std::min(frame - 1, splash.decoded.load());
   for (int k = 1; k <= last; ++k) splash.frames[k - 1].reset();
 }
 
+// Ends the decoder and lets go of every frame. Runs before the main window's life begins, and again when
+// the window is destroyed for any reason, so no thread is left running and no GDI+ object is left when
+// GDI+ shuts down.
+void StopDecoder() {
+  Splash& splash = TheSplash();
+  splash.stopDecoding = true;
+  if (splash.tickEvent) SetEvent(splash.tickEvent);
+  if (splash.decoder.joinable()) splash.decoder.join();
+  for (auto& frame : splash.frames) frame.reset();
+  if (splash.tickEvent) {
+    CloseHandle(splash.tickEvent);
+    splash.tickEvent = nullptr;
+  }
+}
+
 void OnTick() {
   Splash& splash = TheSplash();
   ++splash.tick;
-  InvalidateRect(splash.window.Hwnd(), nullptr, FALSE);
-  UpdateWindow(splash.window.Hwnd());
+  ShowCurrentFrame();
   FreeFramesBefore(splash.tick.load());
   SetEvent(splash.tickEvent);
   if (splash.tick.load() < art::kSplashFrameCount) return;
   splash.window.StopTimer(splash.timer);
   PumpFor(kTickMs);
   splash.window.Hide();
-  // The GDI+ objects go before the main window's life begins, so none is left when GDI+ shuts down.
-  if (splash.decoder.joinable()) splash.decoder.join();
-  FreeFramesBefore(art::kSplashFrameCount + 1);
-  CloseHandle(splash.tickEvent);
-  splash.tickEvent = nullptr;
+  StopDecoder();
+  skin::TheLayeredPicture().ForgetWindow(splash.window.Hwnd());
+  splash.mainWindowUp = true;
   LoadMainWindow();
   splash.window.Destroy();
 }
@@ -157,13 +171,25 @@ void OnTick() {
 
 bool LoadSplashWindow() {
   Splash& splash = TheSplash();
-  splash.window.OnMessage(WM_PAINT, [](WPARAM, LPARAM) -> LRESULT {
-    PaintFrame(TheSplash().window.Hwnd(), TheSplash().tick);
-    return 0;
-  });
+  splash.window.onCreated = [] {
+    Splash& self = TheSplash();
+    skin::LayeredPicture& layered = skin::TheLayeredPicture();
+    layered.BindWindow(self.window.Hwnd());
+    // The frames keep their own size, centred where the window was laid out.
+    layered.MoveLayeredWindow((GetSystemMetrics(SM_CXSCREEN) - art::kSplashFrameWidth) / 2,
+                              (GetSystemMetrics(SM_CYSCREEN) - art::kSplashFrameHeight) / 2,
+                              art::kSplashFrameWidth, art::kSplashFrameHeight, /*noActivate=*/true);
+  };
+  // Closing the opening window (Alt+F4, a close from outside) would end the message loop with the decoder
+  // still running and no main window to come; it is refused until the animation has loaded the main window.
+  splash.window.onCloseRequest = [] { return TheSplash().mainWindowUp; };
+  splash.window.onDestroyed = [] {
+    StopDecoder();
+    skin::TheLayeredPicture().ForgetWindow(TheSplash().window.Hwnd());
+  };
   if (!splash.window.Load(/*hidden=*/false)) return false;
   splash.tickEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (splash.tickEvent) splash.decoder = std::thread(DecodeAllFrames, splash.window.Hwnd());
+  if (splash.tickEvent) splash.decoder = std::thread(DecodeAllFrames);
   splash.timer = splash.window.StartTimer(kTickMs, OnTick);
   return true;
 }

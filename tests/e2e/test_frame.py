@@ -17,7 +17,7 @@ W, H = 594, 360
 CAPTION = 30
 AWAY = (200, 700)
 # The main window's caption buttons, left to right, with their tooltips.
-BUTTONS = [("main menu", "主菜单", 26), ("minimise", "最小化", 26), ("maximise", "最大化", 26), ("close", "关闭", 38)]
+BUTTONS = [("skin menu", "换皮肤", 26), ("main menu", "主菜单", 26), ("minimise", "最小化", 26), ("maximise", "最大化", 26), ("close", "关闭", 38)]
 
 
 def button_boxes(width=W):
@@ -109,16 +109,16 @@ class FrameTest(h.ProgramTestCase):
         h.move(*AWAY)
         h.poll(lambda: not differs(crop(h.screenshot(), strip), crop(plain, strip), 2.0), 5, 0.2,
                "the caption buttons to be plain again")
-        h.move(*h.center(boxes[0]))
-        h.poll(lambda: differs(crop(h.screenshot(), boxes[0]), crop(plain, boxes[0])), 3, 0.05,
+        h.move(*h.center(boxes[1]))
+        h.poll(lambda: differs(crop(h.screenshot(), boxes[1]), crop(plain, boxes[1])), 3, 0.05,
                "the main-menu button to glow")
         began = time.monotonic()
-        h.move(*h.center(boxes[1]))
+        h.move(*h.center(boxes[2]))
 
         def moved_on():
             shot = h.screenshot()
-            return (differs(crop(shot, boxes[1]), crop(plain, boxes[1]))
-                    and not differs(crop(shot, boxes[0]), crop(plain, boxes[0]), 2.0))
+            return (differs(crop(shot, boxes[2]), crop(plain, boxes[2]))
+                    and not differs(crop(shot, boxes[1]), crop(plain, boxes[1]), 2.0))
         h.poll(moved_on, 3, 0.05, "the glow to move from the main-menu button to the minimise button")
         print(f"\n[glow moved within {1000 * (time.monotonic() - began):.0f} ms (eight ticks of 20 ms, plus screenshots)]")
 
@@ -172,7 +172,7 @@ class FrameTest(h.ProgramTestCase):
         before = main_window()["rect"]
         info = h.probe("info")[0]
         screen_w, screen_h = info["screen"]
-        maximise = to_screen(main_window(), button_boxes()[2])
+        maximise = to_screen(main_window(), button_boxes()[3])
         h.click(*h.center(maximise))
         # The work area: the whole screen here, where no task bar takes a part of it.
         maximised = h.poll(lambda: (lambda w: w if w and w["rect"][2] - w["rect"][0] == screen_w else None)(main_window()),
@@ -181,7 +181,7 @@ class FrameTest(h.ProgramTestCase):
         self.assertLessEqual(maximised["rect"][3], screen_h)
         # Without a window manager Wine leaves the X window of a maximised window at its old size, so no
         # real click can reach the restore button there: its press and release are posted to the window.
-        restore = h.center(button_boxes(screen_w)[2])
+        restore = h.center(button_boxes(screen_w)[3])
         lparam = restore[0] | (restore[1] << 16)
         h.post(hex(maximised["hwnd"]), "", 0x0201, 1, lparam)  # WM_LBUTTONDOWN
         h.post(hex(maximised["hwnd"]), "", 0x0202, 0, lparam)  # WM_LBUTTONUP

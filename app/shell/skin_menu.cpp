@@ -1,0 +1,51 @@
+#include "app/shell/skin_menu.h"
+
+#include "app/shell/skin_choice.h"
+#include "app/shell/skin_styles.h"
+#include "platform/dialogs.h"
+#include "resources/art_ids.h"
+#include "skin/gdiplus/picture.h"
+#include "skin/skin_object.h"
+
+namespace shell {
+namespace {
+
+constexpr wchar_t kSkinMenuTip[] = L"换皮肤";
+// Command ids of the menu items, in menu order (apart from the slot menu's and the tray's).
+constexpr UINT kFirstSkinCommand = 40601;
+
+void ShowSkinMenu(form::Form& main) {
+  std::vector<form::MenuItem> items;
+  for (int i = 0; i < kSkinStyleCount; ++i) {
+    items.push_back({kFirstSkinCommand + static_cast<UINT>(i), kSkinStyles[i].menuText});
+  }
+  POINT at{};
+  GetCursorPos(&at);
+  form::ShowPopupMenu(main.Hwnd(), at, items);
+}
+
+void ChooseOwnPicture(form::Form& main) {
+  std::optional<std::wstring> path = form::ShowOpenFileDialog(main.Hwnd());
+  if (!path) return;  // cancelled: nothing changes
+  ChooseCustomPicture(*path);
+}
+
+}  // namespace
+
+void ConnectSkinMenu(form::Form& main) {
+  for (int i = 0; i < kSkinStyleCount; ++i) {
+    const UINT id = kFirstSkinCommand + static_cast<UINT>(i);
+    if (kSkinStyles[i].picture == StylePicture::Custom) {
+      main.OnCommand(id, [&main] { ChooseOwnPicture(main); });
+    } else {
+      main.OnCommand(id, [i] { ChooseBuiltInStyle(i); });
+    }
+  }
+}
+
+void AddSkinMenuButton(form::Form& main) {
+  skin::Skin().AddCaptionButton(main.Hwnd(), skin::gdiplus::ResourceBytes(art::kCaptionSkinButton),
+                                kSkinMenuTip, [&main] { ShowSkinMenu(main); });
+}
+
+}  // namespace shell

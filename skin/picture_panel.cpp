@@ -1,0 +1,431 @@
+#include "skin/picture_panel.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "skin/controls/canvas.h"
+#include "skin/controls/properties.h"
+#include "skin/frame.h"
+#include "skin/skin_object.h"
+
+namespace skin {
+namespace {
+
+using Gdiplus::Color;
+using Gdiplus::Graphics;
+using GRect = Gdiplus::RectF;
+
+constexpr wchar_t kPanelProperty[] = L"PicturePanel_Object";
+constexpr int kCornerRadius = 6;
+// The identifier of the time dimension of multi-frame pictures, and the frame-delay property tag.
+constexpr GUID kTimeDimension = {
+    0x6aedbd6d, 0x3fb5, 0x418a, {0x83, 0xa6, 0x7f, 0x45, 0x22, 0x9d, 0xc8, 0x72}};
+constexpr PROPID kFrameDelayTag = 0x5100;
+
+Color WithAlpha(Colour colour, int alpha) { return Color(ToArgb(colour, std::clamp(alpha, 0, 255), true)); }
+
+GRect ToGdiplus(const RectF& r) { return GRect(r.x, r.y, r.width, r.height); }
+
+void FreePicture(OffscreenPicture& picture) {
+  picture.surface.reset();
+  if (picture.dc) {
+    if (picture.previous) SelectObject(picture.dc, picture.previous);
+    DeleteDC(picture.dc);
+  }
+  if (picture.bitmap) DeleteObject(picture.bitmap);
+  picture = {};
+}
+
+void AddShape(Gdiplus::GraphicsPath& path, int shape, const RectF& r) {
+  if (shape == kShapeEllipse) {
+    path.AddEllipse(ToGdiplus(r));
+  } else if (shape == kShapeRounded) {
+    controls::AddRoundedRect(path, r.x, r.y, r.width, r.height, kCornerRadius);
+  } else {
+    path.AddRectangle(ToGdiplus(r));
+  }
+}
+
+// The nearest window above `host` that provides the background of the controls inside it.
+HWND ProviderAbove(HWND host) {
+  for (HWND h = GetParent(host); h; h = GetParent(h)) {
+    if (prop::Get(h, prop::kProvidesBackground) == 1) return h;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+PicturePanel::~PicturePanel() {
+  StopAnimation();
+  if (host_ && IsWindow(host_)) ResetPanel();
+  FreeCache();
+  decoded_.reset();
+}
+
+void PicturePanel::FreeCache() {
+  if (host_ && IsWindow(host_)) RemovePropW(host_, prop::kProviderDc);
+  FreePicture(cache_);
+}
+
+void PicturePanel::ResetPanel() {
+  StopAnimation();
+  if (host_ && IsWindow(host_)) {
+    if (oldHostProc_ &&
+        GetWindowLongPtrW(host_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&PicturePanel::PanelProc)) {
+      SetWindowLongPtrW(host_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldHostProc_));
+    }
+    RemovePropW(host_, kPanelProperty);
+  }
+  FreeCache();
+  host_ = nullptr;
+  oldHostProc_ = nullptr;
+  mouseDown_ = false;
+  needsRepaint_ = true;
+  shape_ = kShapeRounded;
+  dock_ = kDockNone;
+  shadowColor_ = 0;
+  shadowAlpha_ = 255;
+  margin_ = 6;
+  bordered_ = false;
+  borderColor_ = 0;
+  borderAlpha_ = 150;
+  separatorColor_ = 0;
+  picture_.clear();
+  decoded_.reset();
+  pictureMode_ = 0;
+  isContainer_ = false;
+  fillColor_.reset();
+  color2_ = color3_ = kWhite;
+  alpha2_ = alpha3_ = 120;
+  hoverHandler_ = nullptr;
+  leaveHandler_ = nullptr;
+  hovering_ = false;
+}
+
+bool PicturePanel::AttachPanel(HWND host, gdiplus::Bytes picture, const PanelOptions& options) {
+  ResetPanel();
+  if (!IsWindow(host)) return false;
+  host_ = host;
+  shape_ = options.shape.value_or(kShapeRounded);
+  dock_ = options.dock.value_or(kDockNone);
+  bordered_ = options.bordered.value_or(false);
+  separatorColor_ = options.separatorColor.value_or(0);
+  pictureMode_ = options.pictureMode.value_or(0);
+  picture_ = std::move(picture);
+  decoded_ = gdiplus::DecodePicture(picture_);
+  if (GetWindow(host, GW_CHILD) && SkinExists() && Skin().State().skinControls) {
+    // The controls inside the panel take their background from the panel's picture.
+    Skin().SkinContainer(host);
+    prop::Set(host, prop::kProvidesBackground, 1);
+    prop::SetHandle(host, prop::kProviderAbove, ProviderAbove(host));
+    isContainer_ = true;
+  }
+  SetPropW(host, kPanelProperty, this);
+  oldHostProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PicturePanel::PanelProc)));
+  needsRepaint_ = true;
+  return true;
+}
+
+void PicturePanel::SetPanelColors(std::optional<Colour> fill, std::optional<Colour> color2,
+                                  std::optional<int> alpha2, std::optional<Colour> color3,
+                                  std::optional<int> alpha3) {
+  fillColor_ = fill;
+  if (color2) color2_ = *color2;
+  if (alpha2) alpha2_ = *alpha2 & 0xFF;
+  if (color3) color3_ = *color3;
+  if (alpha3) alpha3_ = *alpha3 & 0xFF;
+  InvalidatePanel();
+}
+
+void PicturePanel::SetShadow(int dock, int margin, Colour colour, int alpha) {
+  dock_ = dock;
+  margin_ = margin;
+  shadowColor_ = colour;
+  shadowAlpha_ = alpha;
+  InvalidatePanel();
+}
+
+void PicturePanel::SetBorder(std::optional<Colour> colour, std::optional<int> alpha) {
+  if (colour) borderColor_ = *colour;
+  if (alpha) borderAlpha_ = *alpha;
+  bordered_ = true;
+  InvalidatePanel();
+}
+
+void PicturePanel::SetPicture(gdiplus::Bytes picture, std::optional<int> mode) {
+  picture_ = std::move(picture);
+  decoded_ = gdiplus::DecodePicture(picture_);
+  if (mode) pictureMode_ = *mode;
+  if (host_) RenderPanel(nullptr);
+}
+
+void PicturePanel::InvalidatePanel() {
+  if (!host_) return;
+  needsRepaint_ = true;
+  InvalidateRect(host_, nullptr, FALSE);
+}
+
+void PicturePanel::DrawShadow(Graphics& g, float width, float height) {
+  Gdiplus::GraphicsPath path;
+  AddShape(path, shape_ == kShapeEllipse ? kShapeEllipse : kShapeRounded, {0, 0, width, height});
+  Gdiplus::PathGradientBrush brush(&path);
+  brush.SetCenterColor(WithAlpha(shadowColor_, shadowAlpha_));
+  Color edge = WithAlpha(shadowColor_, 0);
+  INT count = 1;
+  brush.SetSurroundColors(&edge, &count);
+  if (width > 0 && height > 0) brush.SetFocusScales((width - 20) / width, (height - 20) / height);
+  // Only the margin side(s) receive the shadow.
+  const RectF inner = PanelInnerRect(dock_, width, height, static_cast<float>(margin_));
+  Gdiplus::Region margin(GRect(0, 0, width, height));
+  margin.Exclude(ToGdiplus(inner));
+  g.SetClip(&margin);
+  g.FillPath(&brush, &path);
+  g.ResetClip();
+}
+
+void PicturePanel::DrawSurface(Graphics& g, const Gdiplus::GraphicsPath& shape, const RectF& inner) {
+  // A fill in the panel colour, with a gloss from colour 2 at the top fading into colour 3 at the bottom.
+  Gdiplus::SolidBrush fill(WithAlpha(*fillColor_, 255));
+  g.FillPath(&fill, &shape);
+  Gdiplus::LinearGradientBrush gloss(GRect(inner.x, inner.y - 1, inner.width, inner.height + 2),
+                                     WithAlpha(color2_, alpha2_), WithAlpha(color3_, alpha3_ / 4),
+                                     Gdiplus::LinearGradientModeVertical);
+  g.FillPath(&gloss, &shape);
+}
+
+void PicturePanel::RenderPanel(HDC dc) {
+  if (!host_) return;
+  RECT client{};
+  GetClientRect(host_, &client);
+  const int width = std::max<int>(client.right, 1), height = std::max<int>(client.bottom, 1);
+  if (HBITMAP old = EnsureOffscreen(cache_, width, height)) DeleteObject(old);
+  if (!cache_.surface) return;
+  if (HDC canvas = controls::CreateControlCanvas(host_, RECT{0, 0, width, height})) {
+    BitBlt(cache_.dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
+    controls::ReleaseControlCanvas(canvas);
+  }
+  prop::SetHandle(host_, prop::kProviderDc, cache_.dc);
+  {
+    std::lock_guard<std::mutex> lock(animMutex_);
+    Graphics g(cache_.surface.get());
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const RectF inner = PanelInnerRect(dock_, w, h, static_cast<float>(margin_));
+    if (dock_ != kDockNone) DrawShadow(g, w, h);
+    Gdiplus::GraphicsPath shape;
+    AddShape(shape, shape_, inner);
+    const bool holdsPicture = shape_ == kShapeRectangle || shape_ == kShapeRounded || shape_ == kShapeEllipse;
+    if (holdsPicture && fillColor_) DrawSurface(g, shape, inner);
+    if (holdsPicture && decoded_) {
+      g.SetClip(&shape);
+      const float pw = static_cast<float>(decoded_->GetWidth()),
+                  ph = static_cast<float>(decoded_->GetHeight());
+      const RectF place = PanelPicturePlace(pictureMode_, inner, pw, ph);
+      if (pictureMode_ == 4) {
+        Gdiplus::TextureBrush texture(decoded_.get(), Gdiplus::WrapModeTile);
+        texture.TranslateTransform(inner.x, inner.y);
+        g.FillRectangle(&texture, ToGdiplus(inner));
+      } else {
+        g.DrawImage(decoded_.get(), ToGdiplus(place));
+      }
+      g.ResetClip();
+    }
+    if (shape_ == kShapeHorizontalLine) {
+      g.SetClip(GRect(0, h / 2 - 2, w, 4));
+      Gdiplus::Pen line(WithAlpha(separatorColor_, 120), 1.0f), light(WithAlpha(kWhite, 100), 1.0f);
+      g.DrawLine(&line, 0.0f, h / 2, w, h / 2);
+      g.DrawLine(&light, 0.0f, h / 2 - 1, w, h / 2 - 1);
+      g.ResetClip();
+    } else if (shape_ == kShapeVerticalLine) {
+      g.SetClip(GRect(w / 2 - 2, 0, 4, h));
+      Gdiplus::Pen line(WithAlpha(separatorColor_, 120), 1.0f), light(WithAlpha(kWhite, 120), 1.0f);
+      g.DrawLine(&line, w / 2, 0.0f, w / 2, h);
+      g.DrawLine(&light, w / 2 - 1, 0.0f, w / 2 - 1, h);
+      g.ResetClip();
+    }
+    if (bordered_ && holdsPicture) {
+      Gdiplus::GraphicsPath outer, innerLine;
+      AddShape(outer, shape_, {inner.x, inner.y, inner.width - 1, inner.height - 1});
+      AddShape(innerLine, shape_, {inner.x + 1, inner.y + 1, inner.width - 3, inner.height - 3});
+      Gdiplus::Pen dark(WithAlpha(borderColor_, borderAlpha_), 1.0f), light(WithAlpha(kWhite, 120), 1.0f);
+      g.DrawPath(&dark, &outer);
+      g.DrawPath(&light, &innerLine);
+    }
+    g.Flush(Gdiplus::FlushIntentionSync);
+  }
+  GdiFlush();
+  needsRepaint_ = false;
+  PresentPanel(dc);
+}
+
+void PicturePanel::PresentPanel(HDC dc) {
+  if (!host_ || !cache_.dc) return;
+  HDC target = dc ? dc : GetDC(host_);
+  if (!target) return;
+  BitBlt(target, 0, 0, cache_.width, cache_.height, cache_.dc, 0, 0, SRCCOPY);
+  if (!dc) ReleaseDC(host_, target);
+}
+
+void PicturePanel::PresentAnimationArea(HDC dc, const RECT& area) {
+  if (!cache_.dc) return;
+  BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, cache_.dc, area.left,
+         area.top, SRCCOPY);
+}
+
+bool PicturePanel::PlayAnimation(gdiplus::Bytes picture, int x, int y, std::optional<int> width,
+                                 std::optional<int> height) {
+  if (!host_ || animThread_.joinable() || picture.empty()) return false;
+  auto stream = std::make_unique<gdiplus::LoadStream>(picture.data(), picture.size());
+  if (!stream->Stream()) return false;
+  std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream->Stream()));
+  if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) return false;
+  if (!cache_.dc) RenderPanel(nullptr);
+  animStream_ = std::move(stream);
+  animPicture_ = std::move(bitmap);
+  animPlace_ = RECT{x, y, x + width.value_or(static_cast<int>(animPicture_->GetWidth())),
+                    y + height.value_or(static_cast<int>(animPicture_->GetHeight()))};
+  animStop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  framesShown_ = 0;
+  animDC_ = GetDC(host_);
+  animThread_ = std::thread(&PicturePanel::AnimationLoop, this);
+  return true;
+}
+
+void PicturePanel::AnimationLoop() {
+  Gdiplus::Bitmap* picture = animPicture_.get();
+  GUID dimension = kTimeDimension;
+  UINT frames = picture->GetFrameCount(&dimension);
+  if (frames == 0) frames = 1;
+  std::vector<UINT> delays(frames, 10);
+  const UINT size = picture->GetPropertyItemSize(kFrameDelayTag);
+  if (size >= sizeof(Gdiplus::PropertyItem)) {
+    std::vector<BYTE> buffer(size);
+    auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
+    if (picture->GetPropertyItem(kFrameDelayTag, size, item) == Gdiplus::Ok && item->value) {
+      const UINT count = std::min<UINT>(frames, item->length / 4);
+      for (UINT i = 0; i < count; ++i) delays[i] = static_cast<const UINT*>(item->value)[i];
+    }
+  }
+  for (UINT frame = 0;; frame = (frame + 1) % frames) {
+    HDC dc = animDC_.load();
+    if (!dc) break;
+    {
+      std::lock_guard<std::mutex> lock(animMutex_);
+      picture->SelectActiveFrame(&dimension, frame);
+      const RECT place = animPlace_;
+      PresentAnimationArea(dc, place);
+      Graphics g(dc);
+      g.DrawImage(picture, static_cast<INT>(place.left), static_cast<INT>(place.top),
+                  static_cast<INT>(place.right - place.left), static_cast<INT>(place.bottom - place.top));
+    }
+    ++framesShown_;
+    // A delay of 0 would spin; GIF players commonly treat it as 100 ms.
+    const DWORD wait = delays[frame] ? delays[frame] * 10 : 100;
+    if (WaitForSingleObject(animStop_, wait) == WAIT_OBJECT_0) break;
+  }
+}
+
+void PicturePanel::MoveAnimation(std::optional<int> x, std::optional<int> y, std::optional<int> width,
+                                 std::optional<int> height) {
+  if (!animThread_.joinable()) return;
+  RECT old{};
+  {
+    std::lock_guard<std::mutex> lock(animMutex_);
+    old = animPlace_;
+    const int left = x.value_or(old.left), top = y.value_or(old.top);
+    animPlace_ = RECT{left, top, left + width.value_or(old.right - old.left),
+                      top + height.value_or(old.bottom - old.top)};
+    if (HDC dc = animDC_.load()) PresentAnimationArea(dc, old);
+  }
+}
+
+void PicturePanel::StopAnimation() {
+  HDC dc = animDC_.exchange(nullptr);
+  if (animStop_) SetEvent(animStop_);
+  // The loop may be drawing a frame: it ends before anything it uses is released.
+  if (animThread_.joinable()) animThread_.join();
+  if (animStop_) {
+    CloseHandle(animStop_);
+    animStop_ = nullptr;
+  }
+  if (dc && host_) {
+    PresentAnimationArea(dc, animPlace_);
+    ReleaseDC(host_, dc);
+  }
+  animPicture_.reset();
+  animStream_.reset();
+}
+
+LRESULT CALLBACK PicturePanel::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* panel = static_cast<PicturePanel*>(GetPropW(hwnd, kPanelProperty));
+  if (!panel || panel->host_ != hwnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  WNDPROC old = panel->oldHostProc_;
+  auto passOn = [&] {
+    return old ? CallWindowProcW(old, hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+  };
+  switch (msg) {
+    case WM_NCDESTROY:
+      // The host's own procedure still gets its last message: `old` was kept before the reset.
+      panel->ResetPanel();
+      return passOn();
+    case WM_MOVE: {
+      LRESULT result = passOn();
+      if (panel->host_ == hwnd) panel->RenderPanel(nullptr);
+      return result;
+    }
+    case WM_SIZE:
+      panel->needsRepaint_ = true;
+      return passOn();
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (panel->needsRepaint_ || !panel->cache_.dc) {
+        panel->RenderPanel(dc);
+      } else {
+        panel->PresentPanel(dc);
+      }
+      EndPaint(hwnd, &ps);
+      return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_MOUSEMOVE:
+      if (!panel->hovering_) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_HOVER | TME_LEAVE, hwnd, 1};
+        TrackMouseEvent(&track);
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      panel->mouseDown_ = true;
+      break;
+    case WM_LBUTTONUP:
+      panel->mouseDown_ = false;
+      break;
+    case WM_MOUSEHOVER:
+      panel->hovering_ = true;
+      if (panel->hoverHandler_) {
+        Handler handler = panel->hoverHandler_;
+        handler();
+      }
+      break;
+    case WM_MOUSELEAVE:
+      panel->mouseDown_ = false;
+      panel->hovering_ = false;
+      if (panel->leaveHandler_) {
+        Handler handler = panel->leaveHandler_;
+        handler();
+      }
+      break;
+    default:
+      break;
+  }
+  // A handler may have destroyed the host and reset the panel.
+  if (panel->host_ != hwnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  return passOn();
+}
+
+}  // namespace skin
