@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "audio/audio_tags.h"
 #include "audio/content_sniffer.h"
 #include "audio/mf_decoder.h"
 #include "audio/resampler.h"
@@ -14,8 +15,8 @@
 namespace audio {
 namespace {
 
-// Enough to hold the chunk headers of nearly every WAVE file and to find MPEG frames behind a cover picture
-// in a small ID3 tag.
+// Enough to hold the chunk headers of nearly every WAVE file, and to find the first MPEG frame behind the
+// padding and junk some taggers leave after their tags.
 constexpr DWORD kHeadBytes = 64 * 1024;
 constexpr size_t kWavPieceBytes = 256 * 1024;
 
@@ -69,15 +70,23 @@ bool DecodeOwnWav(HANDLE file, const uint8_t* head, size_t headSize, uint64_t fi
   return sound->Frames() > 0;
 }
 
+bool ReadForTags(void* file, uint64_t offset, uint8_t* buffer, size_t size) {
+  return ReadAt(static_cast<HANDLE>(file), offset, buffer, size);
+}
+
 std::shared_ptr<const PcmSound> Decode(const std::wstring& path, HANDLE file, uint64_t fileSize,
                                        uint32_t rate) {
-  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(fileSize, kHeadBytes)));
-  if (!ReadAt(file, 0, head.data(), head.size())) return nullptr;
+  // The content is judged behind the tags, however large they are; the bytes up to the trailing tags only,
+  // so that a file of nothing but tags is no audio.
+  const AudioSpan span = LocateAudio(&ReadForTags, file, fileSize);
+  if (span.empty()) return nullptr;
+  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(span.end - span.begin, kHeadBytes)));
+  if (!ReadAt(file, span.begin, head.data(), head.size())) return nullptr;
   const AudioContainer container = SniffAudioContainer(head.data(), head.size());
   if (container == AudioContainer::kUnknown) return nullptr;
   PcmSound native;
-  bool decoded =
-      container == AudioContainer::kWave && DecodeOwnWav(file, head.data(), head.size(), fileSize, &native);
+  bool decoded = container == AudioContainer::kWave && span.begin == 0 &&
+                 DecodeOwnWav(file, head.data(), head.size(), fileSize, &native);
   if (!decoded) decoded = DecodeWithMediaFoundation(path, container, &native);
   if (!decoded) return nullptr;
   auto converted = std::make_shared<PcmSound>();
