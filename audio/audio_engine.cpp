@@ -143,7 +143,8 @@ uint32_t StreamCreateFile(const std::wstring& path) {
     rate = e.rate;
     openCount = e.openCount;
   }
-  std::shared_ptr<const PcmSound> sound = LoadSound(path, rate, e.cache, e.cacheLock);
+  // Returns once the first frames are there; the rest decodes behind the playing position.
+  std::shared_ptr<const DecodedSound> sound = StartSound(path, rate, e.cache, e.cacheLock);
   if (!sound) return 0;
   std::lock_guard<std::mutex> guard(e.apiLock);
   if (!e.open || e.openCount != openCount) return 0;
@@ -190,6 +191,8 @@ uint64_t CacheHitCount() {
   std::lock_guard<std::mutex> guard(e.cacheLock);
   return e.cache.Hits();
 }
+
+uint64_t DecodeCount() { return DecodesStarted(); }
 
 bool ChannelPlay(uint32_t handle, bool restart) {
   Engine& e = TheEngine();

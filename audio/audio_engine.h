@@ -34,9 +34,11 @@ void Free();
 // devices are present. False past the last one. `name` may be null.
 bool GetDeviceInfo(int device, std::wstring* name);
 
-// Decodes the whole file into a new stream (stopped, at volume 1, at its first frame). The format is told
-// from the content, not the name. 0 when the engine is not open or the file is missing, a folder, empty, or
-// not audio the engine can decode.
+// A new stream of the file (stopped, at volume 1, at its first frame). Returns once its first frames are
+// decoded, however long the file: the rest is decoded on a thread of its own, behind the playing position. A
+// file that is being decoded already (by Prefetch) is joined, not decoded twice. The format is told from the
+// content behind any tags, not the name. 0 when the engine is not open or the file is missing, a folder,
+// empty, or not audio the engine can decode.
 uint32_t StreamCreateFile(const std::wstring& path);
 // The same for a path in GBK (code page 936) bytes, as the settings files hold it.
 uint32_t StreamCreateFile(const std::string& gbkPath);
@@ -50,9 +52,11 @@ uint32_t StreamCreateFile(const std::string& gbkPath);
 bool Prefetch(const std::wstring& path);
 bool Prefetch(const std::string& gbkPath);
 
-// The cache's figures, for tests and measurements: sounds kept, and how many loads found their sound there.
+// The cache's figures, for tests and measurements: sounds kept, how many loads found their sound there (kept
+// or still decoding), and how many decodes were started.
 size_t CachedSoundCount();
 uint64_t CacheHitCount();
+uint64_t DecodeCount();
 
 // Plays the stream; with `restart` from its first frame, otherwise on from where it stopped.
 bool ChannelPlay(uint32_t handle, bool restart);

@@ -8,16 +8,19 @@
 #include <memory>
 #include <vector>
 
+#include "audio/decoded_sound.h"
 #include "audio/pcm_sound.h"
 
 namespace audio {
 
 struct Voice {
-  Voice(uint32_t handleIn, std::shared_ptr<const PcmSound> soundIn)
+  Voice(uint32_t handleIn, std::shared_ptr<const DecodedSound> soundIn)
       : handle(handleIn), sound(std::move(soundIn)) {}
+  Voice(uint32_t handleIn, const std::shared_ptr<const PcmSound>& pcm)
+      : handle(handleIn), sound(DecodedSound::FromPcm(*pcm)) {}
 
   const uint32_t handle;
-  const std::shared_ptr<const PcmSound> sound;  // at the device's rate
+  const std::shared_ptr<const DecodedSound> sound;  // at the device's rate, perhaps still decoding
 
   std::atomic<float> volume{1.0f};
   std::atomic<bool> playing{false};
@@ -45,11 +48,13 @@ struct StartedVoices {
   int count = 0;
 };
 
-// Whether a voice of the list plays or is about to (a restart not yet taken). Render thread only.
+// Whether a voice of the list plays or is about to (a restart not yet taken, frames still decoding). Render
+// thread only.
 bool AnyVoiceSounding(const VoiceList& voices);
 
 // Mixes every playing voice into `out` (`frames` frames of `channels` floats, cleared here first) and
-// advances their positions. Returns whether any voice added sound.
+// advances their positions. A voice that reaches the end of what has been decoded so far waits there for
+// the decoder. Returns whether any voice added sound.
 bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channels, StartedVoices* started);
 
 }  // namespace audio
