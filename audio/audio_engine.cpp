@@ -29,7 +29,8 @@ struct Engine {
   std::unique_ptr<WasapiOutput> output;  // null on the silent device
   std::map<uint32_t, std::shared_ptr<Voice>> voices;
   uint32_t nextHandle = 1;
-  uint64_t openCount = 0;  // tells a stream decoded across a Free/Init that its engine is gone
+  uint64_t openCount = 0;   // tells a stream decoded across a Free/Init that its engine is gone
+  uint32_t heldHandle = 0;  // the stream whose play waits for the caller's next call
 
   std::mutex cacheLock;
   SoundCache cache;
@@ -69,6 +70,23 @@ Voice* FindVoice(Engine& e, uint32_t handle) {
   return found == e.voices.end() ? nullptr : found->second.get();
 }
 
+// The caller's next call has come: the stream played last joins the mix, with the volume set by now.
+void ReleaseHeldPlay(Engine& e) {
+  if (e.heldHandle == 0) return;
+  if (Voice* voice = FindVoice(e, e.heldHandle)) {
+    ReleaseHold(*voice);
+    if (e.output) e.output->Wake();
+  }
+  e.heldHandle = 0;
+}
+
+int64_t HoldDeadline() {
+  LARGE_INTEGER now, perSecond;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&perSecond);
+  return now.QuadPart + perSecond.QuadPart * kPlayHoldMs / 1000;
+}
+
 // The wide form of a GBK (code page 936) path; empty when it cannot be converted.
 std::wstring WidenGbk(const std::string& gbkPath) {
   if (gbkPath.empty() || gbkPath.size() > static_cast<size_t>(INT_MAX)) return {};
@@ -81,6 +99,7 @@ std::wstring WidenGbk(const std::string& gbkPath) {
 }
 
 void CloseLocked(Engine& e) {
+  e.heldHandle = 0;
   if (e.output) e.output->Close();
   e.output.reset();
   e.voices.clear();
@@ -139,6 +158,7 @@ uint32_t StreamCreateFile(const std::wstring& path) {
   uint64_t openCount;
   {
     std::lock_guard<std::mutex> guard(e.apiLock);
+    ReleaseHeldPlay(e);
     if (!e.open) return 0;
     rate = e.rate;
     openCount = e.openCount;
@@ -197,10 +217,13 @@ uint64_t DecodeCount() { return DecodesStarted(); }
 bool ChannelPlay(uint32_t handle, bool restart) {
   Engine& e = TheEngine();
   std::lock_guard<std::mutex> guard(e.apiLock);
+  ReleaseHeldPlay(e);
   Voice* voice = FindVoice(e, handle);
   if (voice == nullptr) return false;
-  RequestPlay(*voice, restart);
-  if (e.output) e.output->Wake();
+  // Held until the caller's next call (the volume, as the sound pad sets it right after play), so the
+  // first buffer is never mixed at the volume of before. The render thread, woken then, starts it at once.
+  RequestHeldPlay(*voice, restart, HoldDeadline());
+  e.heldHandle = handle;
   return true;
 }
 
@@ -209,14 +232,19 @@ bool ChannelSetAttribute(uint32_t handle, int attribute, float value) {
   Engine& e = TheEngine();
   std::lock_guard<std::mutex> guard(e.apiLock);
   Voice* voice = FindVoice(e, handle);
-  if (voice == nullptr) return false;
+  if (voice == nullptr) {
+    ReleaseHeldPlay(e);
+    return false;
+  }
   voice->volume.store(value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value), std::memory_order_relaxed);
+  ReleaseHeldPlay(e);
   return true;
 }
 
 bool ChannelStop(uint32_t handle) {
   Engine& e = TheEngine();
   std::lock_guard<std::mutex> guard(e.apiLock);
+  ReleaseHeldPlay(e);
   Voice* voice = FindVoice(e, handle);
   if (voice == nullptr) return false;
   voice->playing.store(false, std::memory_order_release);
@@ -226,6 +254,7 @@ bool ChannelStop(uint32_t handle) {
 bool StreamFree(uint32_t handle) {
   Engine& e = TheEngine();
   std::lock_guard<std::mutex> guard(e.apiLock);
+  ReleaseHeldPlay(e);
   if (FindVoice(e, handle) == nullptr) return false;
   e.voices.erase(handle);
   PublishVoices(e);
@@ -233,5 +262,43 @@ bool StreamFree(uint32_t handle) {
 }
 
 void SetFirstFrameHook(FirstFrameHook hook, void* context) { WasapiOutput::SetFirstFrameHook(hook, context); }
+
+int64_t LiveStreamCount() { return Voice::alive.load(std::memory_order_relaxed); }
+
+namespace testing {
+
+bool WaitForRenderPass() {
+  Engine& e = TheEngine();
+  uint64_t target;
+  {
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    if (!e.output) return false;
+    // Two passes: the one that may be under way now, and a whole one after it.
+    target = e.output->RenderPasses() + 2;
+    e.output->Wake();
+  }
+  for (int i = 0; i < 400; ++i) {
+    {
+      std::lock_guard<std::mutex> guard(e.apiLock);
+      if (!e.output) return false;
+      if (e.output->RenderPasses() >= target) return true;
+      e.output->Wake();
+    }
+    Sleep(5);
+  }
+  return false;
+}
+
+void LoseDevice() {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  if (e.output) e.output->MarkLost();
+}
+
+void SetMixTap(void (*tap)(const float*, size_t, int, void*), void* context) {
+  WasapiOutput::SetMixTap(tap, context);
+}
+
+}  // namespace testing
 
 }  // namespace audio

@@ -58,7 +58,12 @@ size_t CachedSoundCount();
 uint64_t CacheHitCount();
 uint64_t DecodeCount();
 
-// Plays the stream; with `restart` from its first frame, otherwise on from where it stopped.
+// A played stream that the caller leaves alone joins the mix this long after ChannelPlay at the latest.
+inline constexpr int64_t kPlayHoldMs = 50;
+
+// Plays the stream; with `restart` from its first frame, otherwise on from where it stopped. The sound
+// joins the mix when the caller's next engine call has landed (normally the volume set right after play),
+// so its first buffer already has that volume; or kPlayHoldMs later when no call comes.
 bool ChannelPlay(uint32_t handle, bool restart);
 // Only kAttribVolume; the value is clamped to 0..1. Takes effect at the next device period.
 bool ChannelSetAttribute(uint32_t handle, int attribute, float value);
@@ -67,5 +72,19 @@ bool StreamFree(uint32_t handle);
 
 // Latency measurement (first_frame_hook.h); null removes the hook.
 void SetFirstFrameHook(FirstFrameHook hook, void* context);
+
+// Streams in existence, freed ones included until the render thread has let go of them.
+int64_t LiveStreamCount();
+
+// Seams for tests of the engine against its real output.
+namespace testing {
+// Lets the render thread run a whole pass (a device period) now, and waits for it. False when no device
+// is open or the pass did not come within two seconds.
+bool WaitForRenderPass();
+// Makes the open device behave as one that was unplugged.
+void LoseDevice();
+// `tap` sees every buffer the render thread mixes (floats, `channels` per frame); null removes it.
+void SetMixTap(void (*tap)(const float* samples, size_t frames, int channels, void* context), void* context);
+}  // namespace testing
 
 }  // namespace audio

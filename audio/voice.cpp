@@ -15,11 +15,14 @@ bool AnyVoiceSounding(const VoiceList& voices) {
   return false;
 }
 
-bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channels, StartedVoices* started) {
+bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channels, StartedVoices* started,
+                  int64_t now) {
   std::fill(out, out + frames * channels, 0.0f);
   bool audible = false;
   for (const auto& voice : voices) {
     if (!voice->playing.load(std::memory_order_acquire)) continue;
+    // Read before the volume: a hold released after a new volume was stored brings that volume along.
+    if (voice->holdUntil.load(std::memory_order_acquire) > now) continue;
     const uint32_t restarts = voice->restarts.load(std::memory_order_acquire);
     if (restarts != voice->restartsSeen) {
       voice->restartsSeen = restarts;
