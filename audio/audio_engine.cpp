@@ -1,5 +1,6 @@
 #include "audio/audio_engine.h"
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <memory>
@@ -35,9 +36,12 @@ struct Engine {
   std::mutex cacheLock;
   SoundCache cache;
 
+  // The numbering GetDeviceInfo answered from last: Init takes its device numbers in the same numbering,
+  // so a number from a list filled earlier names the device it named then, whatever came and went since.
   std::vector<RenderEndpoint> endpoints;
   ULONGLONG endpointsTick = 0;
   bool endpointsValid = false;
+  std::vector<RenderEndpoint> phantoms;  // added to every enumeration, for tests
 };
 
 // Never destroyed: the engine may still be asked to free itself from static destructors of the program.
@@ -50,6 +54,11 @@ const std::vector<RenderEndpoint>& Endpoints(Engine& e, bool fresh) {
   const ULONGLONG now = GetTickCount64();
   if (fresh || !e.endpointsValid || now - e.endpointsTick > kDeviceListReuseMs) {
     e.endpoints = ListRenderEndpoints();
+    if (!e.phantoms.empty()) {
+      e.endpoints.insert(e.endpoints.end(), e.phantoms.begin(), e.phantoms.end());
+      std::sort(e.endpoints.begin(), e.endpoints.end(),
+                [](const RenderEndpoint& a, const RenderEndpoint& b) { return a.id < b.id; });
+    }
     e.endpointsTick = now;
     e.endpointsValid = true;
   }
@@ -123,7 +132,7 @@ bool Init(int device, int rate, HWND /*window*/) {
   }
   std::wstring endpointId;
   if (device != kDefaultDevice) {
-    const auto& endpoints = Endpoints(e, true);
+    const auto& endpoints = e.endpointsValid ? e.endpoints : Endpoints(e, true);
     if (device < 1 || device > static_cast<int>(endpoints.size())) return false;
     endpointId = endpoints[device - 1].id;
   }
@@ -287,6 +296,16 @@ bool WaitForRenderPass() {
     Sleep(5);
   }
   return false;
+}
+
+void AddPhantomEndpoint(const std::wstring& id, const std::wstring& name) {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  if (id.empty()) {
+    e.phantoms.clear();
+  } else {
+    e.phantoms.push_back({id, name});
+  }
 }
 
 void LoseDevice() {

@@ -21,10 +21,12 @@ inline constexpr int kSilentDevice = 0;  // accepts every call, plays nothing
 inline constexpr int kAttribVolume = 2;
 
 // Opens `device`: -1 the system's default output, 0 the silent device, 1..N the active outputs in the order
-// GetDeviceInfo lists them. `rate` is the rate sounds are kept at on the silent device (real devices play at
-// their own mix rate); `window` is accepted for the caller's convenience and not used. An engine that is
-// already open is freed first. False when the device does not exist or cannot be opened; the engine is then
-// closed and every stream call fails until the next successful Init.
+// GetDeviceInfo listed them when last asked (a device list filled then keeps meaning the same devices when
+// outputs come and go later; a number whose device has gone fails). `rate` is the rate sounds are kept at on
+// the silent device (real devices play at their own mix rate); `window` is accepted for the caller's
+// convenience and not used. An engine that is already open is freed first. False when the device does not
+// exist or cannot be opened; the engine is then closed and every stream call fails until the next successful
+// Init.
 bool Init(int device, int rate, HWND window);
 
 // Closes the device and releases every stream; all handles become void.
@@ -81,6 +83,9 @@ namespace testing {
 // Lets the render thread run a whole pass (a device period) now, and waits for it. False when no device
 // is open or the pass did not come within two seconds.
 bool WaitForRenderPass();
+// From now on every enumeration of the outputs also holds an endpoint of this id and name, which cannot be
+// opened (an output that came and went); an empty id removes them all.
+void AddPhantomEndpoint(const std::wstring& id, const std::wstring& name);
 // Makes the open device behave as one that was unplugged.
 void LoseDevice();
 // `tap` sees every buffer the render thread mixes (floats, `channels` per frame); null removes it.

@@ -126,3 +126,32 @@ TEST_F(EngineOutputTest, LostDeviceKeepsNoFreedStreamAndReopens) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device list is filled once; outputs that come and go afterwards must not shift what its numbers open.
+TEST(DeviceNumbers, MeanTheDeviceTheListNamedWhenOutputsComeAndGo) {
+  std::wstring first;
+  ASSERT_TRUE(audio::GetDeviceInfo(1, &first));  // the list as the device box is filled
+  Sleep(1100);                                   // past the engine's reuse of one enumeration
+  // An output that sorts before every other one appears: fresh numbering would make 1 name it.
+  audio::testing::AddPhantomEndpoint(L"{0.0.0.00000000}.{00000000-0000-0000-0000-000000000000}", L"New");
+  EXPECT_TRUE(audio::Init(1, 44100, nullptr)) << "number 1 no longer opens the device the list named";
+  audio::Free();
+  // A list filled now has the new output first; its number 1 is that output, which cannot be opened.
+  std::wstring now;
+  ASSERT_TRUE(audio::GetDeviceInfo(1, &now));
+  EXPECT_EQ(now, L"New");
+  EXPECT_FALSE(audio::Init(1, 44100, nullptr));
+  std::wstring second;
+  ASSERT_TRUE(audio::GetDeviceInfo(2, &second));
+  EXPECT_EQ(second, first);
+  EXPECT_TRUE(audio::Init(2, 44100, nullptr));
+  audio::testing::AddPhantomEndpoint(L"", L"");
+  audio::Free();
+  Sleep(1100);
+  ASSERT_TRUE(audio::GetDeviceInfo(1, &now));
+  EXPECT_EQ(now, first);
+}
+
+}  // namespace
