@@ -46,6 +46,10 @@ class DecodedSound {
   // Waits until at least `frames` frames are published or the sound is complete; returns Frames().
   size_t WaitForFrames(size_t frames) const;
   void WaitUntilComplete() const;
+  // Someone plays the sound while it decodes: the decoder must keep ahead of the playing position (a
+  // decode begun ahead of need may run at a low priority until then).
+  void MarkPlayed() const { played_.store(true, std::memory_order_release); }
+  bool Played() const { return played_.load(std::memory_order_acquire); }
   // A copy of the frames published so far.
   PcmSound ToPcm() const;
 
@@ -59,6 +63,7 @@ class DecodedSound {
   size_t written_ = 0;                                    // writer's count
   std::atomic<size_t> frames_{0};
   std::atomic<bool> complete_{false};
+  mutable std::atomic<bool> played_{false};
   mutable std::mutex waitLock_;
   mutable std::condition_variable progress_;
 };

@@ -22,11 +22,13 @@ namespace {
 // padding and junk some taggers leave after their tags.
 constexpr DWORD kHeadBytes = 64 * 1024;
 // WAVE data is read a small piece first, so the first frames are ready at once, then in larger pieces.
+// Each piece is twice the one before, up to the largest.
 constexpr size_t kFirstWavPieceBytes = 16 * 1024;
 constexpr size_t kWavPieceBytes = 256 * 1024;
-// A new sound is handed out once this much of it is decoded (or all of it): the decoder is many times
-// faster than playback, so it stays ahead from there on.
-constexpr uint32_t kStartMilliseconds = 40;
+// A new sound is handed out once this much of it is decoded (or all of it): a few milliseconds of work
+// that keeps a device buffer or two of margin ahead of the playing position on a busy machine, as the
+// decoder, many times faster than playback, pulls ahead from there on.
+constexpr uint32_t kStartMilliseconds = 200;
 
 std::atomic<uint64_t> gDecodesStarted{0};
 
@@ -85,6 +87,12 @@ class SoundWriter : public PcmSink {
 
   bool Add(const int16_t* samples, size_t frames) override {
     if (Abandoned()) return false;
+    if (!raised_ && sound_.Played()) {
+      // A press joined a decode begun ahead of need: it must now keep ahead of the playing position.
+      raised_ = true;
+      if (GetThreadPriority(GetCurrentThread()) < THREAD_PRIORITY_NORMAL)
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+    }
     converted_.clear();
     converter_.Push(samples, frames, &converted_);
     sound_.Append(converted_.data(), converted_.size() / channels_);
@@ -108,6 +116,7 @@ class SoundWriter : public PcmSink {
   DecodedSound& sound_;
   const uint32_t rate_;
   int channels_ = 0;
+  bool raised_ = false;
   RateConverter converter_;
   std::vector<int16_t> converted_;
 };
@@ -134,7 +143,7 @@ bool DecodeOwnWav(HANDLE file, const uint8_t* head, size_t headSize, uint64_t fi
     if (!sink.Add(decoded.samples.data(), decoded.Frames())) break;
     offset += bytes;
     left -= bytes;
-    pieceBytes = kWavPieceBytes;
+    pieceBytes = std::min(pieceBytes * 2, kWavPieceBytes);
   }
   return begun;
 }
@@ -217,7 +226,7 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
     sound = cache.Find(key);
     if (!sound) sound = cache.FindDecoding(key, makeRoom);
   }
-  const size_t startFrames = std::max<size_t>(rate / (1000 / kStartMilliseconds), 1);
+  const size_t startFrames = std::max<size_t>(uint64_t{rate} * kStartMilliseconds / 1000, 1);
   if (!sound) {
     try {
       // The content is judged behind the tags, however large they are; the bytes up to the trailing tags
@@ -245,13 +254,17 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
     gDecodesStarted.fetch_add(1, std::memory_order_relaxed);
     job->file = file.release();
     DecodeJob* started = job.release();
-    HANDLE thread = CreateThread(nullptr, 0, &DecodeThread, started, 0, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, &DecodeThread, started, CREATE_SUSPENDED, nullptr);
     if (thread == nullptr) {
       DecodeThread(started);  // no thread to be had: decode here
     } else {
+      // At the caller's priority: the start-up prefetch decodes below the GUI thread, a press at its level.
+      SetThreadPriority(thread, GetThreadPriority(GetCurrentThread()));
+      ResumeThread(thread);
       CloseHandle(thread);
     }
   }
+  if (makeRoom) sound->MarkPlayed();
   if (sound->WaitForFrames(startFrames) == 0) return nullptr;
   return sound;
 }
