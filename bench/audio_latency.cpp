@@ -1,4 +1,5 @@
-// How fast a pressed button is heard, and what sixty loaded sounds cost in memory.
+// How fast a pressed button is heard (cached sounds, new and long files, after a working-set trim), how long
+// a click keeps the GUI thread, and what sixty loaded sounds and 200 clicks on a lost device cost in memory.
 //
 // Latency: from the trigger (QueryPerformanceCounter just before the stream is created, as a button press
 // does) to the release of the device buffer that holds the sound's first frame (the engine's first-frame
