@@ -14,6 +14,7 @@
 
 #include "audio/channel_fold.h"
 #include "audio/com_thread.h"
+#include "audio/mf_library.h"
 
 namespace audio {
 namespace {
@@ -24,7 +25,10 @@ bool StartMediaFoundation() {
   // Started once for the life of the process: a start costs tens of milliseconds and every sound uses it.
   static std::once_flag once;
   static bool started = false;
-  std::call_once(once, [] { started = SUCCEEDED(MFStartup(MF_VERSION, MFSTARTUP_LITE)); });
+  std::call_once(once, [] {
+    const MfLibrary* mf = MediaFoundationLibrary();
+    started = mf != nullptr && SUCCEEDED(mf->startup(MF_VERSION, MFSTARTUP_LITE));
+  });
   return started;
 }
 
@@ -34,8 +38,9 @@ std::wstring Widen(const char* ascii) { return std::wstring(ascii, ascii + std::
 // a made-up file name with the matching extension, and leave to try other parsers when those fail.
 IMFMediaSource* OpenSource(const std::wstring& path, AudioContainer container) {
   IMFByteStream* stream = nullptr;
-  if (FAILED(MFCreateFile(MF_ACCESSMODE_READ, MF_OPENMODE_FAIL_IF_NOT_EXIST, MF_FILEFLAGS_NONE, path.c_str(),
-                          &stream)))
+  const MfLibrary& mf = *MediaFoundationLibrary();
+  if (FAILED(mf.createFile(MF_ACCESSMODE_READ, MF_OPENMODE_FAIL_IF_NOT_EXIST, MF_FILEFLAGS_NONE, path.c_str(),
+                           &stream)))
     return nullptr;
   IMFAttributes* attributes = nullptr;
   if (SUCCEEDED(stream->QueryInterface(IID_PPV_ARGS(&attributes)))) {
@@ -47,7 +52,7 @@ IMFMediaSource* OpenSource(const std::wstring& path, AudioContainer container) {
   IMFMediaSource* source = nullptr;
   MF_OBJECT_TYPE type = MF_OBJECT_INVALID;
   const std::wstring hint = L"sound" + Widen(ContainerExtension(container));
-  if (SUCCEEDED(MFCreateSourceResolver(&resolver)) &&
+  if (SUCCEEDED(mf.createSourceResolver(&resolver)) &&
       SUCCEEDED(resolver->CreateObjectFromByteStream(
           stream, hint.c_str(),
           MF_RESOLUTION_MEDIASOURCE | MF_RESOLUTION_READ |
@@ -66,7 +71,7 @@ IMFMediaSource* OpenSource(const std::wstring& path, AudioContainer container) {
 bool SelectPcmOutput(IMFSourceReader* reader) {
   for (const GUID& subtype : {MFAudioFormat_PCM, MFAudioFormat_Float}) {
     IMFMediaType* type = nullptr;
-    if (FAILED(MFCreateMediaType(&type))) return false;
+    if (FAILED(MediaFoundationLibrary()->createMediaType(&type))) return false;
     type->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Audio);
     type->SetGUID(MF_MT_SUBTYPE, subtype);
     type->SetUINT32(MF_MT_AUDIO_BITS_PER_SAMPLE, IsEqualGUID(subtype, MFAudioFormat_PCM) ? 16 : 32);
@@ -173,7 +178,7 @@ bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer containe
   if (source == nullptr) return false;
   IMFSourceReader* reader = nullptr;
   bool decoded = false;
-  if (SUCCEEDED(MFCreateSourceReaderFromMediaSource(source, nullptr, &reader))) {
+  if (SUCCEEDED(MediaFoundationLibrary()->createSourceReaderFromMediaSource(source, nullptr, &reader))) {
     reader->SetStreamSelection(static_cast<DWORD>(MF_SOURCE_READER_ALL_STREAMS), FALSE);
     OutputFormat format;
     if (SUCCEEDED(reader->SetStreamSelection(kAudioStream, TRUE)) && SelectPcmOutput(reader) &&
