@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "audio/acm_mp3_decoder.h"
 #include "audio/audio_tags.h"
 #include "audio/content_sniffer.h"
 #include "audio/mf_decoder.h"
@@ -154,6 +155,7 @@ struct DecodeJob {
   uint64_t fileSize = 0;
   AudioContainer container = AudioContainer::kUnknown;
   bool ownWav = false;
+  AudioSpan span;
   std::vector<uint8_t> head;
   SoundKey key;
   std::shared_ptr<DecodedSound> sound;
@@ -171,6 +173,11 @@ void RunDecode(DecodeJob& job) {
         decoded = DecodeOwnWav(job.file, job.head.data(), job.head.size(), job.fileSize, writer);
       if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0)
         decoded = DecodeWithMediaFoundation(job.path, job.container, writer);
+      // Without Media Foundation (or a decoder of it for this file), MP3 goes through the system's
+      // Layer-3 codec.
+      if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0 &&
+          job.container == AudioContainer::kMpegAudio)
+        decoded = DecodeMp3WithAcm(job.file, job.span.begin, job.span.end, writer);
       writer.Flush();
     } catch (const std::bad_alloc&) {
       // A sound too large for the memory left ends where the memory did, and is not kept; the program goes
@@ -238,6 +245,7 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
       job->container = SniffAudioContainer(job->head.data(), job->head.size());
       if (job->container == AudioContainer::kUnknown) return nullptr;
       job->ownWav = job->container == AudioContainer::kWave && span.begin == 0;
+      job->span = span;
       job->path = path;
       job->fileSize = key.size;
       job->sound = std::make_shared<DecodedSound>(rate, MaxFramesAt(rate));
