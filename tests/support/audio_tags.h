@@ -37,10 +37,8 @@ inline std::vector<uint8_t> Id3v2Tag(size_t pictureBytes, int version = 3, uint3
   };
   const char title[] = "\x03tagged tone";
   frame("TIT2", std::vector<uint8_t>(title, title + sizeof title - 1));
-  std::vector<uint8_t> apic = {0x00};
-  const char mime[] = "image/jpeg";
-  apic.insert(apic.end(), mime, mime + sizeof mime);  // with its terminating zero
-  apic.push_back(0x03), apic.push_back(0x00);         // front cover, empty description
+  // Text encoding, the MIME type with its terminating zero, front cover, empty description.
+  std::vector<uint8_t> apic = {0x00, 'i', 'm', 'a', 'g', 'e', '/', 'j', 'p', 'e', 'g', 0x00, 0x03, 0x00};
   const auto picture = PictureBytes(pictureBytes);
   apic.insert(apic.end(), picture.begin(), picture.end());
   frame("APIC", apic);
@@ -52,7 +50,8 @@ inline std::vector<uint8_t> Id3v2Tag(size_t pictureBytes, int version = 3, uint3
   tag.insert(tag.end(), frames.begin(), frames.end());
   if (version >= 4) {
     tag.insert(tag.end(), {'3', 'D', 'I', static_cast<uint8_t>(version), 0, 0x10});
-    tag.insert(tag.end(), tag.begin() + 6, tag.begin() + 10);
+    const std::vector<uint8_t> size(tag.begin() + 6, tag.begin() + 10);  // the footer repeats the header's size
+    tag.insert(tag.end(), size.begin(), size.end());
   }
   return tag;
 }
