@@ -83,11 +83,14 @@ class FirstBufferVolumeTest(RealWorldSoundCase):
             self.addCleanup(p.kill)
         rec = self.record()
         block = h.RATE // 200  # 5 ms
-        loudest, dropouts = [], 0
-        for click in range(20):
+        loudest, dropouts, unheard = [], 0, 0
+        click = 0
+        while len(loudest) < 20:
+            click += 1
+            self.assertLess(unheard, 10, "too many clicks without a steady sound to compare with")
             t0 = self.click_slot(5)
             onset = rec.wait_block(t0, lambda s: h.rms(s) > 0.004, block=0.005,
-                                   what=f"click {click + 1} on slot 5 to be heard")
+                                   what=f"click {click} on slot 5 to be heard")
             rec.wait_covered(onset + 0.6)
             start = rec.index(onset)
             s = rec.samples[start:]
@@ -97,18 +100,20 @@ class FirstBufferVolumeTest(RealWorldSoundCase):
             # The steady level: a quarter to half a second in, the level of the blocks that were let out whole
             # (the 90th percentile, above the gaps the output may leave).
             steady = float(np.percentile([level(i) for i in range(50, 100)], 90))
-            self.assertGreater(steady, 0.01, f"click {click + 1}: nothing steady heard")
+            if steady < 0.01:
+                unheard += 1  # the output let out next to nothing there: nothing to compare with, click again
+                continue
             levels = [level(i) / steady for i in range(40)]
             loudest.append(max(levels))
             # Wine's PulseAudio output under load lets a buffer out late now and then: a gap of silence, never a
             # louder block. Gaps are counted and shown; a block above the volume set fails.
             dropouts += sum(1 for x in levels if x < 0.8)
             self.assertTrue(all(x <= 1.2 for x in levels),
-                            f"click {click + 1}: 5 ms levels from the onset, relative to the steady level: "
+                            f"click {click}: 5 ms levels from the onset, relative to the steady level: "
                             f"{[round(x, 2) for x in levels]}")
         rec.stop()
         print(f"\nloudest 5 ms block per click relative to the steady level: {[round(x, 3) for x in loudest]}; "
-              f"{dropouts} of {20 * 40} blocks below 80 % (output gaps)")
+              f"{dropouts} of {20 * 40} blocks below 80 % (output gaps); {unheard} clicks without a steady level")
 
 
 class LostDeviceTest(RealWorldSoundCase):
