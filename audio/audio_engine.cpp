@@ -1,5 +1,6 @@
 #include "audio/audio_engine.h"
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <memory>
@@ -29,14 +30,18 @@ struct Engine {
   std::unique_ptr<WasapiOutput> output;  // null on the silent device
   std::map<uint32_t, std::shared_ptr<Voice>> voices;
   uint32_t nextHandle = 1;
-  uint64_t openCount = 0;  // tells a stream decoded across a Free/Init that its engine is gone
+  uint64_t openCount = 0;   // tells a stream decoded across a Free/Init that its engine is gone
+  uint32_t heldHandle = 0;  // the stream whose play waits for the caller's next call
 
   std::mutex cacheLock;
   SoundCache cache;
 
+  // The numbering GetDeviceInfo answered from last: Init takes its device numbers in the same numbering,
+  // so a number from a list filled earlier names the device it named then, whatever came and went since.
   std::vector<RenderEndpoint> endpoints;
   ULONGLONG endpointsTick = 0;
   bool endpointsValid = false;
+  std::vector<RenderEndpoint> phantoms;  // added to every enumeration, for tests
 };
 
 // Never destroyed: the engine may still be asked to free itself from static destructors of the program.
@@ -49,6 +54,11 @@ const std::vector<RenderEndpoint>& Endpoints(Engine& e, bool fresh) {
   const ULONGLONG now = GetTickCount64();
   if (fresh || !e.endpointsValid || now - e.endpointsTick > kDeviceListReuseMs) {
     e.endpoints = ListRenderEndpoints();
+    if (!e.phantoms.empty()) {
+      e.endpoints.insert(e.endpoints.end(), e.phantoms.begin(), e.phantoms.end());
+      std::sort(e.endpoints.begin(), e.endpoints.end(),
+                [](const RenderEndpoint& a, const RenderEndpoint& b) { return a.id < b.id; });
+    }
     e.endpointsTick = now;
     e.endpointsValid = true;
   }
@@ -69,6 +79,23 @@ Voice* FindVoice(Engine& e, uint32_t handle) {
   return found == e.voices.end() ? nullptr : found->second.get();
 }
 
+// The caller's next call has come: the stream played last joins the mix, with the volume set by now.
+void ReleaseHeldPlay(Engine& e) {
+  if (e.heldHandle == 0) return;
+  if (Voice* voice = FindVoice(e, e.heldHandle)) {
+    ReleaseHold(*voice);
+    if (e.output) e.output->Wake();
+  }
+  e.heldHandle = 0;
+}
+
+int64_t HoldDeadline() {
+  LARGE_INTEGER now, perSecond;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&perSecond);
+  return now.QuadPart + perSecond.QuadPart * kPlayHoldMs / 1000;
+}
+
 // The wide form of a GBK (code page 936) path; empty when it cannot be converted.
 std::wstring WidenGbk(const std::string& gbkPath) {
   if (gbkPath.empty() || gbkPath.size() > static_cast<size_t>(INT_MAX)) return {};
@@ -81,6 +108,7 @@ std::wstring WidenGbk(const std::string& gbkPath) {
 }
 
 void CloseLocked(Engine& e) {
+  e.heldHandle = 0;
   if (e.output) e.output->Close();
   e.output.reset();
   e.voices.clear();
@@ -104,7 +132,7 @@ bool Init(int device, int rate, HWND /*window*/) {
   }
   std::wstring endpointId;
   if (device != kDefaultDevice) {
-    const auto& endpoints = Endpoints(e, true);
+    const auto& endpoints = e.endpointsValid ? e.endpoints : Endpoints(e, true);
     if (device < 1 || device > static_cast<int>(endpoints.size())) return false;
     endpointId = endpoints[device - 1].id;
   }
@@ -139,11 +167,13 @@ uint32_t StreamCreateFile(const std::wstring& path) {
   uint64_t openCount;
   {
     std::lock_guard<std::mutex> guard(e.apiLock);
+    ReleaseHeldPlay(e);
     if (!e.open) return 0;
     rate = e.rate;
     openCount = e.openCount;
   }
-  std::shared_ptr<const PcmSound> sound = LoadSound(path, rate, e.cache, e.cacheLock);
+  // Returns once the first frames are there; the rest decodes behind the playing position.
+  std::shared_ptr<const DecodedSound> sound = StartSound(path, rate, e.cache, e.cacheLock);
   if (!sound) return 0;
   std::lock_guard<std::mutex> guard(e.apiLock);
   if (!e.open || e.openCount != openCount) return 0;
@@ -191,13 +221,18 @@ uint64_t CacheHitCount() {
   return e.cache.Hits();
 }
 
+uint64_t DecodeCount() { return DecodesStarted(); }
+
 bool ChannelPlay(uint32_t handle, bool restart) {
   Engine& e = TheEngine();
   std::lock_guard<std::mutex> guard(e.apiLock);
+  ReleaseHeldPlay(e);
   Voice* voice = FindVoice(e, handle);
   if (voice == nullptr) return false;
-  RequestPlay(*voice, restart);
-  if (e.output) e.output->Wake();
+  // Held until the caller's next call (the volume, as the sound pad sets it right after play), so the
+  // first buffer is never mixed at the volume of before. The render thread, woken then, starts it at once.
+  RequestHeldPlay(*voice, restart, HoldDeadline());
+  e.heldHandle = handle;
   return true;
 }
 
@@ -206,14 +241,19 @@ bool ChannelSetAttribute(uint32_t handle, int attribute, float value) {
   Engine& e = TheEngine();
   std::lock_guard<std::mutex> guard(e.apiLock);
   Voice* voice = FindVoice(e, handle);
-  if (voice == nullptr) return false;
+  if (voice == nullptr) {
+    ReleaseHeldPlay(e);
+    return false;
+  }
   voice->volume.store(value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value), std::memory_order_relaxed);
+  ReleaseHeldPlay(e);
   return true;
 }
 
 bool ChannelStop(uint32_t handle) {
   Engine& e = TheEngine();
   std::lock_guard<std::mutex> guard(e.apiLock);
+  ReleaseHeldPlay(e);
   Voice* voice = FindVoice(e, handle);
   if (voice == nullptr) return false;
   voice->playing.store(false, std::memory_order_release);
@@ -223,6 +263,7 @@ bool ChannelStop(uint32_t handle) {
 bool StreamFree(uint32_t handle) {
   Engine& e = TheEngine();
   std::lock_guard<std::mutex> guard(e.apiLock);
+  ReleaseHeldPlay(e);
   if (FindVoice(e, handle) == nullptr) return false;
   e.voices.erase(handle);
   PublishVoices(e);
@@ -230,5 +271,53 @@ bool StreamFree(uint32_t handle) {
 }
 
 void SetFirstFrameHook(FirstFrameHook hook, void* context) { WasapiOutput::SetFirstFrameHook(hook, context); }
+
+int64_t LiveStreamCount() { return Voice::alive.load(std::memory_order_relaxed); }
+
+namespace testing {
+
+bool WaitForRenderPass() {
+  Engine& e = TheEngine();
+  uint64_t target;
+  {
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    if (!e.output) return false;
+    // Two passes: the one that may be under way now, and a whole one after it.
+    target = e.output->RenderPasses() + 2;
+    e.output->Wake();
+  }
+  for (int i = 0; i < 400; ++i) {
+    {
+      std::lock_guard<std::mutex> guard(e.apiLock);
+      if (!e.output) return false;
+      if (e.output->RenderPasses() >= target) return true;
+      e.output->Wake();
+    }
+    Sleep(5);
+  }
+  return false;
+}
+
+void AddPhantomEndpoint(const std::wstring& id, const std::wstring& name) {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  if (id.empty()) {
+    e.phantoms.clear();
+  } else {
+    e.phantoms.push_back({id, name});
+  }
+}
+
+void LoseDevice() {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  if (e.output) e.output->MarkLost();
+}
+
+void SetMixTap(void (*tap)(const float*, size_t, int, void*), void* context) {
+  WasapiOutput::SetMixTap(tap, context);
+}
+
+}  // namespace testing
 
 }  // namespace audio

@@ -21,10 +21,12 @@ inline constexpr int kSilentDevice = 0;  // accepts every call, plays nothing
 inline constexpr int kAttribVolume = 2;
 
 // Opens `device`: -1 the system's default output, 0 the silent device, 1..N the active outputs in the order
-// GetDeviceInfo lists them. `rate` is the rate sounds are kept at on the silent device (real devices play at
-// their own mix rate); `window` is accepted for the caller's convenience and not used. An engine that is
-// already open is freed first. False when the device does not exist or cannot be opened; the engine is then
-// closed and every stream call fails until the next successful Init.
+// GetDeviceInfo listed them when last asked (a device list filled then keeps meaning the same devices when
+// outputs come and go later; a number whose device has gone fails). `rate` is the rate sounds are kept at on
+// the silent device (real devices play at their own mix rate); `window` is accepted for the caller's
+// convenience and not used. An engine that is already open is freed first. False when the device does not
+// exist or cannot be opened; the engine is then closed and every stream call fails until the next successful
+// Init.
 bool Init(int device, int rate, HWND window);
 
 // Closes the device and releases every stream; all handles become void.
@@ -34,9 +36,11 @@ void Free();
 // devices are present. False past the last one. `name` may be null.
 bool GetDeviceInfo(int device, std::wstring* name);
 
-// Decodes the whole file into a new stream (stopped, at volume 1, at its first frame). The format is told
-// from the content, not the name. 0 when the engine is not open or the file is missing, a folder, empty, or
-// not audio the engine can decode.
+// A new stream of the file (stopped, at volume 1, at its first frame). Returns once its first frames are
+// decoded, however long the file: the rest is decoded on a thread of its own, behind the playing position. A
+// file that is being decoded already (by Prefetch) is joined, not decoded twice. The format is told from the
+// content behind any tags, not the name. 0 when the engine is not open or the file is missing, a folder,
+// empty, or not audio the engine can decode.
 uint32_t StreamCreateFile(const std::wstring& path);
 // The same for a path in GBK (code page 936) bytes, as the settings files hold it.
 uint32_t StreamCreateFile(const std::string& gbkPath);
@@ -50,11 +54,18 @@ uint32_t StreamCreateFile(const std::string& gbkPath);
 bool Prefetch(const std::wstring& path);
 bool Prefetch(const std::string& gbkPath);
 
-// The cache's figures, for tests and measurements: sounds kept, and how many loads found their sound there.
+// The cache's figures, for tests and measurements: sounds kept, how many loads found their sound there (kept
+// or still decoding), and how many decodes were started.
 size_t CachedSoundCount();
 uint64_t CacheHitCount();
+uint64_t DecodeCount();
 
-// Plays the stream; with `restart` from its first frame, otherwise on from where it stopped.
+// A played stream that the caller leaves alone joins the mix this long after ChannelPlay at the latest.
+inline constexpr int64_t kPlayHoldMs = 50;
+
+// Plays the stream; with `restart` from its first frame, otherwise on from where it stopped. The sound
+// joins the mix when the caller's next engine call has landed (normally the volume set right after play),
+// so its first buffer already has that volume; or kPlayHoldMs later when no call comes.
 bool ChannelPlay(uint32_t handle, bool restart);
 // Only kAttribVolume; the value is clamped to 0..1. Takes effect at the next device period.
 bool ChannelSetAttribute(uint32_t handle, int attribute, float value);
@@ -63,5 +74,22 @@ bool StreamFree(uint32_t handle);
 
 // Latency measurement (first_frame_hook.h); null removes the hook.
 void SetFirstFrameHook(FirstFrameHook hook, void* context);
+
+// Streams in existence, freed ones included until the render thread has let go of them.
+int64_t LiveStreamCount();
+
+// Seams for tests of the engine against its real output.
+namespace testing {
+// Lets the render thread run a whole pass (a device period) now, and waits for it. False when no device
+// is open or the pass did not come within two seconds.
+bool WaitForRenderPass();
+// From now on every enumeration of the outputs also holds an endpoint of this id and name, which cannot be
+// opened (an output that came and went); an empty id removes them all.
+void AddPhantomEndpoint(const std::wstring& id, const std::wstring& name);
+// Makes the open device behave as one that was unplugged.
+void LoseDevice();
+// `tap` sees every buffer the render thread mixes (floats, `channels` per frame); null removes it.
+void SetMixTap(void (*tap)(const float* samples, size_t frames, int channels, void* context), void* context);
+}  // namespace testing
 
 }  // namespace audio

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "audio/channel_fold.h"
 #include "audio/com_thread.h"
+#include "audio/mf_library.h"
 
 namespace audio {
 namespace {
@@ -23,7 +25,10 @@ bool StartMediaFoundation() {
   // Started once for the life of the process: a start costs tens of milliseconds and every sound uses it.
   static std::once_flag once;
   static bool started = false;
-  std::call_once(once, [] { started = SUCCEEDED(MFStartup(MF_VERSION, MFSTARTUP_LITE)); });
+  std::call_once(once, [] {
+    const MfLibrary* mf = MediaFoundationLibrary();
+    started = mf != nullptr && SUCCEEDED(mf->startup(MF_VERSION, MFSTARTUP_LITE));
+  });
   return started;
 }
 
@@ -33,8 +38,9 @@ std::wstring Widen(const char* ascii) { return std::wstring(ascii, ascii + std::
 // a made-up file name with the matching extension, and leave to try other parsers when those fail.
 IMFMediaSource* OpenSource(const std::wstring& path, AudioContainer container) {
   IMFByteStream* stream = nullptr;
-  if (FAILED(MFCreateFile(MF_ACCESSMODE_READ, MF_OPENMODE_FAIL_IF_NOT_EXIST, MF_FILEFLAGS_NONE, path.c_str(),
-                          &stream)))
+  const MfLibrary& mf = *MediaFoundationLibrary();
+  if (FAILED(mf.createFile(MF_ACCESSMODE_READ, MF_OPENMODE_FAIL_IF_NOT_EXIST, MF_FILEFLAGS_NONE, path.c_str(),
+                           &stream)))
     return nullptr;
   IMFAttributes* attributes = nullptr;
   if (SUCCEEDED(stream->QueryInterface(IID_PPV_ARGS(&attributes)))) {
@@ -46,7 +52,7 @@ IMFMediaSource* OpenSource(const std::wstring& path, AudioContainer container) {
   IMFMediaSource* source = nullptr;
   MF_OBJECT_TYPE type = MF_OBJECT_INVALID;
   const std::wstring hint = L"sound" + Widen(ContainerExtension(container));
-  if (SUCCEEDED(MFCreateSourceResolver(&resolver)) &&
+  if (SUCCEEDED(mf.createSourceResolver(&resolver)) &&
       SUCCEEDED(resolver->CreateObjectFromByteStream(
           stream, hint.c_str(),
           MF_RESOLUTION_MEDIASOURCE | MF_RESOLUTION_READ |
@@ -65,7 +71,7 @@ IMFMediaSource* OpenSource(const std::wstring& path, AudioContainer container) {
 bool SelectPcmOutput(IMFSourceReader* reader) {
   for (const GUID& subtype : {MFAudioFormat_PCM, MFAudioFormat_Float}) {
     IMFMediaType* type = nullptr;
-    if (FAILED(MFCreateMediaType(&type))) return false;
+    if (FAILED(MediaFoundationLibrary()->createMediaType(&type))) return false;
     type->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Audio);
     type->SetGUID(MF_MT_SUBTYPE, subtype);
     type->SetUINT32(MF_MT_AUDIO_BITS_PER_SAMPLE, IsEqualGUID(subtype, MFAudioFormat_PCM) ? 16 : 32);
@@ -100,29 +106,16 @@ bool ReadOutputFormat(IMFSourceReader* reader, OutputFormat* format) {
          format->rate >= kMinRate && format->rate <= kMaxRate;
 }
 
-// Reserves room for the whole sound when the source knows its duration, so a long file does not pass
-// through repeated doubling of its buffer.
-void ReserveForDuration(IMFSourceReader* reader, const OutputFormat& format, int outChannels,
-                        PcmSound* sound) {
-  PROPVARIANT duration;
-  PropVariantInit(&duration);
-  if (SUCCEEDED(reader->GetPresentationAttribute(MF_SOURCE_READER_MEDIASOURCE, MF_PD_DURATION, &duration)) &&
-      duration.vt == VT_UI8) {
-    const uint64_t frames = std::min(duration.uhVal.QuadPart / 10000 * format.rate / 1000 + format.rate / 10,
-                                     MaxFramesAt(format.rate));
-    sound->samples.reserve(static_cast<size_t>(frames) * outChannels);
-  }
-  PropVariantClear(&duration);
-}
-
-// Appends the frames of one decoded buffer; returns false once the length cap is reached.
-bool AppendFrames(const BYTE* data, DWORD bytes, const OutputFormat& format, const ChannelFold& fold,
-                  uint64_t maxFrames, PcmSound* sound) {
+// Hands the frames of one decoded buffer to the sink, folded to its channels; returns false once the sink
+// wants no more or the length cap is reached.
+bool PassFrames(const BYTE* data, DWORD bytes, const OutputFormat& format, const ChannelFold& fold,
+                uint64_t maxFrames, uint64_t* done, std::vector<int16_t>* scratch, PcmSink& sink) {
   const size_t bytesPerFrame = format.channels * (format.bits / 8);
   const int outChannels = fold.OutChannels();
   size_t frames = bytes / bytesPerFrame;
-  const uint64_t have = sound->Frames();
-  if (have + frames > maxFrames) frames = static_cast<size_t>(maxFrames - have);
+  if (*done + frames > maxFrames) frames = static_cast<size_t>(maxFrames - *done);
+  scratch->resize(frames * outChannels);
+  int16_t* dst = scratch->data();
   float in[kMaxFoldChannels];
   float out[2];
   for (size_t f = 0; f < frames; ++f) {
@@ -137,18 +130,19 @@ bool AppendFrames(const BYTE* data, DWORD bytes, const OutputFormat& format, con
       }
     }
     fold.Fold(in, out);
-    for (int ch = 0; ch < outChannels; ++ch) sound->samples.push_back(FloatToInt16(out[ch]));
+    for (int ch = 0; ch < outChannels; ++ch) *dst++ = FloatToInt16(out[ch]);
   }
-  return sound->Frames() < maxFrames;
+  *done += frames;
+  if (frames > 0 && !sink.Add(scratch->data(), frames)) return false;
+  return *done < maxFrames;
 }
 
-bool ReadAll(IMFSourceReader* reader, const OutputFormat& format, PcmSound* sound) {
+bool ReadAll(IMFSourceReader* reader, const OutputFormat& format, PcmSink& sink) {
   const ChannelFold fold(static_cast<int>(format.channels), format.mask);
-  sound->rate = format.rate;
-  sound->channels = static_cast<uint16_t>(fold.OutChannels());
-  sound->samples.clear();
-  ReserveForDuration(reader, format, fold.OutChannels(), sound);
+  if (!sink.Begin(format.rate, fold.OutChannels())) return false;
   const uint64_t maxFrames = MaxFramesAt(format.rate);
+  uint64_t done = 0;
+  std::vector<int16_t> scratch;
   for (;;) {
     DWORD flags = 0;
     IMFSample* sample = nullptr;
@@ -162,7 +156,7 @@ bool ReadAll(IMFSourceReader* reader, const OutputFormat& format, PcmSound* soun
         BYTE* data = nullptr;
         DWORD length = 0;
         if (SUCCEEDED(buffer->Lock(&data, nullptr, &length))) {
-          more = AppendFrames(data, length, format, fold, maxFrames, sound) && more;
+          more = PassFrames(data, length, format, fold, maxFrames, &done, &scratch, sink) && more;
           buffer->Unlock();
         }
         buffer->Release();
@@ -171,26 +165,25 @@ bool ReadAll(IMFSourceReader* reader, const OutputFormat& format, PcmSound* soun
     }
     if (!more) break;
   }
-  sound->samples.shrink_to_fit();
-  return sound->Frames() > 0;
+  return done > 0;
 }
 
 }  // namespace
 
 bool WarmUpMediaFoundation() { return EnsureComOnThisThread() && StartMediaFoundation(); }
 
-bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer container, PcmSound* sound) {
+bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer container, PcmSink& sink) {
   if (!EnsureComOnThisThread() || !StartMediaFoundation()) return false;
   IMFMediaSource* source = OpenSource(path, container);
   if (source == nullptr) return false;
   IMFSourceReader* reader = nullptr;
   bool decoded = false;
-  if (SUCCEEDED(MFCreateSourceReaderFromMediaSource(source, nullptr, &reader))) {
+  if (SUCCEEDED(MediaFoundationLibrary()->createSourceReaderFromMediaSource(source, nullptr, &reader))) {
     reader->SetStreamSelection(static_cast<DWORD>(MF_SOURCE_READER_ALL_STREAMS), FALSE);
     OutputFormat format;
     if (SUCCEEDED(reader->SetStreamSelection(kAudioStream, TRUE)) && SelectPcmOutput(reader) &&
         ReadOutputFormat(reader, &format)) {
-      decoded = ReadAll(reader, format, sound);
+      decoded = ReadAll(reader, format, sink);
     }
     reader->Release();
   }

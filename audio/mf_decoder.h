@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/content_sniffer.h"
+#include "audio/pcm_sink.h"
 #include "audio/pcm_sound.h"
 
 namespace audio {
@@ -13,8 +14,9 @@ namespace audio {
 // for loading the platform. False when Media Foundation is not available.
 bool WarmUpMediaFoundation();
 
-// Decodes the whole file at `path` to 16-bit PCM at its own rate, folded to one or two channels, at most
-// kMaxSoundSeconds. Fails when the system cannot open it or not a single frame decodes.
-bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer container, PcmSound* sound);
+// Decodes the file at `path` to 16-bit PCM at its own rate, folded to one or two channels, at most
+// kMaxSoundSeconds, handing each decoded buffer to `sink` as it comes. Fails when the system cannot open it
+// or not a single frame decodes.
+bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer container, PcmSink& sink);
 
 }  // namespace audio

@@ -1,5 +1,6 @@
 #include "audio/resampler.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
@@ -92,37 +93,80 @@ bool BuildPhaseTable(uint32_t inRate, uint32_t outRate, PhaseTable* table) {
 
 }  // namespace
 
-bool Resample(const PcmSound& in, uint32_t outRate, PcmSound* out) {
-  if (in.rate < kMinRate || in.rate > kMaxRate || outRate < kMinRate || outRate > kMaxRate) return false;
-  if (in.channels < 1 || in.channels > 2) return false;
-  out->rate = outRate;
-  out->channels = in.channels;
-  if (in.rate == outRate) {
-    out->samples = in.samples;
-    return true;
+struct RateConverter::Table : PhaseTable {};
+
+RateConverter::RateConverter() = default;
+RateConverter::~RateConverter() = default;
+
+bool RateConverter::Start(uint32_t inRate, uint32_t outRate, int channels) {
+  if (inRate < kMinRate || inRate > kMaxRate || outRate < kMinRate || outRate > kMaxRate) return false;
+  if (channels < 1 || channels > 2) return false;
+  inRate_ = inRate;
+  outRate_ = outRate;
+  channels_ = channels;
+  input_.clear();
+  inBase_ = 0;
+  inTotal_ = outNext_ = 0;
+  table_.reset();
+  second_.reset();
+  if (inRate == outRate) return true;
+  table_ = std::make_unique<Table>();
+  if (BuildPhaseTable(inRate, outRate, table_.get())) return true;
+  // Rates in no simple ratio: go through a common rate with few phases on each leg.
+  const uint32_t via = outRate > 48000 ? 96000 : 48000;
+  if (via == inRate || via == outRate) return false;
+  outRate_ = via;
+  second_ = std::make_unique<RateConverter>();
+  return BuildPhaseTable(inRate, via, table_.get()) && second_->Start(via, outRate, channels);
+}
+
+void RateConverter::Push(const int16_t* samples, size_t frames, std::vector<int16_t>* out) {
+  if (!table_) {
+    out->insert(out->end(), samples, samples + frames * channels_);
+    return;
   }
-  PhaseTable table;
-  if (!BuildPhaseTable(in.rate, outRate, &table)) {
-    // Rates in no simple ratio: go through a common rate with few phases on each leg.
-    PcmSound middle;
-    const uint32_t via = outRate > 48000 ? 96000 : 48000;
-    return via != in.rate && via != outRate && Resample(in, via, &middle) && Resample(middle, outRate, out);
+  input_.insert(input_.end(), samples, samples + frames * channels_);
+  inTotal_ += frames;
+  if (!second_) {
+    Produce(false, out);
+    return;
   }
-  const int channels = in.channels;
+  middle_.clear();
+  Produce(false, &middle_);
+  second_->Push(middle_.data(), middle_.size() / channels_, out);
+}
+
+void RateConverter::Finish(std::vector<int16_t>* out) {
+  if (!table_) return;
+  if (!second_) {
+    Produce(true, out);
+    return;
+  }
+  middle_.clear();
+  Produce(true, &middle_);
+  second_->Push(middle_.data(), middle_.size() / channels_, out);
+  second_->Finish(out);
+}
+
+void RateConverter::Produce(bool final, std::vector<int16_t>* out) {
+  const PhaseTable& table = *table_;
+  const int channels = channels_;
   const int taps = table.taps;
-  const auto inFrames = static_cast<int64_t>(in.Frames());
-  const uint64_t outFrames = static_cast<uint64_t>(inFrames) * outRate / in.rate;
-  out->samples.assign(static_cast<size_t>(outFrames) * channels, 0);
-  const int16_t* src = in.samples.data();
-  int16_t* dst = out->samples.data();
-  for (uint64_t j = 0; j < outFrames; ++j) {
+  const auto inFrames = static_cast<int64_t>(inTotal_);
+  // The output of the whole input has inFrames * out / in frames; until the end only those whose filter
+  // lies wholly inside the input so far.
+  const uint64_t outFrames = inTotal_ * outRate_ / inRate_;
+  const int16_t* src = input_.data();
+  for (; outNext_ < outFrames; ++outNext_) {
+    const uint64_t j = outNext_;
     const uint64_t scaled = j * table.step;
     const uint64_t phase = scaled % table.phases;
     const int64_t first = static_cast<int64_t>(scaled / table.phases) + table.firstTap[phase];
+    if (!final && first + taps > inFrames) break;
     const float* w = &table.weights[phase * taps];
     float acc[2] = {0, 0};
-    if (first >= 0 && first + taps <= inFrames) {
-      const int16_t* s = src + first * channels;
+    if (first >= inBase_ && first + taps <= inFrames) {
+      const int16_t* s = src + (first - inBase_) * channels;
       if (channels == 1) {
         for (int k = 0; k < taps; ++k) acc[0] += w[k] * s[k];
       } else {
@@ -134,12 +178,37 @@ bool Resample(const PcmSound& in, uint32_t outRate, PcmSound* out) {
     } else {
       for (int k = 0; k < taps; ++k) {
         const int64_t at = first + k;
-        if (at < 0 || at >= inFrames) continue;
-        for (int ch = 0; ch < channels; ++ch) acc[ch] += w[k] * src[at * channels + ch];
+        if (at < inBase_ || at >= inFrames) continue;  // before the start or past the end: silence
+        for (int ch = 0; ch < channels; ++ch) acc[ch] += w[k] * src[(at - inBase_) * channels + ch];
       }
     }
-    for (int ch = 0; ch < channels; ++ch) *dst++ = FloatToInt16(acc[ch] * (1.0f / 32768.0f));
+    for (int ch = 0; ch < channels; ++ch) out->push_back(FloatToInt16(acc[ch] * (1.0f / 32768.0f)));
   }
+  // Input before the first tap of the next output frame is no longer needed.
+  const uint64_t scaled = outNext_ * table.step;
+  const int64_t keepFrom = std::max<int64_t>(
+      inBase_, static_cast<int64_t>(scaled / table.phases) + table.firstTap[scaled % table.phases]);
+  const int64_t drop = std::min<int64_t>(keepFrom, inFrames) - inBase_;
+  if (drop > 0) {
+    input_.erase(input_.begin(), input_.begin() + drop * channels);
+    inBase_ += drop;
+  }
+}
+
+bool Resample(const PcmSound& in, uint32_t outRate, PcmSound* out) {
+  RateConverter converter;
+  if (!converter.Start(in.rate, outRate, in.channels)) return false;
+  out->rate = outRate;
+  out->channels = in.channels;
+  out->samples.clear();
+  if (in.rate == outRate) {
+    out->samples = in.samples;
+    return true;
+  }
+  out->samples.reserve(static_cast<size_t>(static_cast<uint64_t>(in.Frames()) * outRate / in.rate + 1) *
+                       in.channels);
+  converter.Push(in.samples.data(), in.Frames(), &out->samples);
+  converter.Finish(&out->samples);
   return true;
 }
 

@@ -2,11 +2,45 @@
 // Sample-rate conversion of decoded sounds to the output device's rate. Windows 7's Source Reader (and
 // Wine's) hands out the file's own rate, and shared-mode output takes only the device's, so the engine
 // converts every sound once, when it is created.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "audio/pcm_sound.h"
 
 namespace audio {
+
+// The same conversion for a sound that arrives in pieces: each piece gives the output frames its input
+// already decides, and Finish the rest. The frames out are exactly those Resample gives for the whole.
+class RateConverter {
+ public:
+  RateConverter();
+  ~RateConverter();
+  RateConverter(const RateConverter&) = delete;
+  RateConverter& operator=(const RateConverter&) = delete;
+
+  // Fails on a rate outside kMinRate..kMaxRate or a channel count other than 1 or 2.
+  bool Start(uint32_t inRate, uint32_t outRate, int channels);
+  // Appends to `out` the converted frames that `frames` more input frames make available.
+  void Push(const int16_t* samples, size_t frames, std::vector<int16_t>* out);
+  // Appends the last frames, those whose filter reaches past the end of the input.
+  void Finish(std::vector<int16_t>* out);
+
+ private:
+  struct Table;
+  void Produce(bool final, std::vector<int16_t>* out);
+
+  uint32_t inRate_ = 0, outRate_ = 0;
+  int channels_ = 0;
+  std::unique_ptr<Table> table_;
+  std::unique_ptr<RateConverter> second_;  // rates in no simple ratio go through a common rate
+  std::vector<int16_t> input_;             // input frames from inBase_ on
+  int64_t inBase_ = 0;
+  uint64_t inTotal_ = 0;
+  uint64_t outNext_ = 0;
+  std::vector<int16_t> middle_;
+};
 
 // Band-limited (windowed-sinc) conversion of `in` to `outRate`; the result keeps the channel count and the
 // playing time (frames scale by outRate / in.rate). A sound already at `outRate` is copied.

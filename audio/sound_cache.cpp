@@ -12,7 +12,7 @@ size_t SoundCache::KeyHash::operator()(const SoundKey& key) const {
   return h;
 }
 
-std::shared_ptr<const PcmSound> SoundCache::Find(const SoundKey& key) {
+std::shared_ptr<const DecodedSound> SoundCache::Find(const SoundKey& key) {
   auto found = index_.find(key);
   if (found == index_.end()) return nullptr;
   ++hits_;
@@ -20,7 +20,7 @@ std::shared_ptr<const PcmSound> SoundCache::Find(const SoundKey& key) {
   return found->second->second;
 }
 
-void SoundCache::Put(const SoundKey& key, std::shared_ptr<const PcmSound> sound) {
+void SoundCache::Put(const SoundKey& key, std::shared_ptr<const DecodedSound> sound) {
   if (!sound) return;
   if (auto found = index_.find(key); found != index_.end()) Erase(found->second);
   const size_t size = sound->Bytes();
@@ -31,7 +31,7 @@ void SoundCache::Put(const SoundKey& key, std::shared_ptr<const PcmSound> sound)
   bytes_ += size;
 }
 
-bool SoundCache::PutIfRoom(const SoundKey& key, std::shared_ptr<const PcmSound> sound) {
+bool SoundCache::PutIfRoom(const SoundKey& key, std::shared_ptr<const DecodedSound> sound) {
   if (!sound) return false;
   if (index_.count(key) != 0) return true;
   if (sound->Bytes() > budget_ - bytes_) return false;
@@ -39,9 +39,44 @@ bool SoundCache::PutIfRoom(const SoundKey& key, std::shared_ptr<const PcmSound> 
   return true;
 }
 
+std::shared_ptr<const DecodedSound> SoundCache::FindDecoding(const SoundKey& key, bool makeRoom) {
+  auto found = decoding_.find(key);
+  if (found == decoding_.end()) return nullptr;
+  auto sound = found->second.sound.lock();
+  if (!sound) {
+    decoding_.erase(found);
+    return nullptr;
+  }
+  ++hits_;
+  found->second.makeRoom = found->second.makeRoom || makeRoom;
+  return sound;
+}
+
+void SoundCache::AddDecoding(const SoundKey& key, const std::shared_ptr<const DecodedSound>& sound,
+                             bool makeRoom) {
+  decoding_[key] = Decoding{sound, makeRoom};
+}
+
+void SoundCache::EndDecoding(const SoundKey& key, const std::shared_ptr<const DecodedSound>& sound,
+                             bool keep) {
+  auto found = decoding_.find(key);
+  if (found == decoding_.end()) return;
+  const auto recorded = found->second.sound.lock();
+  if (recorded && recorded != sound) return;  // a newer decode of the same key has taken its place
+  const bool makeRoom = found->second.makeRoom;
+  decoding_.erase(found);
+  if (!keep || !sound) return;
+  if (makeRoom) {
+    Put(key, sound);
+  } else {
+    PutIfRoom(key, sound);
+  }
+}
+
 void SoundCache::Clear() {
   index_.clear();
   entries_.clear();
+  decoding_.clear();
   bytes_ = 0;
 }
 

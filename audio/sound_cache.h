@@ -2,7 +2,8 @@
 // Decoded sounds kept in memory, so the second press of a button starts its sound without touching the
 // disk's decoders. A sound is found again only while its file is unchanged: the key holds the file's size,
 // last-write time and file id besides its path, so an edited slot path or a replaced file is decoded anew.
-// The cache is bounded in bytes and drops the sounds used longest ago first.
+// The cache is bounded in bytes and drops the sounds used longest ago first. It also knows the sounds being
+// decoded right now, so that a second load of a file joins the decode under way instead of starting one.
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -10,7 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "audio/pcm_sound.h"
+#include "audio/decoded_sound.h"
 
 namespace audio {
 
@@ -31,15 +32,23 @@ class SoundCache {
   explicit SoundCache(size_t budgetBytes = kDefaultCacheBytes) : budget_(budgetBytes) {}
 
   // The cached sound for `key`, now the most recently used; null when absent.
-  std::shared_ptr<const PcmSound> Find(const SoundKey& key);
+  std::shared_ptr<const DecodedSound> Find(const SoundKey& key);
   // Keeps `sound` under `key`, dropping the least recently used sounds until the total fits the budget.
   // A sound larger than the whole budget is not kept. Sounds still playing stay alive through their own
   // references when dropped.
-  void Put(const SoundKey& key, std::shared_ptr<const PcmSound> sound);
+  void Put(const SoundKey& key, std::shared_ptr<const DecodedSound> sound);
   // Keeps `sound` only if it fits beside what is already kept, dropping nothing: a sound loaded ahead of
   // need must not push out one that was actually played. False when it was not kept.
-  bool PutIfRoom(const SoundKey& key, std::shared_ptr<const PcmSound> sound);
+  bool PutIfRoom(const SoundKey& key, std::shared_ptr<const DecodedSound> sound);
   void Clear();
+
+  // The sound being decoded for `key`, null when none is (or its decode was given up). A load that will
+  // play it (`makeRoom`) makes the finished sound enter with Put rather than PutIfRoom.
+  std::shared_ptr<const DecodedSound> FindDecoding(const SoundKey& key, bool makeRoom);
+  void AddDecoding(const SoundKey& key, const std::shared_ptr<const DecodedSound>& sound, bool makeRoom);
+  // The decode of `sound` for `key` has ended: it is kept as its loads asked (when `keep`, and it is still
+  // the sound recorded for `key`) and no longer found as decoding.
+  void EndDecoding(const SoundKey& key, const std::shared_ptr<const DecodedSound>& sound, bool keep);
 
   size_t Bytes() const { return bytes_; }
   size_t Count() const { return entries_.size(); }
@@ -50,7 +59,7 @@ class SoundCache {
   struct KeyHash {
     size_t operator()(const SoundKey& key) const;
   };
-  using Entry = std::pair<SoundKey, std::shared_ptr<const PcmSound>>;
+  using Entry = std::pair<SoundKey, std::shared_ptr<const DecodedSound>>;
 
   void Erase(std::list<Entry>::iterator it);
 
@@ -59,6 +68,11 @@ class SoundCache {
   uint64_t hits_ = 0;
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<SoundKey, std::list<Entry>::iterator, KeyHash> index_;
+  struct Decoding {
+    std::weak_ptr<const DecodedSound> sound;
+    bool makeRoom = false;
+  };
+  std::unordered_map<SoundKey, Decoding, KeyHash> decoding_;
 };
 
 }  // namespace audio

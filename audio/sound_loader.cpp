@@ -1,23 +1,37 @@
 #include "audio/sound_loader.h"
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <vector>
 
+#include "audio/acm_mp3_decoder.h"
+#include "audio/audio_tags.h"
 #include "audio/content_sniffer.h"
 #include "audio/mf_decoder.h"
+#include "audio/pcm_sink.h"
 #include "audio/resampler.h"
 #include "audio/wav_reader.h"
 
 namespace audio {
 namespace {
 
-// Enough to hold the chunk headers of nearly every WAVE file and to find MPEG frames behind a cover picture
-// in a small ID3 tag.
+// Enough to hold the chunk headers of nearly every WAVE file, and to find the first MPEG frame behind the
+// padding and junk some taggers leave after their tags.
 constexpr DWORD kHeadBytes = 64 * 1024;
+// WAVE data is read a small piece first, so the first frames are ready at once, then in larger pieces.
+// Each piece is twice the one before, up to the largest.
+constexpr size_t kFirstWavPieceBytes = 16 * 1024;
 constexpr size_t kWavPieceBytes = 256 * 1024;
+// A new sound is handed out once this much of it is decoded (or all of it): a few milliseconds of work
+// that keeps a device buffer or two of margin ahead of the playing position on a busy machine, as the
+// decoder, many times faster than playback, pulls ahead from there on.
+constexpr uint32_t kStartMilliseconds = 200;
+
+std::atomic<uint64_t> gDecodesStarted{0};
 
 class FileHandle {
  public:
@@ -29,6 +43,11 @@ class FileHandle {
   FileHandle& operator=(const FileHandle&) = delete;
   HANDLE get() const { return h_; }
   bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE release() {
+    HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return h;
+  }
 
  private:
   HANDLE h_;
@@ -48,48 +67,147 @@ bool ReadAt(HANDLE file, uint64_t offset, uint8_t* buffer, size_t size) {
   return true;
 }
 
-// Reads and decodes the sample data a piece at a time, so a long file never sits in memory twice.
-bool DecodeOwnWav(HANDLE file, const uint8_t* head, size_t headSize, uint64_t fileSize, PcmSound* sound) {
+bool ReadForTags(void* file, uint64_t offset, uint8_t* buffer, size_t size) {
+  return ReadAt(static_cast<HANDLE>(file), offset, buffer, size);
+}
+
+// Converts what a decoder hands over to the device's rate and appends it to the sound; tells the decoder to
+// stop once the sound is full or only the decoder still holds it.
+class SoundWriter : public PcmSink {
+ public:
+  // `owner` is the decoder's own reference to the sound.
+  SoundWriter(const std::shared_ptr<DecodedSound>& owner, uint32_t rate)
+      : owner_(owner), sound_(*owner), rate_(rate) {}
+
+  bool Begin(uint32_t rate, int channels) override {
+    if (!converter_.Start(rate, rate_, channels)) return false;
+    sound_.SetChannels(static_cast<uint16_t>(channels));
+    channels_ = channels;
+    return true;
+  }
+
+  bool Add(const int16_t* samples, size_t frames) override {
+    if (Abandoned()) return false;
+    if (!raised_ && sound_.Played()) {
+      // A press joined a decode begun ahead of need: it must now keep ahead of the playing position.
+      raised_ = true;
+      if (GetThreadPriority(GetCurrentThread()) < THREAD_PRIORITY_NORMAL)
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+    }
+    converted_.clear();
+    converter_.Push(samples, frames, &converted_);
+    sound_.Append(converted_.data(), converted_.size() / channels_);
+    return !sound_.Full();
+  }
+
+  // The frames the converter still holds.
+  void Flush() {
+    if (channels_ > 0 && !Abandoned() && !sound_.Full()) {
+      converted_.clear();
+      converter_.Finish(&converted_);
+      sound_.Append(converted_.data(), converted_.size() / channels_);
+    }
+  }
+
+  // Nobody plays, caches or waits for the sound: it is decoded no further.
+  bool Abandoned() const { return owner_.use_count() == 1; }
+
+ private:
+  const std::shared_ptr<DecodedSound>& owner_;
+  DecodedSound& sound_;
+  const uint32_t rate_;
+  int channels_ = 0;
+  bool raised_ = false;
+  RateConverter converter_;
+  std::vector<int16_t> converted_;
+};
+
+// Reads and decodes the sample data a piece at a time.
+bool DecodeOwnWav(HANDLE file, const uint8_t* head, size_t headSize, uint64_t fileSize, PcmSink& sink) {
   WavFormat format;
   if (!ReadWavHeader(head, headSize, fileSize, &format)) return false;
   const uint64_t frames = std::min(format.dataSize / format.blockAlign, MaxFramesAt(format.rate));
   if (frames == 0) return false;
-  sound->samples.clear();
-  sound->samples.reserve(static_cast<size_t>(frames) * (format.channels == 1 ? 1 : 2));
-  const size_t pieceBytes = (kWavPieceBytes / format.blockAlign) * format.blockAlign;
-  std::vector<uint8_t> piece(pieceBytes);
+  std::vector<uint8_t> piece(std::max<size_t>(kWavPieceBytes, format.blockAlign));
+  PcmSound decoded;
   uint64_t offset = format.dataOffset;
+  bool begun = false;
+  size_t pieceBytes = kFirstWavPieceBytes;
   for (uint64_t left = frames * format.blockAlign; left > 0;) {
-    const auto bytes = static_cast<size_t>(std::min<uint64_t>(left, pieceBytes));
+    const size_t whole = std::max<size_t>(pieceBytes / format.blockAlign, 1) * format.blockAlign;
+    const auto bytes = static_cast<size_t>(std::min<uint64_t>(left, whole));
     if (!ReadAt(file, offset, piece.data(), bytes)) break;  // a file cut short plays what was read
-    if (AppendWavData(format, piece.data(), bytes, frames, sound) == 0) break;
+    decoded.samples.clear();
+    if (AppendWavData(format, piece.data(), bytes, frames, &decoded) == 0) break;
+    if (!begun && !sink.Begin(decoded.rate, decoded.channels)) return false;
+    begun = true;
+    if (!sink.Add(decoded.samples.data(), decoded.Frames())) break;
     offset += bytes;
     left -= bytes;
+    pieceBytes = std::min(pieceBytes * 2, kWavPieceBytes);
   }
-  return sound->Frames() > 0;
+  return begun;
 }
 
-std::shared_ptr<const PcmSound> Decode(const std::wstring& path, HANDLE file, uint64_t fileSize,
-                                       uint32_t rate) {
-  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(fileSize, kHeadBytes)));
-  if (!ReadAt(file, 0, head.data(), head.size())) return nullptr;
-  const AudioContainer container = SniffAudioContainer(head.data(), head.size());
-  if (container == AudioContainer::kUnknown) return nullptr;
-  PcmSound native;
-  bool decoded =
-      container == AudioContainer::kWave && DecodeOwnWav(file, head.data(), head.size(), fileSize, &native);
-  if (!decoded) decoded = DecodeWithMediaFoundation(path, container, &native);
-  if (!decoded) return nullptr;
-  auto converted = std::make_shared<PcmSound>();
-  if (!Resample(native, rate, converted.get())) return nullptr;
-  return converted;
+struct DecodeJob {
+  std::wstring path;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  uint64_t fileSize = 0;
+  AudioContainer container = AudioContainer::kUnknown;
+  bool ownWav = false;
+  AudioSpan span;
+  std::vector<uint8_t> head;
+  SoundKey key;
+  std::shared_ptr<DecodedSound> sound;
+  SoundCache* cache = nullptr;
+  std::mutex* cacheLock = nullptr;
+};
+
+void RunDecode(DecodeJob& job) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  bool decoded = false;
+  {
+    SoundWriter writer(job.sound, job.key.rate);
+    try {
+      if (job.ownWav)
+        decoded = DecodeOwnWav(job.file, job.head.data(), job.head.size(), job.fileSize, writer);
+      if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0)
+        decoded = DecodeWithMediaFoundation(job.path, job.container, writer);
+      // Without Media Foundation (or a decoder of it for this file), MP3 goes through the system's
+      // Layer-3 codec.
+      if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0 &&
+          job.container == AudioContainer::kMpegAudio)
+        decoded = DecodeMp3WithAcm(job.file, job.span.begin, job.span.end, writer);
+      writer.Flush();
+    } catch (const std::bad_alloc&) {
+      // A sound too large for the memory left ends where the memory did, and is not kept; the program goes
+      // on.
+      decoded = false;
+    }
+    const bool keep = decoded && !writer.Abandoned() && job.sound->Frames() > 0;
+    {
+      std::lock_guard<std::mutex> guard(*job.cacheLock);
+      job.cache->EndDecoding(job.key, job.sound, keep);
+    }
+    // Last: whoever waits for the whole sound finds it in the cache.
+    job.sound->Finish();
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+}
+
+DWORD WINAPI DecodeThread(void* param) {
+  std::unique_ptr<DecodeJob> job(static_cast<DecodeJob*>(param));
+  RunDecode(*job);
+  CloseHandle(job->file);
+  return 0;
 }
 
 }  // namespace
 
-std::shared_ptr<const PcmSound> LoadSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
-                                          std::mutex& cacheLock, CacheEntry entry) {
-  if (path.empty() || path.find(L'\0') != std::wstring::npos) return nullptr;
+std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
+                                               std::mutex& cacheLock, CacheEntry entry) {
+  if (path.empty() || path.find(L'\0') != std::wstring::npos || rate < kMinRate || rate > kMaxRate)
+    return nullptr;
   // Sharing everything: the sound may be open in an editor, or being replaced, while a host plays it.
   FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -99,7 +217,8 @@ std::shared_ptr<const PcmSound> LoadSound(const std::wstring& path, uint32_t rat
   if (!GetFileInformationByHandle(file.get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return nullptr;
   }
-  SoundKey key;
+  auto job = std::make_unique<DecodeJob>();
+  SoundKey& key = job->key;
   key.path = path;
   key.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
   key.writeTime = (uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
@@ -107,26 +226,64 @@ std::shared_ptr<const PcmSound> LoadSound(const std::wstring& path, uint32_t rat
                (uint64_t{info.dwVolumeSerialNumber} << 40);
   key.rate = rate;
   if (key.size == 0) return nullptr;
+  const bool makeRoom = entry == CacheEntry::kMakeRoom;
+  std::shared_ptr<const DecodedSound> sound;
   {
     std::lock_guard<std::mutex> guard(cacheLock);
-    if (auto cached = cache.Find(key)) return cached;
+    sound = cache.Find(key);
+    if (!sound) sound = cache.FindDecoding(key, makeRoom);
   }
-  std::shared_ptr<const PcmSound> sound;
-  try {
-    sound = Decode(path, file.get(), key.size, rate);
-  } catch (const std::bad_alloc&) {
-    // A sound too large for the memory left: it does not play, the program goes on.
-    return nullptr;
-  }
-  if (sound) {
-    std::lock_guard<std::mutex> guard(cacheLock);
-    if (entry == CacheEntry::kMakeRoom) {
-      cache.Put(key, sound);
+  const size_t startFrames = std::max<size_t>(uint64_t{rate} * kStartMilliseconds / 1000, 1);
+  if (!sound) {
+    try {
+      // The content is judged behind the tags, however large they are; the bytes up to the trailing tags
+      // only, so that a file of nothing but tags is no audio.
+      const AudioSpan span = LocateAudio(&ReadForTags, file.get(), key.size);
+      if (span.empty()) return nullptr;
+      job->head.resize(static_cast<size_t>(std::min<uint64_t>(span.end - span.begin, kHeadBytes)));
+      if (!ReadAt(file.get(), span.begin, job->head.data(), job->head.size())) return nullptr;
+      job->container = SniffAudioContainer(job->head.data(), job->head.size());
+      if (job->container == AudioContainer::kUnknown) return nullptr;
+      job->ownWav = job->container == AudioContainer::kWave && span.begin == 0;
+      job->span = span;
+      job->path = path;
+      job->fileSize = key.size;
+      job->sound = std::make_shared<DecodedSound>(rate, MaxFramesAt(rate));
+      job->cache = &cache;
+      job->cacheLock = &cacheLock;
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    sound = job->sound;
+    {
+      std::lock_guard<std::mutex> guard(cacheLock);
+      cache.AddDecoding(key, sound, makeRoom);
+    }
+    gDecodesStarted.fetch_add(1, std::memory_order_relaxed);
+    job->file = file.release();
+    DecodeJob* started = job.release();
+    HANDLE thread = CreateThread(nullptr, 0, &DecodeThread, started, CREATE_SUSPENDED, nullptr);
+    if (thread == nullptr) {
+      DecodeThread(started);  // no thread to be had: decode here
     } else {
-      cache.PutIfRoom(key, sound);
+      // At the caller's priority: the start-up prefetch decodes below the GUI thread, a press at its level.
+      SetThreadPriority(thread, GetThreadPriority(GetCurrentThread()));
+      ResumeThread(thread);
+      CloseHandle(thread);
     }
   }
+  if (makeRoom) sound->MarkPlayed();
+  if (sound->WaitForFrames(startFrames) == 0) return nullptr;
   return sound;
 }
+
+std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
+                                              std::mutex& cacheLock, CacheEntry entry) {
+  auto sound = StartSound(path, rate, cache, cacheLock, entry);
+  if (sound) sound->WaitUntilComplete();
+  return sound;
+}
+
+uint64_t DecodesStarted() { return gDecodesStarted.load(std::memory_order_relaxed); }
 
 }  // namespace audio

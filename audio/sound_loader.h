@@ -1,12 +1,13 @@
 #pragma once
-// From a file path to a sound ready to mix at the device's rate: identify the file, look in the cache,
-// else sniff its content, decode (own WAVE reader first, Media Foundation for the rest) and convert.
+// From a file path to a sound ready to mix at the device's rate: identify the file, look in the cache (and
+// among the decodes under way), else sniff its content behind its tags and start a decoder thread (own WAVE
+// reader first, Media Foundation for the rest) that converts to the device's rate as it goes.
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
-#include "audio/pcm_sound.h"
+#include "audio/decoded_sound.h"
 #include "audio/sound_cache.h"
 
 namespace audio {
@@ -15,10 +16,22 @@ namespace audio {
 // of need is kept only where there is room left.
 enum class CacheEntry { kMakeRoom, kOnlyIfRoom };
 
+// Returns as soon as the sound's first frames are decoded (or it is complete): the decoder thread goes on
+// behind the playing position, and enters the finished sound into the cache. A sound already decoding for
+// the same file is joined, not decoded twice. A decode nobody holds any more is given up.
 // Null for an empty path, a folder, a missing, empty or unreadable file and content that is no audio the
-// system can decode. `cache` is used under `cacheLock`; decoding runs outside it, so any thread may call
+// system can decode. `cache` is used under `cacheLock`, which must outlive every decode; any thread may call
 // this.
-std::shared_ptr<const PcmSound> LoadSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
-                                          std::mutex& cacheLock, CacheEntry entry = CacheEntry::kMakeRoom);
+std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
+                                               std::mutex& cacheLock,
+                                               CacheEntry entry = CacheEntry::kMakeRoom);
+
+// StartSound, then waits until the whole sound is decoded.
+std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
+                                              std::mutex& cacheLock,
+                                              CacheEntry entry = CacheEntry::kMakeRoom);
+
+// How many decodes have been started, over the process's life (a figure for tests and measurements).
+uint64_t DecodesStarted();
 
 }  // namespace audio

@@ -1,6 +1,7 @@
 #pragma once
 // Adds a sound into the output buffer of the device: the one place samples meet the volume.
 #include <cstddef>
+#include <cstdint>
 
 #include "audio/pcm_sound.h"
 
@@ -13,5 +14,10 @@ namespace audio {
 // `frames` when the sound ends.
 size_t MixSound(const PcmSound& sound, size_t position, float startGain, float endGain, float* out,
                 size_t frames, int outChannels);
+
+// The core of MixSound over `count` frames of `channels` (1 or 2) interleaved samples: the gain starts at
+// `gain` and grows by `step` per frame. Returns the gain after the last frame, for the run that follows.
+float MixSamples(const int16_t* src, int channels, size_t count, float gain, float step, float* out,
+                 int outChannels);
 
 }  // namespace audio

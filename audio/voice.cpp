@@ -10,16 +10,19 @@ bool AnyVoiceSounding(const VoiceList& voices) {
   for (const auto& voice : voices) {
     if (!voice->playing.load(std::memory_order_acquire)) continue;
     if (voice->restarts.load(std::memory_order_acquire) != voice->restartsSeen) return true;
-    if (voice->position < voice->sound->Frames()) return true;
+    if (voice->position < voice->sound->Frames() || !voice->sound->Complete()) return true;
   }
   return false;
 }
 
-bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channels, StartedVoices* started) {
+bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channels, StartedVoices* started,
+                  int64_t now) {
   std::fill(out, out + frames * channels, 0.0f);
   bool audible = false;
   for (const auto& voice : voices) {
     if (!voice->playing.load(std::memory_order_acquire)) continue;
+    // Read before the volume: a hold released after a new volume was stored brings that volume along.
+    if (voice->holdUntil.load(std::memory_order_acquire) > now) continue;
     const uint32_t restarts = voice->restarts.load(std::memory_order_acquire);
     if (restarts != voice->restartsSeen) {
       voice->restartsSeen = restarts;
@@ -29,10 +32,20 @@ bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channe
     const float target = voice->volume.load(std::memory_order_relaxed);
     const float from = voice->appliedVolume < 0 ? target : voice->appliedVolume;
     const size_t startPosition = voice->position;
-    const size_t mixed = MixSound(*voice->sound, startPosition, from, target, out, frames, channels);
+    const DecodedSound& sound = *voice->sound;
+    const float step = (target - from) / static_cast<float>(frames);
+    float gain = from;
+    size_t mixed = 0;
+    while (mixed < frames) {
+      size_t count = 0;
+      const int16_t* run = sound.Run(startPosition + mixed, frames - mixed, &count);
+      if (count == 0) break;
+      gain = MixSamples(run, sound.Channels(), count, gain, step, out + mixed * channels, channels);
+      mixed += count;
+    }
     if (mixed == 0) continue;
     voice->position += mixed;
-    voice->appliedVolume = target;
+    voice->appliedVolume = mixed == frames ? target : gain;
     audible = true;
     if (startPosition == 0 && started != nullptr && started->count < StartedVoices::kCapacity) {
       started->handles[started->count++] = voice->handle;

@@ -8,20 +8,36 @@
 #include <memory>
 #include <vector>
 
+#include "audio/decoded_sound.h"
 #include "audio/pcm_sound.h"
 
 namespace audio {
 
 struct Voice {
-  Voice(uint32_t handleIn, std::shared_ptr<const PcmSound> soundIn)
-      : handle(handleIn), sound(std::move(soundIn)) {}
+  Voice(uint32_t handleIn, std::shared_ptr<const DecodedSound> soundIn)
+      : handle(handleIn), sound(std::move(soundIn)) {
+    alive.fetch_add(1, std::memory_order_relaxed);
+  }
+  Voice(uint32_t handleIn, const std::shared_ptr<const PcmSound>& pcm)
+      : handle(handleIn), sound(DecodedSound::FromPcm(*pcm)) {
+    alive.fetch_add(1, std::memory_order_relaxed);
+  }
+  ~Voice() { alive.fetch_sub(1, std::memory_order_relaxed); }
+  Voice(const Voice&) = delete;
+  Voice& operator=(const Voice&) = delete;
+
+  // Voices in existence in the process, for tests and measurements.
+  static inline std::atomic<int64_t> alive{0};
 
   const uint32_t handle;
-  const std::shared_ptr<const PcmSound> sound;  // at the device's rate
+  const std::shared_ptr<const DecodedSound> sound;  // at the device's rate, perhaps still decoding
 
   std::atomic<float> volume{1.0f};
   std::atomic<bool> playing{false};
   std::atomic<uint32_t> restarts{0};  // each increment asks for a start from the first frame
+  // A play held back until the caller's next call has landed (its volume, normally), or until this time
+  // (in the clock the renderer is given) has passed; 0 when nothing is held.
+  std::atomic<int64_t> holdUntil{0};
 
   // Render thread only.
   uint32_t restartsSeen = 0;
@@ -38,6 +54,15 @@ inline void RequestPlay(Voice& voice, bool restart) {
   voice.playing.store(true, std::memory_order_release);
 }
 
+// The same, held back: the voice joins the mix once ReleaseHold is called or `until` has passed.
+inline void RequestHeldPlay(Voice& voice, bool restart, int64_t until) {
+  voice.holdUntil.store(until, std::memory_order_release);
+  RequestPlay(voice, restart);
+}
+
+// Lets a held play join the mix, with whatever volume was stored before this call.
+inline void ReleaseHold(Voice& voice) { voice.holdUntil.store(0, std::memory_order_release); }
+
 // Voices whose first frame went into the current buffer; at most this many are reported per buffer.
 struct StartedVoices {
   static constexpr int kCapacity = 16;
@@ -45,11 +70,15 @@ struct StartedVoices {
   int count = 0;
 };
 
-// Whether a voice of the list plays or is about to (a restart not yet taken). Render thread only.
+// Whether a voice of the list plays or is about to (a restart not yet taken, frames still decoding). Render
+// thread only.
 bool AnyVoiceSounding(const VoiceList& voices);
 
 // Mixes every playing voice into `out` (`frames` frames of `channels` floats, cleared here first) and
-// advances their positions. Returns whether any voice added sound.
-bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channels, StartedVoices* started);
+// advances their positions. A voice that reaches the end of what has been decoded so far waits there for
+// the decoder. Returns whether any voice added sound.
+// `now` is the clock that holds are measured in; a voice held past `now` is left out (and not moved).
+bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channels, StartedVoices* started,
+                  int64_t now = 0);
 
 }  // namespace audio

@@ -18,6 +18,8 @@ namespace {
 
 std::atomic<FirstFrameHook> gFirstFrameHook{nullptr};
 std::atomic<void*> gFirstFrameContext{nullptr};
+std::atomic<WasapiOutput::MixTap> gMixTap{nullptr};
+std::atomic<void*> gMixTapContext{nullptr};
 
 // Waits on the device event time out after this long when the device stops signalling (unplugged, or a
 // driver that stalls); the loop then just looks again.
@@ -74,6 +76,11 @@ WasapiOutput::~WasapiOutput() { Close(); }
 void WasapiOutput::SetFirstFrameHook(FirstFrameHook hook, void* context) {
   gFirstFrameContext.store(context, std::memory_order_release);
   gFirstFrameHook.store(hook, std::memory_order_release);
+}
+
+void WasapiOutput::SetMixTap(MixTap tap, void* context) {
+  gMixTapContext.store(context, std::memory_order_release);
+  gMixTap.store(tap, std::memory_order_release);
 }
 
 bool WasapiOutput::Open(const std::wstring& endpointId) {
@@ -163,10 +170,14 @@ void WasapiOutput::Run() {
     for (;;) {
       const DWORD woke = WaitForMultipleObjects(3, waits, FALSE, kDeviceWaitMs);
       if (woke == WAIT_OBJECT_0) break;
+      TakePublished();
+      if (lostRequested_.load(std::memory_order_acquire)) device_->lost = true;
       if (!device_->lost && !FillBuffer()) {
-        // The device went away (unplugged, disabled, format changed): stay silent until Free.
+        // The device went away (unplugged, disabled, format changed): stay silent until Free. The voice
+        // lists handed over are still taken, so the streams the GUI thread frees are released.
         device_->lost = true;
       }
+      passes_.fetch_add(1, std::memory_order_release);
     }
   }
   current_.reset();
@@ -242,8 +253,7 @@ bool WasapiOutput::OpenOnThread() {
   return true;
 }
 
-bool WasapiOutput::FillBuffer() {
-  Device& d = *device_;
+void WasapiOutput::TakePublished() {
   AcquireSRWLockExclusive(&lock_);
   if (currentGeneration_ != publishedGeneration_) {
     current_ = published_;
@@ -251,6 +261,10 @@ bool WasapiOutput::FillBuffer() {
   }
   ReleaseSRWLockExclusive(&lock_);
   pickedGeneration_.store(currentGeneration_, std::memory_order_release);
+}
+
+bool WasapiOutput::FillBuffer() {
+  Device& d = *device_;
 
   UINT32 padding = 0;
   if (FAILED(d.client->GetCurrentPadding(&padding))) return false;
@@ -265,8 +279,15 @@ bool WasapiOutput::FillBuffer() {
   float* mixTarget = d.kind == SampleKind::kFloat32 ? reinterpret_cast<float*>(data) : scratch_.data();
   StartedVoices started;
   bool audible = false;
-  if (current_ && !current_->empty())
-    audible = RenderVoices(*current_, mixTarget, frames, channels_, &started);
+  if (current_ && !current_->empty()) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    audible = RenderVoices(*current_, mixTarget, frames, channels_, &started, now.QuadPart);
+  }
+  if (const MixTap tap = gMixTap.load(std::memory_order_acquire)) {
+    if (!audible) std::fill(mixTarget, mixTarget + samples, 0.0f);
+    tap(mixTarget, frames, channels_, gMixTapContext.load(std::memory_order_acquire));
+  }
   if (audible && d.kind == SampleKind::kInt16) {
     auto* out = reinterpret_cast<int16_t*>(data);
     for (size_t i = 0; i < samples; ++i) out[i] = ToInt16(scratch_[i]);

@@ -39,12 +39,22 @@ class WasapiOutput {
 
   static void SetFirstFrameHook(FirstFrameHook hook, void* context);
 
+  // For tests. Render passes run so far (each wake-up of the render thread is one). MarkLost makes the
+  // device behave as one that went away. The mix tap sees every buffer mixed, as floats, on the render
+  // thread.
+  uint64_t RenderPasses() const { return passes_.load(std::memory_order_acquire); }
+  void MarkLost() { lostRequested_.store(true, std::memory_order_release); }
+  using MixTap = void (*)(const float* samples, size_t frames, int channels, void* context);
+  static void SetMixTap(MixTap tap, void* context);
+
  private:
   enum class SampleKind { kFloat32, kInt16, kInt32 };
 
   static DWORD WINAPI ThreadMain(void* self);
   void Run();
   bool OpenOnThread();
+  // Takes the voice list last published, if it is new.
+  void TakePublished();
   bool FillBuffer();
   void ReleaseRetired();
 
@@ -65,6 +75,8 @@ class WasapiOutput {
   std::shared_ptr<const VoiceList> current_;
   uint64_t currentGeneration_ = 0;
   std::vector<float> scratch_;
+  std::atomic<uint64_t> passes_{0};
+  std::atomic<bool> lostRequested_{false};
 
   // Handoff between the GUI thread and the render thread, guarded by `lock_` for the length of a pointer
   // copy.

@@ -1,4 +1,5 @@
-// How fast a pressed button is heard, and what sixty loaded sounds cost in memory.
+// How fast a pressed button is heard (cached sounds, new and long files, after a working-set trim), how long
+// a click keeps the GUI thread, and what sixty loaded sounds and 200 clicks on a lost device cost in memory.
 //
 // Latency: from the trigger (QueryPerformanceCounter just before the stream is created, as a button press
 // does) to the release of the device buffer that holds the sound's first frame (the engine's first-frame
@@ -26,7 +27,6 @@
 #include "tests/support/tone_wav.h"
 
 namespace {
-
 
 std::atomic<uint32_t> gStartedHandle{0};
 std::atomic<int64_t> gStartedQpc{0};
@@ -67,6 +67,8 @@ std::vector<uint8_t> ReadBytes(const std::wstring& path) {
 struct Series {
   std::vector<double> latencyMs;
   std::vector<double> createMs;
+  std::vector<double>
+      handlerMs;              // the whole click handler: how long the GUI thread is kept from its messages
   std::vector<double> outMs;  // plus the audio queued ahead of the first frame: when it leaves the buffer
   int missed = 0;
 };
@@ -79,8 +81,31 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+// What happens before a press: nothing, or making the file look new to the cache, or trimming the working
+// set.
+enum class BeforePress { kNothing, kTouchFile, kTrimWorkingSet };
+
+// A later write time: the cache takes the file for another one and decodes it anew, without a new copy.
+void TouchFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  FILETIME written;
+  if (GetFileTime(file, nullptr, nullptr, &written)) {
+    ULARGE_INTEGER t;
+    t.LowPart = written.dwLowDateTime;
+    t.HighPart = written.dwHighDateTime;
+    t.QuadPart += 10000000;  // one second later
+    written.dwLowDateTime = t.LowPart;
+    written.dwHighDateTime = t.HighPart;
+    SetFileTime(file, nullptr, nullptr, &written);
+  }
+  CloseHandle(file);
+}
+
 // One press of a slot button: what the sound pad does, timed.
-Series Trigger(const std::vector<std::wstring>& paths, int count) {
+Series Trigger(const std::vector<std::wstring>& paths, int count, BeforePress before = BeforePress::kNothing,
+               int64_t waitMs = 1000) {
   Series series;
   uint32_t current = 0;
   DWORD seed = 12345;
@@ -88,6 +113,9 @@ Series Trigger(const std::vector<std::wstring>& paths, int count) {
     // Presses land at random moments of the device period.
     seed = seed * 1103515245 + 12345;
     Sleep(15 + (seed >> 16) % 30);
+    if (before == BeforePress::kTouchFile) TouchFile(paths[static_cast<size_t>(i) % paths.size()]);
+    if (before == BeforePress::kTrimWorkingSet)
+      SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
     audio::ChannelStop(current);
     audio::StreamFree(current);
     gStartedHandle.store(0);
@@ -96,13 +124,14 @@ Series Trigger(const std::vector<std::wstring>& paths, int count) {
     const int64_t created = Now();
     audio::ChannelPlay(current, true);
     audio::ChannelSetAttribute(current, audio::kAttribVolume, 0.8f);
+    series.handlerMs.push_back(Ms(Now() - trigger));
     if (current == 0) {
       ++series.missed;
       continue;
     }
     LARGE_INTEGER perSecond;
     QueryPerformanceFrequency(&perSecond);
-    const int64_t deadline = created + perSecond.QuadPart;  // a sound not started within a second is missed
+    const int64_t deadline = created + perSecond.QuadPart * waitMs / 1000;  // not started by then: missed
     while (gStartedHandle.load() != current && Now() < deadline) Sleep(0);
     if (gStartedHandle.load() != current) {
       ++series.missed;
@@ -125,6 +154,15 @@ void Print(const char* what, const Series& s) {
               Percentile(s.outMs, 50), Percentile(s.outMs, 99), Percentile(s.outMs, 100));
   std::printf("  of which StreamCreateFile          p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
               Percentile(s.createMs, 50), Percentile(s.createMs, 99), Percentile(s.createMs, 100));
+  std::printf("  GUI thread blocked by the click    p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
+              Percentile(s.handlerMs, 50), Percentile(s.handlerMs, 99), Percentile(s.handlerMs, 100));
+}
+
+// An MP3 of about `seconds` made of copies of a short one (MPEG audio is a plain run of frames).
+std::vector<uint8_t> LongMp3(const std::vector<uint8_t>& shortMp3, double shortSeconds, double seconds) {
+  std::vector<uint8_t> out;
+  for (double t = 0; t < seconds; t += shortSeconds) out.insert(out.end(), shortMp3.begin(), shortMp3.end());
+  return out;
 }
 
 void PrintMemory(const char* when) {
@@ -246,7 +284,31 @@ int wmain(int argc, wchar_t** argv) {
   }
   Print("not yet decoded MP3 (Media Fdn.)", Trigger(freshMp3, triggers));
   Print("not yet decoded WAV (own reader)", Trigger(freshWav, triggers));
+
+  // Long files, made new to the cache before every press. The 0.5 s fixture is copied end to end.
+  const int longTriggers = std::max(1, triggers / 5);
+  const std::wstring mp3Short = dir + L"three-seconds.mp3", mp3Long = dir + L"ten-minutes.mp3",
+                     wavLong = dir + L"ten-minutes.wav";
+  WriteBytes(mp3Short, LongMp3(mp3, 0.5, 3));
+  WriteBytes(mp3Long, LongMp3(mp3, 0.5, 600));
+  WriteBytes(wavLong, ToneWav(44100, 2, 440, 600));
+  Print("not yet decoded 3 s MP3", Trigger({mp3Short}, longTriggers, BeforePress::kTouchFile));
+  Print("not yet decoded 10-minute MP3", Trigger({mp3Long}, longTriggers, BeforePress::kTouchFile));
+  Print("not yet decoded 10-minute WAV", Trigger({wavLong}, longTriggers, BeforePress::kTouchFile));
+  Print("cached, right after a working-set trim",
+        Trigger({cachedWav}, longTriggers, BeforePress::kTrimWorkingSet));
+
+  // A device that went away: every press still creates and frees a stream.
+  audio::testing::LoseDevice();
+  audio::testing::WaitForRenderPass();
+  PrintMemory("device lost, before 200 clicks");
+  const Series lost = Trigger({cachedWav, mp3Short}, 200, BeforePress::kNothing, 0);
+  std::printf("lost device: %d of 200 clicks heard (none expected)\n", 200 - lost.missed);
+  PrintMemory("device lost, after 200 clicks");
+  std::printf("streams alive after 200 clicks on the lost device: %lld\n",
+              static_cast<long long>(audio::LiveStreamCount()));
   audio::Free();
+  for (const auto& p : {mp3Short, mp3Long, wavLong}) DeleteFileW(p.c_str());
 
   for (const auto& p : freshMp3) DeleteFileW(p.c_str());
   for (const auto& p : freshWav) DeleteFileW(p.c_str());

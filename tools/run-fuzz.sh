@@ -14,6 +14,7 @@ out=build/fuzz
 # target | sources besides tests/fuzz/<target>_fuzz.cpp | longest input
 declare -A sources=(
   [wav_reader]="audio/wav_reader.cpp audio/channel_fold.cpp audio/content_sniffer.cpp audio/resampler.cpp"
+  [audio_tags]="audio/audio_tags.cpp audio/content_sniffer.cpp"
   [ini_store]="platform/ini_store.cpp"
   [song_file]="app/songs/song_file.cpp"
   [song_search]="app/songs/song_search.cpp app/songs/song_initials.cpp app/songs/pinyin_table.cpp"
@@ -21,8 +22,8 @@ declare -A sources=(
   [slot_paths]="app/soundpad/slot_paths.cpp"
   [slot_name_check]="app/soundpad/slot_name_check.cpp app/soundpad/slot_paths.cpp"
 )
-declare -A max_len=([wav_reader]=16384 [ini_store]=8192)
-all=(wav_reader ini_store song_file song_search key_chart_file slot_paths slot_name_check)
+declare -A max_len=([wav_reader]=16384 [audio_tags]=16384 [ini_store]=8192)
+all=(wav_reader audio_tags ini_store song_file song_search key_chart_file slot_paths slot_name_check)
 targets=("$@"); [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 share=$((seconds / ${#targets[@]})); [ "$share" -ge 1 ] || share=1
 

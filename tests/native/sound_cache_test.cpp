@@ -7,12 +7,12 @@
 
 namespace {
 
-std::shared_ptr<const audio::PcmSound> SoundOfBytes(size_t bytes) {
-  auto s = std::make_shared<audio::PcmSound>();
-  s->rate = 48000;
-  s->channels = 1;
-  s->samples.assign(bytes / 2, 0);
-  return s;
+std::shared_ptr<const audio::DecodedSound> SoundOfBytes(size_t bytes) {
+  audio::PcmSound s;
+  s.rate = 48000;
+  s.channels = 1;
+  s.samples.assign(bytes / 2, 0);
+  return audio::DecodedSound::FromPcm(s);
 }
 
 audio::SoundKey Key(const std::wstring& path, uint64_t writeTime = 1) {

@@ -176,12 +176,12 @@ TEST_F(AudioEngineTest, FormatComesFromTheContent) {
     EXPECT_EQ(sound->rate, 48000u);
     // MP3 decoders add up to a frame or two of delay and padding.
     EXPECT_NEAR(static_cast<double>(sound->Frames()) / 48000, c.seconds, 0.06);
-    EXPECT_NEAR(ToneLevel(*sound, c.hz), 0.5, 0.05);
+    EXPECT_NEAR(ToneLevel(sound->ToPcm(), c.hz), 0.5, 0.05);
   }
   const auto stereo = audio::LoadSound(stereoMp3_, 44100, cache, lock);
   ASSERT_NE(stereo, nullptr);
-  EXPECT_EQ(stereo->channels, 2);
-  EXPECT_NEAR(ToneLevel(*stereo, 1000), 0.5, 0.05);
+  EXPECT_EQ(stereo->Channels(), 2);
+  EXPECT_NEAR(ToneLevel(stereo->ToPcm(), 1000), 0.5, 0.05);
 }
 
 TEST_F(AudioEngineTest, CacheFollowsTheFileNotJustItsName) {

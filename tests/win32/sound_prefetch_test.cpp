@@ -163,11 +163,11 @@ TEST_F(SoundPrefetchTest, BadFilesKeepNothingAndHarmNothing) {
 
 TEST(SoundCacheRoom, PutIfRoomNeverDropsAKeptSound) {
   auto sound = [](size_t bytes) {
-    auto s = std::make_shared<audio::PcmSound>();
-    s->rate = 48000;
-    s->channels = 1;
-    s->samples.assign(bytes / 2, 0);
-    return std::shared_ptr<const audio::PcmSound>(s);
+    audio::PcmSound s;
+    s.rate = 48000;
+    s.channels = 1;
+    s.samples.assign(bytes / 2, 0);
+    return std::shared_ptr<const audio::DecodedSound>(audio::DecodedSound::FromPcm(s));
   };
   auto key = [](const wchar_t* path) {
     audio::SoundKey k;

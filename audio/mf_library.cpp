@@ -1,0 +1,43 @@
+#include "audio/mf_library.h"
+
+#include <mutex>
+#include <string>
+
+namespace audio {
+namespace {
+
+// From the system folder only, never from the program's folder or the current one.
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+  wchar_t folder[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  const std::wstring path = std::wstring(folder, length) + L"\\" + name;
+  return LoadLibraryW(path.c_str());
+}
+
+template <typename Fn>
+bool Resolve(HMODULE module, const char* name, Fn* fn) {
+  *fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  return *fn != nullptr;
+}
+
+}  // namespace
+
+const MfLibrary* MediaFoundationLibrary() {
+  static std::once_flag once;
+  static MfLibrary library;
+  static bool available = false;
+  std::call_once(once, [] {
+    HMODULE plat = LoadSystemLibrary(L"mfplat.dll");
+    HMODULE readwrite = plat != nullptr ? LoadSystemLibrary(L"mfreadwrite.dll") : nullptr;
+    available =
+        readwrite != nullptr && Resolve(plat, "MFStartup", &library.startup) &&
+        Resolve(plat, "MFCreateFile", &library.createFile) &&
+        Resolve(plat, "MFCreateSourceResolver", &library.createSourceResolver) &&
+        Resolve(plat, "MFCreateMediaType", &library.createMediaType) &&
+        Resolve(readwrite, "MFCreateSourceReaderFromMediaSource", &library.createSourceReaderFromMediaSource);
+  });
+  return available ? &library : nullptr;
+}
+
+}  // namespace audio
