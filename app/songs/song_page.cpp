@@ -14,6 +14,7 @@
 #include "platform/grid_control.h"
 #include "platform/text_encoding.h"
 #include "platform/file_access.h"
+#include "skin/skin_object.h"
 
 namespace songs {
 namespace {
@@ -132,6 +133,8 @@ void SetUpKeyChart(form::Form& main) {
   grid->SetColumnWidth(0, kKeyChartFirstColumnWidth);
   for (int row = 1; row < kKeyChartRows; ++row) grid->SetCellText(row, 0, kPitchNames[row - 1]);
   for (int column = 1; column < kKeyChartColumns; ++column) grid->SetCellText(0, column, kKeyChartColumnTitles[column - 1]);
+  // The chart's white cells show the skin picture through them.
+  skin::Skin().SkinGrid(grid->Hwnd(), 0xFFFFFF, /*containerColour=*/0, /*containerAlpha=*/50);
   grid->LoadFromFile(KeyChartPath());
   grid->OnCellEdited([grid](int, int) { grid->SaveToFile(KeyChartPath()); });
 }

@@ -113,6 +113,16 @@ void AttachMainWindowSkin(HWND window) {
   skin.AttachWindow(window, options);
 }
 
+// The three tab controls show the skin picture through a faint tint inside a double rounded outline; the
+// controls on their pages are skinned with them.
+void SkinTabContainers(form::Form& main) {
+  skin::SkinObject& skin = skin::Skin();
+  const auto back = static_cast<skin::Colour>(GetSysColor(COLOR_BTNFACE));
+  for (const wchar_t* tab : {songs::name::kChartTab, text::kMainTab, songs::name::kListFrame}) {
+    skin.SkinContainer(main.Control(tab), /*painted=*/true, back, /*alpha=*/20, /*border=*/true);
+  }
+}
+
 // Control events can only be connected once the controls exist, so that comes first.
 void ConnectControlEvents(form::Form& main) {
   ConnectSlotButtons(main);
@@ -153,6 +163,7 @@ void OnCreated() {
   MarkStartupStep(L"saved_skin");
   AttachMainWindowSkin(window);
   MarkStartupStep(L"attach_window");
+  SkinTabContainers(main);
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);

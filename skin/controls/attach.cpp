@@ -9,6 +9,7 @@
 #include "skin/controls/canvas.h"
 #include "skin/controls/family_procs.h"
 #include "skin/controls/properties.h"
+#include "skin/controls/range_geometry.h"
 #include "skin/skin_object.h"
 #include "platform/gdi_helpers.h"
 
@@ -111,7 +112,7 @@ void TrackHover(HWND control, Entry& entry, LPARAM lParam) {
     RECT rc{};
     GetClientRect(control, &rc);
     const bool horizontal = (StyleOf(control) & UDS_HORZ) != 0;
-    half = horizontal ? (GET_X_LPARAM(lParam) >= rc.right / 2) : (GET_Y_LPARAM(lParam) >= rc.bottom / 2);
+    half = UpDownHalf(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), rc.right, rc.bottom, horizontal);
   }
   hot.hotControl = entry.index;
   bool same = hot.prevHotControl == hot.hotControl && hot.hotKind == family;

@@ -1,11 +1,131 @@
+// Containers, grids, labels and headers answer their own messages here; what they do not answer goes on to
+// the control's own procedure.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "skin/controls/canvas.h"
+#include "skin/controls/container_painters.h"
 #include "skin/controls/family_procs.h"
+#include "skin/skin_object.h"
 
 namespace skin::controls {
+namespace {
 
-// Headers, labels, grids and containers keep their own look until their painters draw them.
+LRESULT PassOn(const ControlMessage& m) {
+  return CallWindowProcW(m.previous, m.control, m.msg, m.wParam, m.lParam);
+}
+
+bool IsClass(HWND window, const wchar_t* name) {
+  wchar_t cls[32] = {};
+  GetClassNameW(window, cls, 32);
+  return _wcsicmp(cls, name) == 0;
+}
+
+bool TransparentSkin() {
+  const SkinState& state = Skin().State();
+  return state.skinControls && state.transparentControls;
+}
+
+// Edits, list boxes and combo boxes inside a transparent container draw their text over a background that
+// must be laid again when they scroll or change.
+void RepaintChangedChild(WPARAM wParam, LPARAM lParam) {
+  auto sender = reinterpret_cast<HWND>(lParam);
+  if (!sender || !TransparentSkin()) return;
+  const UINT code = HIWORD(wParam);
+  bool repaint = false;
+  if (IsClass(sender, L"Edit"))
+    repaint = code == EN_HSCROLL || code == EN_VSCROLL || code == EN_CHANGE || code == EN_UPDATE;
+  if (IsClass(sender, L"ListBox")) repaint = code == LBN_SELCHANGE || code == LBN_SETFOCUS;
+  if (IsClass(sender, L"ComboBox")) repaint = code == CBN_SETFOCUS || code == CBN_SELCHANGE;
+  if (repaint) InvalidateRect(sender, nullptr, TRUE);
+}
+
+}  // namespace
+
+bool ContainerMessage(const ControlMessage& m, LRESULT* result) {
+  if (!m.owner || !m.owner->registries.containers.Valid(m.index)) return false;
+  SkinnedWindow& w = *m.owner;
+  ContainerRecord& r = w.registries.containers.At(m.index);
+  switch (m.msg) {
+    case WM_MOVE:
+      if (r.painted && r.alpha != 255) InvalidateRect(m.control, nullptr, FALSE);
+      return false;
+    case WM_SIZE:
+      r.needsFullRepaint = true;
+      LayoutContainerChildren(w, m.index);
+      return false;
+    case WM_PAINT: {
+      if (!r.painted) return false;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(m.control, &ps);
+      if (r.needsFullRepaint) {
+        PaintContainer(w, m.index, dc);
+      } else {
+        PaintContainerUpdate(w, m.index);
+      }
+      EndPaint(m.control, &ps);
+      *result = DefWindowProcW(m.control, m.msg, m.wParam, m.lParam);
+      return true;
+    }
+    case WM_ERASEBKGND:
+      if (!r.painted) return false;
+      SetBkMode(reinterpret_cast<HDC>(m.wParam), TRANSPARENT);
+      *result = 1;
+      return true;
+    case WM_SHOWWINDOW: {
+      if (!m.wParam) return false;
+      *result = PassOn(m);
+      // The record may have gone with a window destroyed by what the message set off.
+      if (w.registries.containers.Valid(m.index) && w.registries.containers.At(m.index).painted) {
+        w.registries.containers.At(m.index).needsFullRepaint = true;
+        PaintContainer(w, m.index);
+      }
+      return true;
+    }
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(m.lParam);
+      if (header && (header->code == TVN_ITEMEXPANDINGW || header->code == TVN_ITEMEXPANDEDW ||
+                     header->code == TVN_ITEMEXPANDINGA || header->code == TVN_ITEMEXPANDEDA)) {
+        InvalidateRect(header->hwndFrom, nullptr, TRUE);
+      }
+      return false;
+    }
+    case WM_COMMAND:
+      RepaintChangedChild(m.wParam, m.lParam);
+      return false;
+    default:
+      // Draw-item messages go on to the window that owns the buttons' painting; control-colour messages
+      // are answered by the shared procedure.
+      return false;
+  }
+}
+
+bool GridMessage(const ControlMessage& m, LRESULT* result) {
+  if (!m.owner || !m.owner->registries.grids.Valid(m.index)) return false;
+  switch (m.msg) {
+    case WM_MOVE:
+      if (Skin().State().transparentControls) InvalidateRect(m.control, nullptr, FALSE);
+      return false;
+    case WM_PAINT:
+      if (!Skin().State().skinControls) return false;
+      *result = PaintKeyedOut(*m.owner, m.index, m.control, m.previous);
+      return true;
+    case WM_ERASEBKGND:
+      if (!Skin().State().transparentControls) return false;
+      SetBkMode(reinterpret_cast<HDC>(m.wParam), TRANSPARENT);
+      *result = 1;
+      return true;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (IsClass(m.control, L"RichEdit20A")) InvalidateRect(m.control, nullptr, FALSE);
+      return false;
+    default:
+      return false;
+  }
+}
+
+// Headers and labels keep their own look until their painters draw them.
 bool HeaderMessage(const ControlMessage&, LRESULT*) { return false; }
 bool LabelMessage(const ControlMessage&, LRESULT*) { return false; }
-bool GridMessage(const ControlMessage&, LRESULT*) { return false; }
-bool ContainerMessage(const ControlMessage&, LRESULT*) { return false; }
 
 }  // namespace skin::controls
