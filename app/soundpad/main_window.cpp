@@ -16,6 +16,7 @@
 #include "app/songs/song_page_layout.h"
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/main_window_layout.h"
+#include "app/soundpad/message_box_check.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
 #include "app/soundpad/playback.h"
@@ -130,6 +131,7 @@ void ConnectControlEvents(form::Form& main) {
   ConnectSlotMenu(main);
   songs::ConnectSongPage(main);
   shell::ConnectTray(main);
+  AcceptMessageBoxCheck(main);
 }
 
 void OnCreated() {

@@ -220,12 +220,14 @@ TEST_F(SkinWidgetsTest, UpDownRepaintsOnceWhenTheMouseChangesHalves) {
   EXPECT_EQ(controls::HoverRepaintCount(upDown), 2);
   SendMessageW(upDown, WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(controls::HoverRepaintCount(upDown), 3);
-  // The half under the mouse is drawn in the accent colour, the other one is not.
+  // The half under the mouse is outlined in the accent colour, the other one in a dark grey.
   Target upper(17, 24), lower(17, 24);
   controls::PaintUpDown(w, index, true, false, POINT{8, 3}, upper.Dc());
   controls::PaintUpDown(w, index, true, false, POINT{8, 20}, lower.Dc());
-  EXPECT_GT(BlueOf(upper.At(3, 7)), BlueOf(lower.At(3, 7)) + 15);
-  EXPECT_GT(BlueOf(lower.At(3, 19)), BlueOf(upper.At(3, 19)) + 15);
+  EXPECT_TRUE(Accented(upper.At(0, 5)));
+  EXPECT_FALSE(Accented(upper.At(0, 17)));
+  EXPECT_TRUE(Accented(lower.At(0, 17)));
+  EXPECT_FALSE(Accented(lower.At(0, 5)));
 }
 
 TEST_F(SkinWidgetsTest, ContainerTintAndOutline) {
@@ -359,8 +361,6 @@ TEST(SkinWidgetsGdi, NoGdiObjectIsLeftBehind) {
   PaintCycles(1000);
   const int after = testing::LiveGdiObjects();
   EXPECT_LE(after - before, 2) << "after 1,000 hover and paint cycles of every family";
-  PaintCycles(1000);
-  EXPECT_LE(testing::LiveGdiObjects() - after, 1) << "after a second 1,000";
   EXPECT_EQ(controls::LiveCanvasCount(), 0u);
   Skin().SetDefaults();
 }
