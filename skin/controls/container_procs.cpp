@@ -6,6 +6,8 @@
 #include "skin/controls/canvas.h"
 #include "skin/controls/container_painters.h"
 #include "skin/controls/family_procs.h"
+#include "skin/controls/label_painter.h"
+#include "skin/controls/properties.h"
 #include "skin/skin_object.h"
 
 namespace skin::controls {
@@ -124,8 +126,49 @@ bool GridMessage(const ControlMessage& m, LRESULT* result) {
   }
 }
 
-// Headers and labels keep their own look until their painters draw them.
+// Headers keep their own look until their painter draws them.
 bool HeaderMessage(const ControlMessage&, LRESULT*) { return false; }
-bool LabelMessage(const ControlMessage&, LRESULT*) { return false; }
+
+bool LabelMessage(const ControlMessage& m, LRESULT* result) {
+  if (!m.owner || !m.owner->registries.labels.Valid(m.index)) return false;
+  SkinnedWindow& w = *m.owner;
+  switch (m.msg) {
+    case WM_MOVE:
+      InvalidateRect(m.control, nullptr, TRUE);
+      return false;
+    case WM_SETTEXT:
+      *result = PassOn(m);
+      if (w.registries.labels.Valid(m.index)) PaintLabel(w, m.index);
+      return true;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(m.control, &ps);
+      if (LabelHasContent(w, m.index)) {
+        PaintLabel(w, m.index, dc);
+      } else {
+        // Nothing of its own to draw: the label paints itself over the background behind it.
+        RECT client{};
+        GetClientRect(m.control, &client);
+        if (HDC canvas = CreateControlCanvas(m.control, client)) {
+          CallWindowProcW(m.previous, m.control, WM_PAINT, reinterpret_cast<WPARAM>(canvas), 0);
+          BitBlt(dc, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
+          ReleaseControlCanvas(canvas);
+        }
+      }
+      EndPaint(m.control, &ps);
+      *result = DefWindowProcW(m.control, m.msg, m.wParam, m.lParam);
+      return true;
+    }
+    case WM_ERASEBKGND: {
+      auto dc = reinterpret_cast<HDC>(m.wParam);
+      SetBkMode(dc, TRANSPARENT);
+      *result = static_cast<LRESULT>(
+          SetTextColor(dc, static_cast<COLORREF>(prop::Get(m.control, prop::kTextColour))));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
 
 }  // namespace skin::controls

@@ -36,8 +36,8 @@ class SliderTest(PlaybackCase):
         slider = self.buttons["滑块条1"]
         left, top, right, bottom = slider["rect"]
         self.assertEqual(slider["pos"], 100)
-        plain = h.poll(lambda: (lambda s: s if accent_columns(s) else None)(h.screenshot(slider["rect"])), 10, 0.2,
-                       "the accent line of the slider at 100")
+        plain = h.poll(lambda: (lambda s: [s] if accent_columns(s) else None)(h.screenshot(slider["rect"])), 10, 0.2,
+                       "the accent line of the slider at 100")[0]
         full_line = max(accent_columns(plain)) - min(accent_columns(plain))
         self.assertGreater(full_line, (right - left) // 2, "at 100 the accent line runs along the channel")
 
@@ -68,9 +68,9 @@ class SliderTest(PlaybackCase):
         pos = h.poll(lambda: (lambda p: p if 15 <= p <= 85 else None)(h.control("滑块条1")["pos"]), 5, 0.1,
                      "the slider to follow the drag")
         h.move(*AWAY)
-        moved = h.poll(lambda: (lambda s: s if accent_columns(s) and
+        moved = h.poll(lambda: (lambda s: [s] if accent_columns(s) and
                                 max(accent_columns(s)) - min(accent_columns(s)) < full_line * 0.9 else None)(
-            h.screenshot(slider["rect"])), 5, 0.1, "the accent line to shorten with the drag")
+            h.screenshot(slider["rect"])), 5, 0.1, "the accent line to shorten with the drag")[0]
         line = max(accent_columns(moved)) - min(accent_columns(moved))
         self.assertAlmostEqual(line / full_line, pos / 100, delta=0.2, msg=f"line {line} of {full_line} at {pos}")
 
