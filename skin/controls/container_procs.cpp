@@ -2,10 +2,12 @@
 // the control's own procedure.
 #include <windows.h>
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include "skin/controls/canvas.h"
 #include "skin/controls/container_painters.h"
 #include "skin/controls/family_procs.h"
+#include "skin/controls/header_painter.h"
 #include "skin/controls/label_painter.h"
 #include "skin/controls/properties.h"
 #include "skin/skin_object.h"
@@ -126,8 +128,62 @@ bool GridMessage(const ControlMessage& m, LRESULT* result) {
   }
 }
 
-// Headers keep their own look until their painter draws them.
-bool HeaderMessage(const ControlMessage&, LRESULT*) { return false; }
+// Headers keep their own hover test: a repaint when the mouse moves to another item.
+bool HeaderMessage(const ControlMessage& m, LRESULT* result) {
+  if (!m.owner || !m.owner->registries.headers.Valid(m.index)) return false;
+  SkinnedWindow& w = *m.owner;
+  HeaderRecord& r = w.registries.headers.At(m.index);
+  HotControl& hot = w.hot;
+  switch (m.msg) {
+    case WM_MOVE:
+      PaintHeader(w, m.index);
+      return false;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(m.control, &ps);
+      PaintHeader(w, m.index);
+      EndPaint(m.control, &ps);
+      *result = DefWindowProcW(m.control, m.msg, m.wParam, m.lParam);
+      return true;
+    }
+    case WM_ERASEBKGND:
+      SetBkMode(reinterpret_cast<HDC>(m.wParam), TRANSPARENT);
+      *result = 1;
+      return true;
+    case WM_MOUSEMOVE: {
+      TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m.control, 0};
+      TrackMouseEvent(&track);
+      hot.hotControl = m.index;
+      r.hovered = true;
+      r.hotItem = HeaderHitTest(w, m.index, POINT{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)});
+      hot.hotKind = kFamilyHeader;
+      if (r.hotItem >= 1 && r.hotItem != r.lastHotItemDrawn && !r.pressed) {
+        PaintHeader(w, m.index);
+        r.lastHotItemDrawn = r.hotItem;
+      }
+      hot.prevHotControl = hot.hotControl;
+      *result = PassOn(m);
+      return true;
+    }
+    case WM_LBUTTONDOWN:
+      r.pressed = true;
+      if (r.hotItem > 0) r.pressedItem = r.hotItem;
+      return false;
+    case WM_LBUTTONUP:
+      r.pressed = false;
+      r.pressedItem = 0;
+      return false;
+    case WM_MOUSELEAVE:
+      hot.prevHotControl = 0;
+      r.hovered = false;
+      r.hotItem = r.lastHotItemDrawn = 0;
+      PaintHeader(w, m.index);
+      *result = PassOn(m);
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool LabelMessage(const ControlMessage& m, LRESULT* result) {
   if (!m.owner || !m.owner->registries.labels.Valid(m.index)) return false;

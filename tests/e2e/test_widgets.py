@@ -23,13 +23,20 @@ def accent_columns(shot):
     return set(np.nonzero(accent.any(axis=0))[0].tolist())
 
 
-def white_pixels(shot):
-    return int((shot.min(axis=2) > 235).sum())
+def changed_pixels(a, b):
+    return int((np.abs(a.astype(np.int16) - b.astype(np.int16)).max(axis=2) > 40).sum())
+
+
+def blue_style(case):
+    """The blue style in pf.ini, so that the skin picture lies under the widgets."""
+    with open(case.data("pf.ini"), "wb") as f:
+        f.write("[配置]\r\n1=蓝色风格\r\n".encode("gbk"))
 
 
 class SliderTest(PlaybackCase):
 
     def test_slider_follows_the_mouse_and_sets_the_volume(self):
+        blue_style(self)
         h.move(*AWAY)
         self.start(fade=True)
         self.load_buttons()
@@ -41,12 +48,11 @@ class SliderTest(PlaybackCase):
         full_line = max(accent_columns(plain)) - min(accent_columns(plain))
         self.assertGreater(full_line, (right - left) // 2, "at 100 the accent line runs along the channel")
 
-        # Hovered: the dot grows into the 11-pixel thumb; away again: back to the dot.
+        # Hovered: the dot grows into the 11-pixel thumb (some 60 pixels change); away again: back to the dot.
         h.move(right - 8, (top + bottom) // 2)
-        h.poll(lambda: white_pixels(h.screenshot(slider["rect"])) >= white_pixels(plain) + 25, 5, 0.1,
-               "the hover thumb")
+        h.poll(lambda: changed_pixels(h.screenshot(slider["rect"]), plain) >= 30, 5, 0.1, "the hover thumb")
         h.move(*AWAY)
-        h.poll(lambda: white_pixels(h.screenshot(slider["rect"])) <= white_pixels(plain) + 5, 5, 0.1,
+        h.poll(lambda: changed_pixels(h.screenshot(slider["rect"]), plain) <= 3, 5, 0.1,
                "the thumb to shrink back to the dot")
 
         rec = self.record()
@@ -92,6 +98,7 @@ class MessageBoxTest(h.ProgramTestCase):
         return h.poll(lambda: h.find_window(MESSAGE_BOX_CAPTION, True), 20, 0.1, "the skinned message box")
 
     def test_message_box_is_rounded_fades_in_and_closes_from_its_pill(self):
+        blue_style(self)
         h.move(*AWAY)
         self.start(fade=True)
         box = self.show_box()

@@ -12,6 +12,8 @@
 #include "skin/controls/attach.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/container_painters.h"
+#include "skin/controls/header_painter.h"
+#include "skin/controls/label_painter.h"
 #include "skin/controls/range_painters.h"
 #include "skin/skin_object.h"
 #include "skin_test_support.h"
@@ -306,6 +308,56 @@ TEST_F(SkinWidgetsTest, GridShowsTheBackgroundWhereItPaintsItsKeyColour) {
   ReleaseDC(grid->Hwnd(), dc);
 }
 
+TEST_F(SkinWidgetsTest, LabelTextIsBlackWithAWhiteHaloWhateverItsColour) {
+  HWND label = NewChild(window_, L"Static", 0, 20, 40, 200, 30, L"确定要退出吗");
+  Skin().SetControlTextColor(label, 0x0000FF);
+  SkinnedWindow& w = Attach();
+  controls::AttachLabels(Skin().NumberOf(window_), window_);
+  const int index = w.registries.labels.Find(label);
+  ASSERT_GT(index, 0);
+  Target target(200, 30);
+  controls::PaintLabel(w, index, target.Dc());
+  int black = 0, halo = 0, red = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const Colour c = target.At(x, y);
+      if (std::max({RedOf(c), GreenOf(c), BlueOf(c)}) < 50) ++black;
+      if (std::min({RedOf(c), GreenOf(c), BlueOf(c)}) > 110) ++halo;  // lighter than the 0x40 background
+      if (RedOf(c) > GreenOf(c) + 60) ++red;
+    }
+  }
+  EXPECT_GT(black, 20) << "black text";
+  EXPECT_GT(halo, black) << "a white halo around it";
+  EXPECT_EQ(red, 0) << "not in the label's own colour";
+}
+
+TEST_F(SkinWidgetsTest, HeaderHitTestAndHotItemRepaints) {
+  HWND header = NewChild(window_, WC_HEADERW, HDS_BUTTONS, 20, 40, 300, 24);
+  for (int i = 0; i < 2; ++i) {
+    HDITEMW item{};
+    item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+    item.cxy = 100;
+    item.fmt = HDF_LEFT | HDF_STRING;
+    wchar_t text[] = L"列";
+    item.pszText = text;
+    SendMessageW(header, HDM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  }
+  SkinnedWindow& w = Attach();
+  const int index = w.registries.headers.Find(header);
+  ASSERT_GT(index, 0);
+  EXPECT_EQ(controls::HeaderHitTest(w, index, POINT{50, 10}), 1);
+  EXPECT_EQ(controls::HeaderHitTest(w, index, POINT{150, 10}), 2);
+  EXPECT_EQ(controls::HeaderHitTest(w, index, POINT{250, 10}), 3);  // past the last item: count + 1
+  controls::HeaderRecord& r = w.registries.headers.At(index);
+  SendMessageW(header, WM_MOUSEMOVE, 0, MAKELPARAM(50, 10));
+  EXPECT_EQ(r.lastHotItemDrawn, 1);
+  SendMessageW(header, WM_MOUSEMOVE, 0, MAKELPARAM(150, 10));
+  EXPECT_EQ(r.lastHotItemDrawn, 2);
+  SendMessageW(header, WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(r.hovered);
+  EXPECT_EQ(r.lastHotItemDrawn, 0);
+}
+
 // ---------------------------------------------------------------- GDI objects
 
 // `cycles` hover and paint cycles of each family on one window, then the window is destroyed.
@@ -317,11 +369,20 @@ void PaintCycles(int cycles) {
   HWND tab = NewChild(window, WC_TABCONTROLW, 0, 20, 70, 200, 120);
   HWND group = NewChild(window, L"Button", BS_GROUPBOX, 230, 70, 150, 100, L"分组");
   platform::GridControl* grid = platform::GridControl::Create(window, 230, 180, 150, 100, 9);
+  HWND label = NewChild(window, L"Static", 0, 20, 200, 150, 20, L"标签");
+  HWND header = NewChild(window, WC_HEADERW, HDS_BUTTONS, 20, 230, 150, 20);
+  HDITEMW column{};
+  column.mask = HDI_TEXT | HDI_WIDTH;
+  column.cxy = 80;
+  wchar_t columnText[] = L"列";
+  column.pszText = columnText;
+  SendMessageW(header, HDM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&column));
   Skin().AttachWindow(window);
   SkinnedWindow& w = *Skin().Find(window);
   Skin().RenderWindow(Skin().NumberOf(window), nullptr, false);
   Skin().SkinContainer(tab, true, 0x0000FF, 20, true);
   Skin().SkinContainer(group, true, 0u, 255, false);
+  controls::AttachLabels(Skin().NumberOf(window), window);
   if (grid) Skin().SkinGrid(grid->Hwnd(), 0xFFFFFF, 0, 50);
   const int containers[] = {w.registries.containers.Find(tab), w.registries.containers.Find(group)};
   for (int i = 0; i < cycles; ++i) {
@@ -330,6 +391,9 @@ void PaintCycles(int cycles) {
       SendMessageW(c, WM_PAINT, 0, 0);
       SendMessageW(c, WM_MOUSELEAVE, 0, 0);
     }
+    SendMessageW(header, WM_MOUSEMOVE, 0, MAKELPARAM(5 + (i % 2) * 90, 5));
+    SendMessageW(header, WM_MOUSELEAVE, 0, 0);
+    controls::PaintLabel(w, w.registries.labels.Find(label));
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(i % 101), 0);
     controls::PaintProgress(w, w.registries.progressBars.Find(bar));
     for (int k : containers) controls::PaintContainer(w, k);
