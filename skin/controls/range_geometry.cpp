@@ -50,9 +50,9 @@ ThumbCircle SliderThumb(int thumbStart, float barTop, bool hovered, int tickPlac
 
 int SelectionLength(long long start, long long end, long long low, long long high, int channelLength) {
   if (end <= start || high <= low || channelLength <= 0) return 0;
-  const double share = FillFraction(end, low, high) - FillFraction(start, low, high);
-  return std::clamp(static_cast<int>(std::floor(share * static_cast<double>(channelLength))), 0,
-                    channelLength);
+  // In whole pixels from the same rounding as the selection's start, so its two ends line up.
+  return std::max(
+      0, FilledLength(end, low, high, channelLength) - FilledLength(start, low, high, channelLength));
 }
 
 int UpDownHalf(int x, int y, int width, int height, bool horizontal) {

@@ -28,7 +28,7 @@ TEST(FilledLength, RangesOfAllKinds) {
       {50, 0, 100, 0, 0},         // a bar without pixels
       {50, 0, 100, -10, 0},
       {INT_MAX, INT_MIN, INT_MAX, 1000, 1000},  // the widest 32-bit range
-      {0, INT_MIN, INT_MAX, 1000, 499},
+      {0, INT_MIN, INT_MAX, 1000, 500},
       {1, 0, 3, 200, 66},  // rounded down
   };
   for (const Case& c : cases) {
