@@ -50,7 +50,12 @@ class SliderTest(PlaybackCase):
 
         # Hovered: the dot grows into the 11-pixel thumb (some 60 pixels change); away again: back to the dot.
         h.move(right - 8, (top + bottom) // 2)
-        h.poll(lambda: changed_pixels(h.screenshot(slider["rect"]), plain) >= 30, 5, 0.1, "the hover thumb")
+        hovered = h.poll(lambda: (lambda s: [s] if changed_pixels(s, plain) >= 30 else None)(
+            h.screenshot(slider["rect"])), 5, 0.1, "the hover thumb")[0]
+        # The thumb is where the look changed: that is where the mouse takes hold of it.
+        diff = np.abs(hovered.astype(np.int16) - plain.astype(np.int16)).max(axis=2) > 40
+        columns = np.nonzero(diff.any(axis=0))[0]
+        thumb_x = left + int(columns.min() + columns.max()) // 2
         h.move(*AWAY)
         h.poll(lambda: changed_pixels(h.screenshot(slider["rect"]), plain) <= 3, 5, 0.1,
                "the thumb to shrink back to the dot")
@@ -65,7 +70,7 @@ class SliderTest(PlaybackCase):
 
         # Drag the thumb from the right end to the middle with the real mouse.
         middle = (top + bottom) // 2
-        h.move(right - 6, middle)
+        h.move(thumb_x, middle)
         h.xdotool("mousedown", 1)
         h.xdotool("mousemove", "--sync", (left + right) // 2 + 10, middle)
         h.xdotool("mousemove", "--sync", (left + right) // 2, middle)
