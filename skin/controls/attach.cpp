@@ -438,7 +438,16 @@ bool AttachContainer(HWND container, bool painted, Colour backColour, int alpha,
   AttachControls(number, container);
   ContainerRecord& added = w->registries.containers.At(index);
   added.needsFullRepaint = true;
-  added.previous = Subclass(container, Registered::Container, *w, number, index);
+  if (auto grid = Entries().find(container); grid != Entries().end() && grid->second.registry == Registered::Grid) {
+    // A grid with children is subclassed once, as a grid: subclassing it again would make the engine's
+    // procedure its own previous procedure.
+    added.previous = grid->second.previous;
+    prop::Set(container, prop::kIndex, index);
+    prop::Set(container, prop::kWindowNumber, number);
+    prop::SetHandle(container, prop::kPreviousProc, added.previous);
+  } else {
+    added.previous = Subclass(container, Registered::Container, *w, number, index);
+  }
   HWND provider = nullptr;
   for (HWND h = GetParent(container); h; h = GetParent(h)) {
     if (prop::Get(h, prop::kProvidesBackground) == 1) {

@@ -358,6 +358,21 @@ TEST_F(SkinWidgetsTest, HeaderHitTestAndHotItemRepaints) {
   EXPECT_EQ(r.lastHotItemDrawn, 0);
 }
 
+TEST_F(SkinWidgetsTest, GridWithChildrenIsSubclassedOnce) {
+  // A grid that already holds a child is registered as a container too; its messages must still reach its
+  // own procedure once, not go round the engine's procedure for ever.
+  HWND grid = NewChild(window_, L"Static", SS_WHITERECT, 20, 20, 200, 100);
+  HWND child = NewChild(grid, L"Button", BS_PUSHBUTTON, 10, 10, 60, 24, L"子");
+  SkinnedWindow& w = Attach();
+  ASSERT_TRUE(Skin().SkinGrid(grid, 0xFFFFFF, 0, 50));
+  EXPECT_EQ(w.registries.grids.Count(), 1);
+  EXPECT_TRUE(w.registries.containers.Find(grid));
+  EXPECT_TRUE(w.registries.buttons.Find(child));
+  EXPECT_TRUE(SendMessageW(grid, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"网格")));
+  InvalidateRect(grid, nullptr, TRUE);
+  UpdateWindow(grid);
+}
+
 // ---------------------------------------------------------------- GDI objects
 
 // `cycles` hover and paint cycles of each family on one window, then the window is destroyed.
