@@ -29,19 +29,18 @@ struct Script {
 };
 Script* gScript = nullptr;
 
+BOOL CALLBACK EndBox(HWND w, LPARAM) {
+  PostMessageW(w, WM_COMMAND, IDOK, 0);
+  PostMessageW(w, WM_COMMAND, IDYES, 0);
+  return TRUE;
+}
+
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (!gScript) return;
   if (--gScript->ticksLeft < 0) {
     gScript->timedOut = true;
     // End every box of this thread so that the test can report.
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM) -> BOOL {
-          PostMessageW(w, WM_COMMAND, IDOK, 0);
-          PostMessageW(w, WM_COMMAND, IDYES, 0);
-          return TRUE;
-        },
-        0);
+    EnumThreadWindows(GetCurrentThreadId(), &EndBox, 0);
     return;
   }
   // A step may open a nested message box, whose loop ticks here too and carries on with the steps after it;
@@ -68,25 +67,26 @@ class Scripted {
   UINT_PTR timer_;
 };
 
+struct DialogSearch {
+  const std::wstring* caption;
+  HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND w, LPARAM l) {
+  auto* s = reinterpret_cast<DialogSearch*>(l);
+  wchar_t cls[16] = {}, text[128] = {};
+  GetClassNameW(w, cls, 16);
+  GetWindowTextW(w, text, 128);
+  if (wcscmp(cls, L"#32770") == 0 && *s->caption == text) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 HWND FindDialog(const std::wstring& caption) {
-  struct Search {
-    const std::wstring* caption;
-    HWND found;
-  } search{&caption, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM l) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(l);
-        wchar_t cls[16] = {}, text[128] = {};
-        GetClassNameW(w, cls, 16);
-        GetWindowTextW(w, text, 128);
-        if (wcscmp(cls, L"#32770") == 0 && *s->caption == text) {
-          s->found = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  DialogSearch search{&caption, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), &MatchDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
