@@ -361,7 +361,7 @@ TEST_F(SkinWidgetsTest, HeaderHitTestAndHotItemRepaints) {
 TEST_F(SkinWidgetsTest, GridWithChildrenIsSubclassedOnce) {
   // A grid that already holds a child is registered as a container too; its messages must still reach its
   // own procedure once, not go round the engine's procedure for ever.
-  HWND grid = NewChild(window_, L"Static", SS_WHITERECT, 20, 20, 200, 100);
+  HWND grid = NewChild(window_, L"Static", 0, 20, 20, 200, 100);
   HWND child = NewChild(grid, L"Button", BS_PUSHBUTTON, 10, 10, 60, 24, L"子");
   SkinnedWindow& w = Attach();
   ASSERT_TRUE(Skin().SkinGrid(grid, 0xFFFFFF, 0, 50));
