@@ -84,10 +84,10 @@ void PaintGroupBox(SkinnedWindow& window, int index, HDC canvas) {
   }
   const std::wstring text = platform::WindowText(r.control);
   if (text.empty()) return;
-  const FontSpec& spec = r.captionFont;
-  const float fontSize = static_cast<float>(spec.size > 0 ? spec.size : 12);
-  Gdiplus::Font font(spec.name.empty() ? L"宋体" : spec.name.c_str(), fontSize, spec.style,
-                     Gdiplus::UnitPixel);
+  const FontSpec& captionFont = r.captionFont;
+  const float fontSize = static_cast<float>(captionFont.size > 0 ? captionFont.size : 12);
+  Gdiplus::Font font(captionFont.name.empty() ? L"宋体" : captionFont.name.c_str(), fontSize,
+                     captionFont.style, Gdiplus::UnitPixel);
   Gdiplus::StringFormat format;
   format.SetAlignment(Gdiplus::StringAlignmentCenter);
   format.SetLineAlignment(Gdiplus::StringAlignmentCenter);

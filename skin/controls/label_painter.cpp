@@ -15,10 +15,10 @@ namespace {
 
 using Gdiplus::RectF;
 
-std::unique_ptr<Gdiplus::Font> MakeFont(const FontSpec& spec) {
-  const float size = static_cast<float>(spec.size > 0 ? spec.size : 12);
-  return std::make_unique<Gdiplus::Font>(spec.name.empty() ? L"宋体" : spec.name.c_str(), size, spec.style,
-                                         Gdiplus::UnitPixel);
+std::unique_ptr<Gdiplus::Font> MakeFont(const FontSpec& wanted) {
+  const float size = static_cast<float>(wanted.size > 0 ? wanted.size : 12);
+  return std::make_unique<Gdiplus::Font>(wanted.name.empty() ? L"宋体" : wanted.name.c_str(), size,
+                                         wanted.style, Gdiplus::UnitPixel);
 }
 
 HBITMAP LabelBitmap(HWND label) {
