@@ -85,6 +85,12 @@ void SkinObject::RemoveWindow(int number) {
   windows_.erase(windows_.begin() + (number - 1));
 }
 
+int SkinObject::AddWindow(std::unique_ptr<SkinnedWindow> record) {
+  if (!record || !record->hwnd || NumberOf(record->hwnd)) return NumberOf(record ? record->hwnd : nullptr);
+  windows_.push_back(std::move(record));
+  return WindowCount();
+}
+
 void SkinObject::SetSkin(const SkinChange& change) {
   if (!change.accent) {
     state_.accentColor = kDefaultAccent;

@@ -147,6 +147,8 @@ class SkinObject {
 
   // The window's record leaves the list; the windows after it move up one number (controls/release.cpp).
   void RemoveWindow(int number);
+  // A window skinned by its own procedure (a skinned message box) joins the list; gives its number.
+  int AddWindow(std::unique_ptr<SkinnedWindow> record);
 
   // Run when the application loses activation (the working-set clean-up hooks in here).
   Callback onApplicationDeactivated;

@@ -1,11 +1,11 @@
 #include "app/shell/notice.h"
 
-#include "platform/dialogs.h"
+#include "skin/controls/message_box.h"
 
 namespace shell {
 
 void ShowNotice(HWND owner, const std::wstring& caption, const std::wstring& text) {
-  form::ShowMessage(owner, text, caption);
+  skin::controls::ShowSkinnedMessageBox(owner, text, MB_OK, caption);
 }
 
 }  // namespace shell

@@ -18,6 +18,7 @@
 #include "platform/grid_control.h"
 #include "platform/file_access.h"
 #include "platform/text_encoding.h"
+#include "skin/skin_object.h"
 
 namespace songs {
 namespace {
@@ -128,6 +129,8 @@ void SetUpKeyChart(form::Form& main) {
   for (int row = 1; row < kKeyChartRows; ++row) grid->SetCellText(row, 0, kPitchNames[row - 1]);
   for (int column = 1; column < kKeyChartColumns; ++column) grid->SetCellText(0, column, kKeyChartColumnTitles[column - 1]);
   auto store = std::make_shared<KeyChartStore>(platform::ToGbk(KeyChartPath()));
+  // The chart's white cells show the skin picture through them.
+  skin::Skin().SkinGrid(grid->Hwnd(), 0xFFFFFF, /*containerColour=*/0, /*containerAlpha=*/50);
   LoadKeyChart(*grid, *store);
   grid->OnCellEdited([grid, store, &main](int, int) {
     // Each edit is written at once; one that could not be is said so, like a failed song list save. The

@@ -22,6 +22,7 @@
 #include "app/soundpad/banner.h"
 #include "app/soundpad/control_looks.h"
 #include "app/soundpad/main_window_layout.h"
+#include "app/soundpad/message_box_check.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
 #include "app/soundpad/page_tabs.h"
@@ -129,6 +130,7 @@ void ConnectControlEvents(form::Form& main) {
   shell::ConnectTray(main);
   shell::ConnectMainMenu(main);
   shell::ConnectSkinMenu(main);
+  AcceptMessageBoxCheck(main);
 }
 
 void OnCreated() {

@@ -9,6 +9,7 @@
 #include "skin/controls/canvas.h"
 #include "skin/controls/family_procs.h"
 #include "skin/controls/properties.h"
+#include "skin/controls/range_geometry.h"
 #include "skin/skin_object.h"
 #include "platform/gdi_helpers.h"
 
@@ -129,7 +130,7 @@ void TrackHover(HWND control, Entry& entry, LPARAM lParam) {
     RECT rc{};
     GetClientRect(control, &rc);
     const bool horizontal = (StyleOf(control) & UDS_HORZ) != 0;
-    half = horizontal ? (GET_X_LPARAM(lParam) >= rc.right / 2) : (GET_Y_LPARAM(lParam) >= rc.bottom / 2);
+    half = UpDownHalf(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), rc.right, rc.bottom, horizontal);
   }
   hot.hotControl = entry.index;
   bool same = hot.prevHotControl == hot.hotControl && hot.hotKind == family;
@@ -457,7 +458,16 @@ bool AttachContainer(HWND container, bool painted, Colour backColour, int alpha,
   AttachControls(number, container);
   ContainerRecord& added = w->registries.containers.At(index);
   added.needsFullRepaint = true;
-  added.previous = Subclass(container, Registered::Container, *w, number, index);
+  if (auto grid = Entries().find(container); grid != Entries().end() && grid->second.registry == Registered::Grid) {
+    // A grid with children is subclassed once, as a grid: subclassing it again would make the engine's
+    // procedure its own previous procedure.
+    added.previous = grid->second.previous;
+    prop::Set(container, prop::kIndex, index);
+    prop::Set(container, prop::kWindowNumber, number);
+    prop::SetHandle(container, prop::kPreviousProc, added.previous);
+  } else {
+    added.previous = Subclass(container, Registered::Container, *w, number, index);
+  }
   HWND provider = nullptr;
   for (HWND h = GetParent(container); h; h = GetParent(h)) {
     if (prop::Get(h, prop::kProvidesBackground) == 1) {

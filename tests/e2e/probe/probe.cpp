@@ -15,6 +15,7 @@
 //   probe at X Y                           the top-level window a click at screen point X, Y would reach
 //   probe place WIN X Y W H                moves WIN (any program's) to the top of the Z order, not activated
 //   probe tray                             the tray icons of Wine's own tray window, with their screen places
+//   probe regpost WIN NAME                 posts the registered window message NAME to WIN
 //
 // Every command ends its answer with the line {"end":N}, N the number of lines before it: an answer without
 // it was cut short (the probe did not get to run to its end) and must be asked again, never read as "none".
@@ -529,6 +530,14 @@ int CmdTooltips() {
   return 0;
 }
 
+int CmdRegisteredPost(const std::wstring& window, const std::wstring& name) {
+  HWND top = FindWindowSpec(window);
+  if (!top) return Fail(L"no window " + window);
+  const UINT message = RegisterWindowMessageW(name.c_str());
+  PrintLine(Json().Add("hwnd", Hwnd(top)).Add("ok", Bool(message && PostMessageW(top, message, 0, 0))).Text());
+  return 0;
+}
+
 int CmdInfo() {
   PrintLine(Json()
                 .Add("acp", Num(GetACP()))
@@ -563,8 +572,9 @@ int Run(int argc, wchar_t** argv) {
     return CmdPlace(arg(1), ParseNumber(args[2].c_str()), ParseNumber(args[3].c_str()),
                     ParseNumber(args[4].c_str()), ParseNumber(args[5].c_str()));
   if (cmd == L"tray") return CmdTray();
+  if (cmd == L"regpost" && args.size() >= 3) return CmdRegisteredPost(arg(1), arg(2));
   return Fail(
-      L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray ...");
+      L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|regpost ...");
 }
 
 int wmain(int argc, wchar_t** argv) {

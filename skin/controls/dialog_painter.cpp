@@ -1,0 +1,212 @@
+// A skinned dialog draws its whole window itself, caption and border included, on the skin background.
+#include "skin/controls/dialog_painter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "skin/controls/canvas.h"
+#include "skin/controls/paint_tools.h"
+#include "skin/controls/properties.h"
+#include "skin/skin_object.h"
+#include "platform/gdi_helpers.h"
+
+namespace skin::controls {
+namespace {
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+constexpr float kHalo = 4.0f;
+
+SIZE Size(HWND window) { return WindowSize(window); }
+
+void FreePicture(HWND dialog, OffscreenPicture& picture) {
+  picture.surface.reset();
+  if (picture.dc) {
+    auto first = prop::GetHandle<HGDIOBJ>(dialog, prop::kFirstSelected);
+    SelectObject(picture.dc, first ? first : picture.previous);
+    DeleteDC(picture.dc);
+  }
+  if (picture.bitmap) DeleteObject(picture.bitmap);
+  picture = {};
+}
+
+// Steps shared by the whole paint and the plain close box: the skin background under two veils, and the
+// caption band's gloss.
+void DrawBackground(Gdiplus::Graphics& g, int width, int height) {
+  const SkinState& state = Skin().State();
+  g.Clear(WithAlpha(state.backgroundColor, 255));
+  if (Gdiplus::Bitmap* picture = Skin().SkinPicture()) {
+    g.DrawImage(picture, 0.0f, 0.0f, static_cast<float>(picture->GetWidth()),
+                static_cast<float>(picture->GetHeight()));
+  }
+  const RectF all(0, 0, static_cast<float>(width), static_cast<float>(height));
+  Gdiplus::SolidBrush tone(WithAlpha(state.backgroundColor, 220)), veil(WithAlpha(kWhite, 100));
+  g.FillRectangle(&tone, all);
+  g.FillRectangle(&veil, all);
+  FillGradientRect(g, RectF(0, 0, static_cast<float>(width), 26), PointF(0, 0), PointF(0, 30),
+                   WithAlpha(kWhite, 100), WithAlpha(kBlack, 20));
+}
+
+// The title in black over a soft white halo: the text's outline drawn white, blurred by shrinking the picture
+// to a quarter and enlarging it again, then the outline once more and the text on top.
+void DrawTitle(Gdiplus::Graphics& g, const std::wstring& text, int width) {
+  const int tw = width - 25, th = 30;
+  if (tw <= 0 || text.empty()) return;
+  Gdiplus::FontFamily heiti(L"黑体");
+  const Gdiplus::FontFamily* family =
+      heiti.GetLastStatus() == Gdiplus::Ok ? &heiti : Gdiplus::FontFamily::GenericSansSerif();
+  Gdiplus::StringFormat format;
+  format.SetAlignment(Gdiplus::StringAlignmentNear);
+  format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+  format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+  Gdiplus::GraphicsPath path;
+  path.AddString(text.c_str(), -1, family, Gdiplus::FontStyleRegular, 11.0f,
+                 RectF(kHalo / 2, kHalo / 2, static_cast<float>(tw), static_cast<float>(th)), &format);
+  Gdiplus::Bitmap title(tw, th, PixelFormat32bppARGB);
+  Gdiplus::SolidBrush white(WithAlpha(kWhite, 255));
+  {
+    Gdiplus::Graphics tg(&title);
+    tg.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    Gdiplus::Pen pen(WithAlpha(kWhite, 255), 1.0f);
+    tg.DrawPath(&pen, &path);
+    tg.FillPath(&white, &path);
+  }
+  const int sw = std::max(1, static_cast<int>(tw / kHalo)), sh = std::max(1, static_cast<int>(th / kHalo));
+  Gdiplus::Bitmap small(sw, sh, PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics sg(&small);
+    sg.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    sg.DrawImage(&title, 0, 0, sw, sh);
+  }
+  {
+    Gdiplus::Graphics tg(&title);
+    tg.Clear(Gdiplus::Color(0, 0, 0, 0));
+    tg.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    tg.DrawImage(&small, 0, 0, tw, th);
+    tg.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    Gdiplus::Pen outline(WithAlpha(kWhite, 120), 2.0f);
+    tg.DrawPath(&outline, &path);
+    Gdiplus::SolidBrush black(WithAlpha(kBlack, 255));
+    for (int i = 0; i < 4; ++i) tg.FillPath(&black, &path);
+  }
+  g.DrawImage(&title, 25.0f, 0.0f, static_cast<float>(tw), static_cast<float>(th));
+}
+
+// Copies a box of the off-screen picture to the window (window coordinates), its children left out.
+void CopyToWindow(HWND dialog, HDC picture, const RECT& box) {
+  HDC dc = GetWindowDC(dialog);
+  if (!dc) return;
+  RECT window{};
+  GetWindowRect(dialog, &window);
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT rc{};
+    GetWindowRect(child, &rc);
+    ExcludeClipRect(dc, rc.left - window.left, rc.top - window.top, rc.right - window.left,
+                    rc.bottom - window.top);
+  }
+  BitBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, picture, box.left, box.top,
+         SRCCOPY);
+  ReleaseDC(dialog, dc);
+}
+
+}  // namespace
+
+void LayoutDialogButtons(SkinnedWindow& window, int width) {
+  window.strip.x = width - kDialogCloseWidth;
+  for (CaptionButton& button : window.captionButtons) {
+    button.box.rect =
+        skin::RectF{static_cast<float>(width - kDialogCloseWidth), 0, kDialogCloseWidth, kDialogCloseHeight};
+  }
+}
+
+void PaintDialog(SkinnedWindow& window) {
+  HWND dialog = window.hwnd;
+  const SIZE size = Size(dialog);
+  const int width = size.cx, height = size.cy;
+  if (width <= 0 || height <= 0) return;
+  FreePicture(dialog, window.mem);
+  OffscreenPicture& mem = window.mem;
+  mem.bitmap = platform::NewDibSection(width, height, &mem.bits);
+  mem.dc = mem.bitmap ? CreateCompatibleDC(nullptr) : nullptr;
+  if (!mem.dc) {
+    if (mem.bitmap) DeleteObject(mem.bitmap);
+    mem = {};
+    return;
+  }
+  mem.previous = SelectObject(mem.dc, mem.bitmap);
+  mem.width = width;
+  mem.height = height;
+  prop::SetHandle(dialog, prop::kFirstSelected, mem.previous);
+  prop::SetHandle(dialog, prop::kOffscreenBitmap, mem.bitmap);
+  {
+    Gdiplus::Graphics g(mem.dc);
+    DrawBackground(g, width, height);
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    StrokeRounded(g, 0, 0, static_cast<float>(width - 1), static_cast<float>(height - 1), 5,
+                  WithAlpha(kBlack, 120));
+    StrokeRounded(g, 1, 1, static_cast<float>(width - 3), static_cast<float>(height - 3), 3,
+                  WithAlpha(kWhite, 180));
+  }
+  if (HICON icon = Skin().State().appIcon) DrawIconEx(mem.dc, 5, 5, icon, 17, 17, 0, nullptr, DI_NORMAL);
+  {
+    Gdiplus::Graphics g(mem.dc);
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    DrawTitle(g, platform::WindowText(dialog), width);
+    for (size_t i = 0; i < window.captionButtons.size(); ++i)
+      DrawDialogCloseButton(window, static_cast<int>(i) + 1, &g, /*fromPaint=*/true, /*hovered=*/false);
+  }
+  CopyToWindow(dialog, mem.dc, RECT{0, 0, width, height});
+}
+
+void DrawDialogCloseButton(SkinnedWindow& window, int button, Gdiplus::Graphics* g, bool fromPaint,
+                           bool hovered) {
+  if (button < 1 || button > static_cast<int>(window.captionButtons.size()) || !window.mem.dc) return;
+  CaptionButton& b = window.captionButtons[static_cast<size_t>(button - 1)];
+  const float x = b.box.rect.x, y = b.box.rect.y, w = b.box.rect.width, h = b.box.rect.height;
+  {
+    Gdiplus::Graphics own(window.mem.dc);
+    Gdiplus::Graphics& graphics = (fromPaint && g) ? *g : own;
+    if (!fromPaint) {
+      graphics.SetClip(RectF(x, y + 2, w - 2, h));
+      graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+      if (hovered) {
+        Gdiplus::GraphicsPath pill;
+        AddRoundedRect(pill, x + 6, y + 2, w - 12, h - 4, 5);
+        FillGradient(graphics, pill, PointF(x, y + 2), PointF(x, y + h - 2), WithAlpha(kWhite, 10),
+                     WithAlpha(kRed, 200));
+        Gdiplus::Pen outline(WithAlpha(kBlack, 100), 1.0f);
+        graphics.DrawPath(&outline, &pill);
+        StrokeRounded(graphics, x + 7, y + 3, w - 14, h - 6, 3, WithAlpha(kWhite, 130));
+      } else {
+        const SIZE size = Size(window.hwnd);
+        graphics.SetSmoothingMode(Gdiplus::SmoothingModeNone);
+        DrawBackground(graphics, size.cx, size.cy);
+      }
+    }
+    if (b.decoded) {
+      graphics.DrawImage(b.decoded.get(), x, y + 3, static_cast<float>(b.decoded->GetWidth()),
+                         static_cast<float>(b.decoded->GetHeight()));
+    }
+    graphics.ResetClip();
+  }
+  if (!fromPaint) {
+    CopyToWindow(
+        window.hwnd, window.mem.dc,
+        RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + w), static_cast<LONG>(y + h)});
+  }
+}
+
+LRESULT DialogHitTest(const SkinnedWindow& window, POINT screen) {
+  RECT rc{};
+  GetWindowRect(window.hwnd, &rc);
+  if (rc.left + window.strip.x < screen.x && screen.x < rc.right - 5 && rc.top + 3 < screen.y &&
+      screen.y <= rc.top + 20) {
+    return HTCLOSE;
+  }
+  if (screen.y > rc.top + kDialogCaptionHeight) return HTCLIENT;
+  return HTCAPTION;
+}
+
+}  // namespace skin::controls

@@ -1,0 +1,79 @@
+// Controls that keep painting themselves but show the window background wherever they paint their own back
+// colour: the grid of the song page and the tool bars of message boxes.
+#include "skin/controls/canvas.h"
+#include "skin/controls/container_painters.h"
+#include "skin/controls/paint_tools.h"
+#include "skin/skin_object.h"
+
+namespace skin::controls {
+namespace {
+
+// Classes that paint into the DC they are handed with the paint message.
+bool PaintsIntoGivenDc(HWND control) {
+  wchar_t name[64] = {};
+  GetClassNameW(control, name, 64);
+  for (const wchar_t* cls : {L"SysMonthCal32", L"SysTabControl32", L"ToolbarWindow32", L"msctls_statusbar32",
+                             L"Button", L"msctls_trackbar32"}) {
+    if (_wcsicmp(name, cls) == 0) return true;
+  }
+  return false;
+}
+
+// The background behind the client area, under the white veil when controls are transparent.
+HDC VeiledClientCanvas(HWND control, const RECT& client) {
+  HDC canvas = CreateControlCanvas(control, client);
+  if (!canvas) return nullptr;
+  const SkinState& state = Skin().State();
+  if (state.transparentControls && state.controlVeilAlpha > 0) {
+    Gdiplus::Graphics g(canvas);
+    Gdiplus::SolidBrush veil(WithAlpha(kWhite, state.controlVeilAlpha));
+    g.FillRectangle(&veil, 0, 0, client.right - client.left, client.bottom - client.top);
+  }
+  return canvas;
+}
+
+}  // namespace
+
+LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control, WNDPROC previous) {
+  if (!window.registries.grids.Valid(index)) return CallWindowProcW(previous, control, WM_PAINT, 0, 0);
+  const auto key = static_cast<UINT>(window.registries.grids.At(index).keyColour);
+  if (PaintsIntoGivenDc(control)) {
+    RECT client{};
+    GetClientRect(control, &client);
+    const int w = client.right, h = client.bottom;
+    HDC own = CreateControlCanvas(control, client);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(control, &ps);
+    const LRESULT result = CallWindowProcW(previous, control, WM_PAINT, reinterpret_cast<WPARAM>(own), 0);
+    HDC back = VeiledClientCanvas(control, client);
+    if (own && back && dc) {
+      TransparentBlt(back, 0, 0, w, h, own, 0, 0, w, h, key);
+      BitBlt(dc, 0, 0, w, h, back, 0, 0, SRCCOPY);
+    }
+    ReleaseControlCanvas(own);
+    ReleaseControlCanvas(back);
+    EndPaint(control, &ps);
+    return result;
+  }
+  // The grid paints onto itself whatever DC it is handed; its pixels are read back from the window.
+  RECT update{};
+  if (!GetUpdateRect(control, &update, FALSE) || IsRectEmpty(&update))
+    return CallWindowProcW(previous, control, WM_PAINT, 0, 0);
+  const int w = update.right - update.left, h = update.bottom - update.top;
+  HDC canvas = CreateControlCanvas(control, update);
+  const LRESULT result = CallWindowProcW(previous, control, WM_PAINT, reinterpret_cast<WPARAM>(canvas), 0);
+  if (canvas) {
+    if (HDC dc = GetDC(control)) {
+      TransparentBlt(canvas, 0, 0, w, h, dc, update.left, update.top, w, h, key);
+      BitBlt(dc, update.left, update.top, w, h, canvas, 0, 0, SRCCOPY);
+      ReleaseDC(control, dc);
+    }
+    ReleaseControlCanvas(canvas);
+  }
+  for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
+  }
+  return result;
+}
+
+}  // namespace skin::controls

@@ -1,0 +1,245 @@
+// The skinned message box. A thread-local hook around the system's message box catches the dialog when it is
+// activated and turns it into a skinned window with its own procedure; the dialog then fades in from fully
+// transparent on its first paint.
+//
+// Every skinned dialog ends fully visible: each one fades in on its own first paint (a second dialog does
+// not wait for the first one to go), and the dimming of a dialog that gets the focus is always followed by
+// the fade-in again, so a dialog that is focused after it has faded in does not stay nearly transparent.
+#include "skin/controls/message_box.h"
+
+#include "skin/controls/button_painters.h"
+
+#include <thread>
+#include <unordered_map>
+
+#include "skin/controls/attach.h"
+#include "skin/controls/button_painters.h"
+#include "skin/controls/dialog_painter.h"
+#include "skin/controls/paint_tools.h"
+#include "skin/controls/properties.h"
+#include "skin/controls/release.h"
+#include "skin/skin_object.h"
+#include "resources/art_ids.h"
+
+namespace skin::controls {
+namespace {
+
+thread_local HHOOK gBoxHook = nullptr;
+
+// What the dialog's procedure keeps about it beside its SkinnedWindow record.
+struct DialogState {
+  WNDPROC previous = nullptr;
+  bool fadeStarted = false;
+  bool closeHovered = false;
+  bool dragging = false;
+  RECT dragStart{};
+};
+
+std::unordered_map<HWND, DialogState>& Dialogs() {
+  static std::unordered_map<HWND, DialogState> dialogs;
+  return dialogs;
+}
+
+// The tool bars of a message box keep painting themselves, with their back colour keyed out.
+void AttachToolbars(HWND parent) {
+  HWND bar = nullptr;
+  while ((bar = FindWindowExW(parent, bar, L"ToolbarWindow32", nullptr)) != nullptr)
+    AttachGridControl(bar, static_cast<Colour>(GetSysColor(COLOR_BTNFACE)), 0, 0);
+}
+
+void RemoveBoxHook() {
+  if (gBoxHook) UnhookWindowsHookEx(gBoxHook);
+  gBoxHook = nullptr;
+}
+
+void SetRoundedRegion(HWND dialog) {
+  const SIZE size = [&] {
+    RECT rc{};
+    GetWindowRect(dialog, &rc);
+    return SIZE{rc.right - rc.left, rc.bottom - rc.top};
+  }();
+  SetWindowRgn(dialog, CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, 5, 5), TRUE);
+}
+
+// Five steps of 40 ms up to the final opacity, on a thread of its own that only touches the opacity.
+void FadeInDialog(HWND dialog) {
+  std::thread([dialog] {
+    for (int i = 1; i <= 5; ++i) {
+      Sleep(40);
+      SetLayeredWindowAttributes(dialog, 0, static_cast<BYTE>(kDialogOpacity * i / 5), LWA_ALPHA);
+    }
+  }).detach();
+}
+
+LRESULT CALLBACK BoxHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    auto dialog = reinterpret_cast<HWND>(wParam);
+    wchar_t cls[16] = {};
+    GetClassNameW(dialog, cls, 16);
+    if (wcscmp(cls, L"#32770") == 0 && !GetPropW(dialog, prop::kPreviousProc)) SkinDialog(dialog);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto found = Dialogs().find(dialog);
+  if (found == Dialogs().end()) return DefWindowProcW(dialog, msg, wParam, lParam);
+  DialogState& state = found->second;
+  const WNDPROC previous = state.previous;
+  SkinnedWindow* w = SkinExists() ? Skin().Find(dialog) : nullptr;
+  auto passOn = [&] { return CallWindowProcW(previous, dialog, msg, wParam, lParam); };
+  if (!w) {
+    if (msg == WM_NCDESTROY) Dialogs().erase(found);
+    return passOn();
+  }
+  switch (msg) {
+    case WM_DRAWITEM:
+      // The box's buttons are owner-drawn skinned buttons: a dialog procedure, not the frame's, hears of them.
+      if (lParam && OnDrawItem(Skin().NumberOf(dialog), *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+        return TRUE;
+      break;
+    case WM_SIZE:
+      SetRoundedRegion(dialog);
+      LayoutDialogButtons(*w, WindowSize(dialog).cx);
+      break;
+    case WM_ACTIVATE:
+      RemoveBoxHook();
+      break;
+    case WM_SETFOCUS:
+      for (int i = 1; i <= 5; ++i) {
+        SetLayeredWindowAttributes(dialog, 0, static_cast<BYTE>(255 - 50 * i), LWA_ALPHA);
+        Sleep(30);
+      }
+      FadeInDialog(dialog);
+      break;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(dialog, &ps);
+      PaintDialog(*w);
+      EndPaint(dialog, &ps);
+      if (!state.fadeStarted) {
+        state.fadeStarted = true;
+        FadeInDialog(dialog);
+      }
+      return DefWindowProcW(dialog, msg, wParam, lParam);
+    }
+    case WM_NCDESTROY:
+      ReleaseWindowSkin(dialog);
+      Dialogs().erase(found);
+      SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      return CallWindowProcW(previous, dialog, msg, wParam, lParam);
+    case WM_NCHITTEST:
+      return DialogHitTest(*w, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+    case WM_NCPAINT:
+      return 0;
+    case WM_NCACTIVATE:
+      return 1;
+    case WM_NCMOUSEMOVE:
+      if (wParam == HTCLOSE) {
+        if (!state.closeHovered) {
+          DrawDialogCloseButton(*w, 1, nullptr, false, true);
+          state.closeHovered = true;
+          // Leaving the window altogether also takes the pill away.
+          TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE | TME_NONCLIENT, dialog, 0};
+          TrackMouseEvent(&track);
+        }
+        return 0;
+      }
+      if (state.closeHovered) {
+        DrawDialogCloseButton(*w, 1, nullptr, false, false);
+        state.closeHovered = false;
+      }
+      break;
+    case WM_NCMOUSELEAVE:
+      if (state.closeHovered) {
+        DrawDialogCloseButton(*w, 1, nullptr, false, false);
+        state.closeHovered = false;
+      }
+      break;
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTCAPTION) {
+        GetWindowRect(dialog, &state.dragStart);
+        state.dragging = true;
+        break;
+      }
+      if (wParam == HTCLOSE) return 0;
+      break;
+    case WM_NCLBUTTONUP:
+      state.dragging = false;
+      if (wParam == HTCLOSE) {
+        SendMessageW(dialog, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
+    case WM_CHANGEUISTATE:
+      if (LOWORD(wParam) == UIS_INITIALIZE) return 0;
+      break;
+    default:
+      break;
+  }
+  return passOn();
+}
+
+}  // namespace
+
+bool SkinDialog(HWND dialog) {
+  if (!dialog || !SkinExists() || Skin().Find(dialog)) return false;
+  SetRoundedRegion(dialog);
+
+  auto record = std::make_unique<SkinnedWindow>();
+  SkinnedWindow& w = *record;
+  w.hwnd = dialog;
+  w.captionHeight = kDialogCaptionHeight;
+  w.showHelp = w.showMainMenu = w.showMinimize = w.showMaximize = false;
+  w.showClose = true;
+  w.showTitle = true;
+  w.captionGloss = false;
+  w.sizable = false;
+  w.captionEnabled = true;
+  w.titleColor = kWhite;
+  w.titleHaloColor = 0x808080;
+  w.titleFont = L"宋体";
+  w.titleSize = 13;
+  w.titleBold = false;
+  w.needsRepaint = true;
+  CaptionButton close;
+  close.box = {kCommandClose, kCloseButtonWidth, kCaptionButtonHeight, {}};
+  close.image = gdiplus::ResourceBytes(art::kCaptionClose);
+  close.decoded = std::shared_ptr<Gdiplus::Bitmap>(gdiplus::DecodePicture(close.image).release());
+  close.tooltipText = L"关闭";
+  w.captionButtons.push_back(std::move(close));
+  w.strip.width = kCloseButtonWidth + (1 - 1) + 3;
+  w.strip.height = kButtonStripHeight;
+  w.strip.y = 0;
+  const int number = Skin().AddWindow(std::move(record));
+  SkinnedWindow* added = Skin().Window(number);
+  if (!added) return false;
+
+  SetWindowLongPtrW(dialog, GWL_STYLE, GetWindowLongPtrW(dialog, GWL_STYLE) | WS_SYSMENU);
+  SetWindowLongPtrW(dialog, GWL_EXSTYLE, GetWindowLongPtrW(dialog, GWL_EXSTYLE) | WS_EX_LAYERED);
+  SetLayeredWindowAttributes(dialog, 0, 0, LWA_ALPHA);
+  LayoutDialogButtons(*added, WindowSize(dialog).cx);
+
+  AttachControls(number, dialog);
+  AttachLabels(number, dialog);
+  AttachToolbars(dialog);
+
+  DialogState state;
+  state.previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageBoxProc)));
+  Dialogs()[dialog] = state;
+  prop::SetHandle(dialog, prop::kPreviousProc, state.previous);
+  prop::Set(dialog, prop::kIndex, number);
+  return true;
+}
+
+int ShowSkinnedMessageBox(HWND owner, const std::wstring& text, UINT flags, const std::wstring& caption) {
+  RemoveBoxHook();
+  gBoxHook = SetWindowsHookExW(WH_CBT, &BoxHookProc, nullptr, GetCurrentThreadId());
+  const int result = MessageBoxExW(owner, text.c_str(), caption.c_str(), flags, 0);
+  // A box that never got activated leaves the hook behind.
+  RemoveBoxHook();
+  return result - 1;
+}
+
+}  // namespace skin::controls

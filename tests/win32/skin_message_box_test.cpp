@@ -1,0 +1,256 @@
+// The skinned message box under Wine: the system's message box taken over by the hook, its region, its
+// fade-in, the results it gives, the close pill and close box, and that every skinned dialog ends visible.
+// The checks run from a thread timer inside the message box's own modal loop.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "skin/controls/dialog_painter.h"
+#include "skin/controls/message_box.h"
+#include "skin/controls/properties.h"
+#include "skin/skin_object.h"
+#include "skin_test_support.h"
+
+namespace skin {
+namespace {
+
+using controls::ShowSkinnedMessageBox;
+
+// Steps run in turn from a 20 ms thread timer; each returns true when it is done. Steps left when the
+// deadline passes count as a failure.
+struct Script {
+  std::vector<std::function<bool()>> steps;
+  size_t next = 0;
+  int ticksLeft = 500;  // 10 s
+  bool timedOut = false;
+};
+Script* gScript = nullptr;
+
+BOOL CALLBACK EndBox(HWND w, LPARAM) {
+  PostMessageW(w, WM_COMMAND, IDOK, 0);
+  PostMessageW(w, WM_COMMAND, IDYES, 0);
+  return TRUE;
+}
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+  if (!gScript) return;
+  if (--gScript->ticksLeft < 0) {
+    gScript->timedOut = true;
+    // End every box of this thread so that the test can report.
+    EnumThreadWindows(GetCurrentThreadId(), &EndBox, 0);
+    return;
+  }
+  // A step may open a nested message box, whose loop ticks here too and carries on with the steps after it;
+  // such a step moves `next` on itself before it opens the box.
+  while (gScript && gScript->next < gScript->steps.size()) {
+    const size_t current = gScript->next;
+    if (!gScript->steps[current]()) break;
+    if (gScript->next == current) ++gScript->next;
+  }
+}
+
+class Scripted {
+ public:
+  explicit Scripted(Script& script) {
+    gScript = &script;
+    timer_ = SetTimer(nullptr, 0, 20, &Tick);
+  }
+  ~Scripted() {
+    KillTimer(nullptr, timer_);
+    gScript = nullptr;
+  }
+
+ private:
+  UINT_PTR timer_;
+};
+
+struct DialogSearch {
+  const std::wstring* caption;
+  HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND w, LPARAM l) {
+  auto* s = reinterpret_cast<DialogSearch*>(l);
+  wchar_t cls[16] = {}, text[128] = {};
+  GetClassNameW(w, cls, 16);
+  GetWindowTextW(w, text, 128);
+  if (wcscmp(cls, L"#32770") == 0 && *s->caption == text) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindDialog(const std::wstring& caption) {
+  DialogSearch search{&caption, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), &MatchDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+int Opacity(HWND w) {
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  if (!(GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_LAYERED)) return -1;
+  if (!GetLayeredWindowAttributes(w, nullptr, &alpha, &flags) || !(flags & LWA_ALPHA)) return -1;
+  return alpha;
+}
+
+class MessageBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Skin().SetDefaults();
+    Skin().SetControlOptions(true, 0);
+    Skin().SetSkin({.background = 0x806040});
+  }
+  void TearDown() override {
+    testing::Pump();
+    Skin().SetDefaults();
+    EXPECT_EQ(Skin().WindowCount(), 0) << "every dialog's skin is released with it";
+  }
+};
+
+TEST_F(MessageBoxTest, ResultsAreTheSystemsMinusOne) {
+  struct Case {
+    UINT flags;
+    WPARAM button;
+    int result;
+  };
+  const Case cases[] = {
+      {MB_OK, IDOK, 0}, {MB_YESNO, IDYES, 5}, {MB_YESNO, IDNO, 6}, {MB_OKCANCEL, IDCANCEL, 1}};
+  for (const Case& c : cases) {
+    Script script;
+    HWND dialog = nullptr;
+    script.steps = {
+        [&] { return (dialog = FindDialog(L"结果")) != nullptr && Skin().Find(dialog) != nullptr; },
+        [&] {
+          PostMessageW(dialog, WM_COMMAND, c.button, 0);
+          return true;
+        },
+    };
+    Scripted run(script);
+    EXPECT_EQ(ShowSkinnedMessageBox(nullptr, L"选一个", c.flags, L"结果"), c.result) << c.button;
+    EXPECT_FALSE(script.timedOut);
+  }
+}
+
+TEST_F(MessageBoxTest, SkinnedRoundedFadedInAndClosedByItsCloseBox) {
+  Script script;
+  HWND dialog = nullptr;
+  bool rounded = false, startsTransparent = false, ownProcedure = false, pillRed = false, pillGone = false;
+  int width = 0;
+  script.steps = {
+      [&] {
+        dialog = FindDialog(L"提示信息");
+        if (!dialog || !Skin().Find(dialog)) return false;
+        startsTransparent = Opacity(dialog) >= 0 && Opacity(dialog) < 250;
+        ownProcedure = prop::Get(dialog, prop::kPreviousProc) != 0 &&
+                       prop::Get(dialog, prop::kIndex) == Skin().NumberOf(dialog);
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        RECT rc{};
+        GetWindowRect(dialog, &rc);
+        width = rc.right - rc.left;
+        rounded = GetWindowRgn(dialog, region) != ERROR && !PtInRegion(region, 0, 0) &&
+                  PtInRegion(region, width / 2, (rc.bottom - rc.top) / 2);
+        DeleteObject(region);
+        return true;
+      },
+      [&] { return Opacity(dialog) == controls::kDialogOpacity; },
+      [&] {
+        // The close pill: red while the mouse is over the close box, gone when it moves on.
+        SkinnedWindow* w = Skin().Find(dialog);
+        if (!w || !w->mem.bits) return false;
+        const int x = width - controls::kDialogCloseWidth + 9, y = 12;
+        const Colour plain = testing::PixelOf(w->mem, x, y);
+        SendMessageW(dialog, WM_NCMOUSEMOVE, HTCLOSE, 0);
+        const Colour hovered = testing::PixelOf(w->mem, x, y);
+        pillRed = RedOf(hovered) > GreenOf(hovered) + 40 && RedOf(hovered) > RedOf(plain);
+        SendMessageW(dialog, WM_NCMOUSEMOVE, HTCAPTION, 0);
+        pillGone = testing::PixelOf(w->mem, x, y) == plain;
+        return true;
+      },
+      [&] {
+        // Released over the close box: the dialog closes as with the system's close command.
+        SendMessageW(dialog, WM_NCLBUTTONDOWN, HTCLOSE, 0);
+        SendMessageW(dialog, WM_NCLBUTTONUP, HTCLOSE, 0);
+        return true;
+      },
+  };
+  Scripted run(script);
+  const int result = ShowSkinnedMessageBox(nullptr, L"一条提示", MB_OK, L"提示信息");
+  EXPECT_FALSE(script.timedOut);
+  // Closed as the system's close command closes it: OK or Cancel, as the system maps it for this box.
+  EXPECT_TRUE(result == 0 || result == 1) << result;
+  EXPECT_TRUE(startsTransparent);
+  EXPECT_TRUE(ownProcedure);
+  EXPECT_TRUE(rounded);
+  EXPECT_TRUE(pillRed);
+  EXPECT_TRUE(pillGone);
+}
+
+TEST_F(MessageBoxTest, EveryDialogEndsVisible) {
+  // A dialog that gets the focus after its fade-in, and a second dialog opened while the first is shown,
+  // both end at the full opacity.
+  Script script;
+  HWND first = nullptr, second = nullptr;
+  int secondResult = -1;
+  bool closeBoxMoved = false;
+  script.steps = {
+      [&] { return (first = FindDialog(L"第一个")) && Opacity(first) == controls::kDialogOpacity; },
+      [&] {
+        SendMessageW(first, WM_SETFOCUS, 0, 0);
+        return true;
+      },
+      [&] { return Opacity(first) == controls::kDialogOpacity; },
+      [&] {
+        // Resizing keeps the close box 36 pixels from the right edge.
+        RECT rc{};
+        GetWindowRect(first, &rc);
+        SetWindowPos(first, nullptr, 0, 0, rc.right - rc.left + 40, rc.bottom - rc.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SkinnedWindow* w = Skin().Find(first);
+        closeBoxMoved = w && w->strip.x == rc.right - rc.left + 40 - controls::kDialogCloseWidth;
+        return true;
+      },
+      [&] {
+        gScript->next = 5;  // the nested box's loop carries the script on from the next step
+        secondResult = ShowSkinnedMessageBox(first, L"第二条", MB_OK, L"第二个");
+        PostMessageW(first, WM_COMMAND, IDOK, 0);
+        return true;
+      },
+      [&] { return (second = FindDialog(L"第二个")) && Opacity(second) == controls::kDialogOpacity; },
+      [&] {
+        PostMessageW(second, WM_COMMAND, IDOK, 0);
+        return true;
+      },
+  };
+  Scripted run(script);
+  EXPECT_EQ(ShowSkinnedMessageBox(nullptr, L"第一条", MB_OK, L"第一个"), 0);
+  EXPECT_FALSE(script.timedOut);
+  EXPECT_EQ(secondResult, 0);
+  EXPECT_TRUE(closeBoxMoved);
+}
+
+TEST_F(MessageBoxTest, HitTestOfCaptionCloseBoxAndClient) {
+  SkinnedWindow w;
+  w.hwnd = testing::NewTopLevel(300, 120);
+  SetWindowPos(w.hwnd, nullptr, 100, 100, 300, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+  controls::LayoutDialogButtons(w, 300);
+  struct Case {
+    int x, y;
+    LRESULT hit;
+  };
+  const Case cases[] = {{100 + 300 - 20, 110, HTCLOSE},
+                        {100 + 300 - 3, 110, HTCAPTION},
+                        {100 + 150, 110, HTCAPTION},
+                        {100 + 300 - 20, 100 + 22, HTCAPTION},
+                        {100 + 150, 100 + 60, HTCLIENT}};
+  for (const Case& c : cases)
+    EXPECT_EQ(controls::DialogHitTest(w, POINT{c.x, c.y}), c.hit) << c.x << "," << c.y;
+  DestroyWindow(w.hwnd);
+}
+
+}  // namespace
+}  // namespace skin
