@@ -7,8 +7,6 @@
 // the fade-in again, so a dialog that is focused after it has faded in does not stay nearly transparent.
 #include "skin/controls/message_box.h"
 
-#include "skin/controls/button_painters.h"
-
 #include <thread>
 #include <unordered_map>
 
