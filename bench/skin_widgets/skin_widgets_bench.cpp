@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "skin/gdiplus/picture.h"
 #include "skin/layered_picture.h"
 #include "skin/picture_panel.h"
@@ -23,27 +24,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Figures {
-  double p50 = 0, p99 = 0;
-};
-
-Figures Measure(int runs, const std::function<void()>& step) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
-    step();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]};
-}
-
-void Print(const std::string& what, int runs, Figures f) {
-  std::printf("%-62s %5d runs  p50 %8.3f ms  p99 %8.3f ms\n", what.c_str(), runs, f.p50, f.p99);
-  std::fflush(stdout);
-}
+using bench::Clock;
+using bench::Figures;
+using bench::Measure;
+using bench::Print;
 
 std::wstring Source(const char* relative) {
   std::string path = std::string(LANXI_SOURCE_DIR) + "/" + relative;
