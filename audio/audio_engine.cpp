@@ -146,9 +146,14 @@ bool Init(int device, int rate, HWND /*window*/) {
 
 void Free() {
   Engine& e = TheEngine();
-  std::lock_guard<std::mutex> guard(e.apiLock);
-  CloseLocked(e);
-  ++e.openCount;
+  {
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    CloseLocked(e);
+    ++e.openCount;
+  }
+  // Decodes still under way (a long file behind its playing position, the start-up prefetch) stop here:
+  // a decoder thread must not run on into the end of the process.
+  StopDecodes(5000);
 }
 
 bool GetDeviceInfo(int device, std::wstring* name) {

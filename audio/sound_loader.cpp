@@ -32,6 +32,9 @@ constexpr size_t kWavPieceBytes = 256 * 1024;
 constexpr uint32_t kStartMilliseconds = 200;
 
 std::atomic<uint64_t> gDecodesStarted{0};
+// Decodes whose thread still runs, and whether the engine is asking them to stop (see StopDecodes).
+std::atomic<int> gRunningDecodes{0};
+std::atomic<bool> gStopDecodes{false};
 
 class FileHandle {
  public:
@@ -110,7 +113,7 @@ class SoundWriter : public PcmSink {
   }
 
   // Nobody plays, caches or waits for the sound: it is decoded no further.
-  bool Abandoned() const { return owner_.use_count() == 1; }
+  bool Abandoned() const { return owner_.use_count() == 1 || gStopDecodes.load(std::memory_order_relaxed); }
 
  private:
   const std::shared_ptr<DecodedSound>& owner_;
@@ -196,9 +199,12 @@ void RunDecode(DecodeJob& job) {
 }
 
 DWORD WINAPI DecodeThread(void* param) {
-  std::unique_ptr<DecodeJob> job(static_cast<DecodeJob*>(param));
-  RunDecode(*job);
-  CloseHandle(job->file);
+  {
+    std::unique_ptr<DecodeJob> job(static_cast<DecodeJob*>(param));
+    RunDecode(*job);
+    CloseHandle(job->file);
+  }
+  gRunningDecodes.fetch_sub(1, std::memory_order_release);
   return 0;
 }
 
@@ -260,6 +266,7 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
       cache.AddDecoding(key, sound, makeRoom);
     }
     gDecodesStarted.fetch_add(1, std::memory_order_relaxed);
+    gRunningDecodes.fetch_add(1, std::memory_order_acq_rel);
     job->file = file.release();
     DecodeJob* started = job.release();
     HANDLE thread = CreateThread(nullptr, 0, &DecodeThread, started, CREATE_SUSPENDED, nullptr);
@@ -285,5 +292,14 @@ std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t
 }
 
 uint64_t DecodesStarted() { return gDecodesStarted.load(std::memory_order_relaxed); }
+
+bool StopDecodes(unsigned timeoutMs) {
+  gStopDecodes.store(true, std::memory_order_relaxed);
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  while (gRunningDecodes.load(std::memory_order_acquire) > 0 && GetTickCount64() < deadline) Sleep(1);
+  const bool stopped = gRunningDecodes.load(std::memory_order_acquire) == 0;
+  gStopDecodes.store(false, std::memory_order_relaxed);
+  return stopped;
+}
 
 }  // namespace audio

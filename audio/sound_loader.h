@@ -34,4 +34,9 @@ std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t
 // How many decodes have been started, over the process's life (a figure for tests and measurements).
 uint64_t DecodesStarted();
 
+// Asks every decode still running to stop where it is (its sound is not kept) and waits up to `timeoutMs`
+// for their threads to end; true when none runs any more. The engine does this when it closes, so that no
+// decoder thread is left running into the end of the process.
+bool StopDecodes(unsigned timeoutMs);
+
 }  // namespace audio

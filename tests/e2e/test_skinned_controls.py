@@ -43,13 +43,19 @@ class SoundButtonLookTest(h.ProgramTestCase):
 
     def test_caption_in_its_colour_and_the_skin_at_the_corners(self):
         h.poll(lambda: caption_pixels(self.shot()) >= 12, 15, 0.2, "the caption drawn in 0xFF8800")
-        shot = self.shot()
         # The rounded corners leave the skin picture (light blue) in view, where a plain button has its grey
-        # edge; the middle of the button is the painted face.
-        for name, (y, x0) in {"top left": (0, 0), "top right": (0, -1), "bottom left": (-1, 0),
-                              "bottom right": (-1, -1)}.items():
-            red, green, blue = (int(v) for v in shot[y, x0])
-            self.assertGreater(blue - red, 40, f"the {name} corner shows the blue skin, not {red, green, blue}")
+        # edge; the middle of the button is the painted face. The window's background may still be on its way
+        # when the caption first shows, so the corners are waited for too.
+        corners = {"top left": (0, 0), "top right": (0, -1), "bottom left": (-1, 0), "bottom right": (-1, -1)}
+
+        def wrong_corners():
+            shot = self.shot()
+            return {name: tuple(int(v) for v in shot[y, x0]) for name, (y, x0) in corners.items()
+                    if int(shot[y, x0][2]) - int(shot[y, x0][0]) <= 40}
+        try:
+            h.poll(lambda: not wrong_corners(), 15, 0.2, "the skin at the corners")
+        except AssertionError:
+            self.fail(f"corners not showing the blue skin: {wrong_corners()}")
 
     def test_hover_look_drawn_once_and_taken_back_on_leave(self):
         h.poll(lambda: caption_pixels(self.shot()) >= 12, 15, 0.2, "the caption drawn in 0xFF8800")
