@@ -263,6 +263,12 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
   r.sliders.ForEach([&](int, controls::SliderRecord& c) { invalidate(c.control, FALSE); });
   r.progressBars.ForEach([&](int, controls::ProgressRecord& c) { invalidate(c.control, FALSE); });
   r.upDowns.ForEach([&](int, controls::UpDownRecord& c) { invalidate(c.control, FALSE); });
+  // The controls inside containers (the sound buttons on their tab pages) copy their background from this
+  // picture too: a button painted before the window's first picture would otherwise keep dark corners.
+  r.containers.ForEach([&](int, controls::ContainerRecord& c) {
+    if (c.control && GetParent(c.control) == hwnd && IsWindowVisible(c.control))
+      RedrawWindow(c.control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  });
 }
 
 void SkinObject::PresentWindow(int number, HDC dc) {

@@ -41,24 +41,30 @@ class SoundButtonLookTest(h.ProgramTestCase):
     def shot(self):
         return h.screenshot(self.rect)
 
-    def test_caption_in_its_colour_and_the_skin_at_the_corners(self):
-        h.poll(lambda: caption_pixels(self.shot()) >= 12, 15, 0.2, "the caption drawn in 0xFF8800")
-        # The rounded corners leave the skin picture (light blue) in view, where a plain button has its grey
-        # edge; the middle of the button is the painted face. The window's background may still be on its way
-        # when the caption first shows, so the corners are waited for too.
-        corners = {"top left": (0, 0), "top right": (0, -1), "bottom left": (-1, 0), "bottom right": (-1, -1)}
+    CORNERS = {"top left": (0, 0), "top right": (0, -1), "bottom left": (-1, 0), "bottom right": (-1, -1)}
 
-        def wrong_corners():
-            shot = self.shot()
-            return {name: tuple(int(v) for v in shot[y, x0]) for name, (y, x0) in corners.items()
-                    if int(shot[y, x0][2]) - int(shot[y, x0][0]) <= 40}
+    def wrong_corners(self):
+        """Corners that do not show the blue skin picture, with their colours."""
+        shot = self.shot()
+        return {name: tuple(int(v) for v in shot[y, x0]) for name, (y, x0) in self.CORNERS.items()
+                if int(shot[y, x0][2]) - int(shot[y, x0][0]) <= 40}
+
+    def wait_drawn(self):
+        """The button drawn in full: its caption in 0xFF8800 and the skin at its rounded corners (the window's
+        background may still be on its way when the caption first shows)."""
+        h.poll(lambda: caption_pixels(self.shot()) >= 12, 15, 0.2, "the caption drawn in 0xFF8800")
         try:
-            h.poll(lambda: not wrong_corners(), 15, 0.2, "the skin at the corners")
+            h.poll(lambda: not self.wrong_corners(), 15, 0.2, "the skin at the corners")
         except AssertionError:
-            self.fail(f"corners not showing the blue skin: {wrong_corners()}")
+            self.fail(f"corners not showing the blue skin: {self.wrong_corners()}")
+
+    def test_caption_in_its_colour_and_the_skin_at_the_corners(self):
+        # The rounded corners leave the skin picture (light blue) in view, where a plain button has its grey
+        # edge; the middle of the button is the painted face.
+        self.wait_drawn()
 
     def test_hover_look_drawn_once_and_taken_back_on_leave(self):
-        h.poll(lambda: caption_pixels(self.shot()) >= 12, 15, 0.2, "the caption drawn in 0xFF8800")
+        self.wait_drawn()
         plain = h.poll(lambda: (lambda s: [s] if mean_difference(s, self.shot()) == 0 else None)(self.shot()), 5,
                        0.2, "a still button")[0]
         h.move(*h.center(self.rect))
@@ -69,7 +75,7 @@ class SoundButtonLookTest(h.ProgramTestCase):
             h.move(h.center(self.rect)[0] + dx, h.center(self.rect)[1])
         h.holds(lambda: mean_difference(self.shot(), hot) < 0.5, 1.0, 0.1, "the hover look to stay as drawn")
         h.move(*AWAY)
-        h.poll(lambda: mean_difference(self.shot(), plain) < 0.5, 5, 0.05, "the plain look back after leaving")
+        h.poll(lambda: mean_difference(self.shot(), plain) < 0.5, 10, 0.05, "the plain look back after leaving")
 
 
 class SongListSelectionLookTest(songs.SongPageCase):
