@@ -279,6 +279,12 @@ void SetFirstFrameHook(FirstFrameHook hook, void* context) { WasapiOutput::SetFi
 
 int64_t LiveStreamCount() { return Voice::alive.load(std::memory_order_relaxed); }
 
+OutputStats GetOutputStats() {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  return e.output ? e.output->Stats() : OutputStats{};
+}
+
 namespace testing {
 
 bool WaitForRenderPass() {
@@ -322,6 +328,8 @@ void LoseDevice() {
 void SetMixTap(void (*tap)(const float*, size_t, int, void*), void* context) {
   WasapiOutput::SetMixTap(tap, context);
 }
+
+void KeepBufferFull(bool full) { WasapiOutput::SetKeepBufferFull(full); }
 
 }  // namespace testing
 

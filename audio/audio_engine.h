@@ -10,6 +10,7 @@
 #include <string>
 
 #include "audio/first_frame_hook.h"
+#include "audio/output_stats.h"
 
 namespace audio {
 
@@ -78,6 +79,9 @@ void SetFirstFrameHook(FirstFrameHook hook, void* context);
 // Streams in existence, freed ones included until the render thread has let go of them.
 int64_t LiveStreamCount();
 
+// The output stream's figures (output_stats.h); `open` is false on the silent device and when closed.
+OutputStats GetOutputStats();
+
 // Seams for tests of the engine against its real output.
 namespace testing {
 // Lets the render thread run a whole pass (a device period) now, and waits for it. False when no device
@@ -90,6 +94,9 @@ void AddPhantomEndpoint(const std::wstring& id, const std::wstring& name);
 void LoseDevice();
 // `tap` sees every buffer the render thread mixes (floats, `channels` per frame); null removes it.
 void SetMixTap(void (*tap)(const float* samples, size_t frames, int channels, void* context), void* context);
+// With `full`, the output keeps its whole buffer filled while a sound plays, as a plain WASAPI player does,
+// instead of the short target: the "before" of latency comparisons.
+void KeepBufferFull(bool full);
 }  // namespace testing
 
 }  // namespace audio

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "audio/com_thread.h"
+#include "audio/fill_target.h"
 
 namespace audio {
 namespace {
@@ -20,10 +22,14 @@ std::atomic<FirstFrameHook> gFirstFrameHook{nullptr};
 std::atomic<void*> gFirstFrameContext{nullptr};
 std::atomic<WasapiOutput::MixTap> gMixTap{nullptr};
 std::atomic<void*> gMixTapContext{nullptr};
+std::atomic<bool> gKeepBufferFull{false};
 
 // Waits on the device event time out after this long when the device stops signalling (unplugged, or a
 // driver that stalls); the loop then just looks again.
 constexpr DWORD kDeviceWaitMs = 500;
+
+// The device buffer asked for on the ordinary path, in 100 ns units: 100 ms.
+constexpr REFERENCE_TIME kBufferDuration = 1000000;
 
 // {00000003-0000-0010-8000-00aa00389b71} and {00000001-...}: the float and integer PCM sub-formats.
 bool SubFormatIs(const GUID& guid, uint16_t tag) {
@@ -53,7 +59,13 @@ struct WasapiOutput::Device {
   HANDLE bufferEvent = nullptr;
   HANDLE mmcss = nullptr;
   UINT32 bufferFrames = 0;
-  UINT32 idleFrames = 0;  // how far ahead silence is queued while nothing plays
+  UINT32 periodFrames = 0;
+  bool smallestPeriod = false;  // opened through IAudioClient3 at the smallest period offered
+  std::optional<FillTarget> fill;
+  bool soundQueued = false;  // the last write held sound, not silence
+  int64_t lastEventQpc = 0;
+  int64_t longestGapQpc = 0;  // the longest time between two device wake-ups
+  int64_t qpcPerSecond = 1;
   SampleKind kind = SampleKind::kFloat32;
   bool started = false;
   bool lost = false;
@@ -76,6 +88,34 @@ WasapiOutput::~WasapiOutput() { Close(); }
 void WasapiOutput::SetFirstFrameHook(FirstFrameHook hook, void* context) {
   gFirstFrameContext.store(context, std::memory_order_release);
   gFirstFrameHook.store(hook, std::memory_order_release);
+}
+
+void WasapiOutput::SetKeepBufferFull(bool full) { gKeepBufferFull.store(full, std::memory_order_release); }
+
+OutputStats WasapiOutput::Stats() const {
+  OutputStats stats;
+  stats.open = thread_ != nullptr && openResult_;
+  if (!stats.open) return stats;
+  stats.smallestPeriod = smallestPeriod_.load(std::memory_order_acquire);
+  stats.rate = rate_;
+  stats.periodFrames = periodFrames_.load(std::memory_order_acquire);
+  stats.bufferFrames = bufferFrames_.load(std::memory_order_acquire);
+  stats.targetFrames = targetFrames_.load(std::memory_order_acquire);
+  stats.highestTargetFrames = highestTargetFrames_.load(std::memory_order_acquire);
+  stats.glitches = glitches_.load(std::memory_order_acquire);
+  stats.lateWakeups = lateWakeups_.load(std::memory_order_acquire);
+  stats.deviceEvents = deviceEvents_.load(std::memory_order_acquire);
+  stats.longestWakeGapUs = longestGapUs_.load(std::memory_order_acquire);
+  return stats;
+}
+
+void WasapiOutput::PublishStats() {
+  const FillTarget& fill = *device_->fill;
+  targetFrames_.store(fill.Target(), std::memory_order_release);
+  highestTargetFrames_.store(fill.HighestTarget(), std::memory_order_release);
+  glitches_.store(fill.Glitches(), std::memory_order_release);
+  lateWakeups_.store(fill.LateWakeups(), std::memory_order_release);
+  deviceEvents_.store(fill.DeviceEvents(), std::memory_order_release);
 }
 
 void WasapiOutput::SetMixTap(MixTap tap, void* context) {
@@ -172,7 +212,7 @@ void WasapiOutput::Run() {
       if (woke == WAIT_OBJECT_0) break;
       TakePublished();
       if (lostRequested_.load(std::memory_order_acquire)) device_->lost = true;
-      if (!device_->lost && !FillBuffer()) {
+      if (!device_->lost && !FillBuffer(woke == WAIT_OBJECT_0 + 1)) {
         // The device went away (unplugged, disabled, format changed): stay silent until Free. The voice
         // lists handed over are still taken, so the streams the GUI thread frees are released.
         device_->lost = true;
@@ -219,14 +259,8 @@ bool WasapiOutput::OpenOnThread() {
   }
   formatOk =
       formatOk && mix->nChannels >= 1 && mix->nSamplesPerSec >= kMinRate && mix->nSamplesPerSec <= kMaxRate;
-  HRESULT initialized = E_FAIL;
-  if (formatOk) {
-    // A zero duration lets the engine pick its smallest buffer for event-driven streams.
-    initialized = d.client->Initialize(AUDCLNT_SHAREMODE_SHARED,
-                                       AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_NOPERSIST, 0,
-                                       0, mix, nullptr);
-  }
   rate_ = mix->nSamplesPerSec;
+  const HRESULT initialized = formatOk ? InitializeStream(mix) : E_FAIL;
   channels_ = mix->nChannels;
   CoTaskMemFree(mix);
   if (FAILED(initialized)) return false;
@@ -236,21 +270,63 @@ bool WasapiOutput::OpenOnThread() {
       FAILED(d.client->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&d.render))))
     return false;
   scratch_.assign(static_cast<size_t>(d.bufferFrames) * channels_, 0.0f);
-  // While nothing plays, only a period and a half of silence is queued instead of the whole buffer: a sound
-  // that starts is written behind that, not behind a full buffer. An underrun of silence is inaudible.
-  REFERENCE_TIME defaultPeriod = 0, minimumPeriod = 0;
-  d.idleFrames = d.bufferFrames;
-  if (SUCCEEDED(d.client->GetDevicePeriod(&defaultPeriod, &minimumPeriod)) && defaultPeriod > 0) {
-    const auto periodFrames = static_cast<UINT32>(defaultPeriod * rate_ / 10000000);
-    d.idleFrames = std::min(d.bufferFrames, periodFrames + periodFrames / 2);
+  // A stream opened the ordinary way runs at the device's default period.
+  if (d.periodFrames == 0) {
+    REFERENCE_TIME defaultPeriod = 0, minimumPeriod = 0;
+    if (SUCCEEDED(d.client->GetDevicePeriod(&defaultPeriod, &minimumPeriod)) && defaultPeriod > 0)
+      d.periodFrames = static_cast<UINT32>((defaultPeriod * rate_ + 5000000) / 10000000);
   }
-  // Start with a buffer of silence, as the device plays from the moment it starts.
+  d.fill.emplace(d.periodFrames, d.bufferFrames, rate_);
+  LARGE_INTEGER perSecond;
+  QueryPerformanceFrequency(&perSecond);
+  d.qpcPerSecond = std::max<int64_t>(1, perSecond.QuadPart);
+  smallestPeriod_.store(d.smallestPeriod, std::memory_order_release);
+  periodFrames_.store(d.fill->Period(), std::memory_order_release);
+  bufferFrames_.store(d.bufferFrames, std::memory_order_release);
+  PublishStats();
+  // Start with the target of silence queued, as the device plays from the moment it starts.
+  const UINT32 first = d.fill->FramesToWrite(0);
   BYTE* data = nullptr;
-  if (SUCCEEDED(d.render->GetBuffer(d.bufferFrames, &data)))
-    d.render->ReleaseBuffer(d.bufferFrames, AUDCLNT_BUFFERFLAGS_SILENT);
+  if (first > 0 && SUCCEEDED(d.render->GetBuffer(first, &data)))
+    d.render->ReleaseBuffer(first, AUDCLNT_BUFFERFLAGS_SILENT);
   if (FAILED(d.client->Start())) return false;
   d.started = true;
   return true;
+}
+
+HRESULT WasapiOutput::InitializeStream(const WAVEFORMATEX* mix) {
+  Device& d = *device_;
+  // Windows 10 and later offer shared streams at a shorter period than the default 10 ms; a press is then
+  // heard that much sooner. Where the interface is missing (Windows 7 and 8, Wine) or the driver refuses,
+  // the stream opens the ordinary way.
+  IAudioClient3* client3 = nullptr;
+  if (SUCCEEDED(d.client->QueryInterface(__uuidof(IAudioClient3), reinterpret_cast<void**>(&client3)))) {
+    UINT32 defaultPeriod = 0, fundamental = 0, minimum = 0, maximum = 0;
+    UINT32 period = 0;
+    if (SUCCEEDED(client3->GetSharedModeEnginePeriod(mix, &defaultPeriod, &fundamental, &minimum, &maximum)))
+      period = ChooseSharedPeriod(fundamental, minimum, maximum);
+    HRESULT opened = E_FAIL;
+    if (period > 0)
+      opened = client3->InitializeSharedAudioStream(AUDCLNT_STREAMFLAGS_EVENTCALLBACK, period, mix, nullptr);
+    SafeRelease(client3);
+    if (SUCCEEDED(opened)) {
+      d.smallestPeriod = true;
+      d.periodFrames = period;
+      return opened;
+    }
+    if (period > 0) {
+      // A refused initialisation may leave the client half set up: the ordinary way starts on a new one.
+      SafeRelease(d.client);
+      if (FAILED(d.endpoint->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr,
+                                      reinterpret_cast<void**>(&d.client))))
+        return E_FAIL;
+    }
+  }
+  // The buffer is only filled to the short target; its size is the room the margin has to grow into when
+  // the machine is so busy that the thread wakes tens of milliseconds late.
+  return d.client->Initialize(AUDCLNT_SHAREMODE_SHARED,
+                              AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_NOPERSIST,
+                              kBufferDuration, 0, mix, nullptr);
 }
 
 void WasapiOutput::TakePublished() {
@@ -263,14 +339,35 @@ void WasapiOutput::TakePublished() {
   pickedGeneration_.store(currentGeneration_, std::memory_order_release);
 }
 
-bool WasapiOutput::FillBuffer() {
+uint32_t WasapiOutput::LateFrames() {
+  Device& d = *device_;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  const int64_t gap = d.lastEventQpc != 0 ? now.QuadPart - d.lastEventQpc : 0;
+  d.lastEventQpc = now.QuadPart;
+  if (gap > d.longestGapQpc) {
+    d.longestGapQpc = gap;
+    longestGapUs_.store(static_cast<uint32_t>(std::min<int64_t>(gap * 1000000 / d.qpcPerSecond, UINT32_MAX)),
+                        std::memory_order_release);
+  }
+  const int64_t gapFrames = gap * rate_ / d.qpcPerSecond;
+  return gapFrames > d.fill->Period() ? static_cast<uint32_t>(std::min<int64_t>(gapFrames - d.fill->Period(), UINT32_MAX))
+                                      : 0;
+}
+
+bool WasapiOutput::FillBuffer(bool deviceEvent) {
   Device& d = *device_;
 
   UINT32 padding = 0;
   if (FAILED(d.client->GetCurrentPadding(&padding))) return false;
   const bool sounding = current_ && AnyVoiceSounding(*current_);
-  const UINT32 target = sounding ? d.bufferFrames : d.idleFrames;
-  const UINT32 frames = padding < target ? target - padding : 0;
+  // Topped up to the short target only: a sound that starts now is queued behind at most that much.
+  FillTarget& fill = *d.fill;
+  fill.Observe(padding, deviceEvent, d.soundQueued && sounding, deviceEvent ? LateFrames() : 0);
+  PublishStats();
+  const UINT32 frames = sounding && gKeepBufferFull.load(std::memory_order_acquire)
+                            ? d.bufferFrames - std::min(padding, d.bufferFrames)
+                            : fill.FramesToWrite(padding);
   if (frames == 0) return true;
 
   BYTE* data = nullptr;
@@ -296,6 +393,7 @@ bool WasapiOutput::FillBuffer() {
     for (size_t i = 0; i < samples; ++i) out[i] = ToInt32(scratch_[i]);
   }
   if (FAILED(d.render->ReleaseBuffer(frames, audible ? 0 : AUDCLNT_BUFFERFLAGS_SILENT))) return false;
+  d.soundQueued = audible;
   if (started.count > 0) {
     const FirstFrameHook hook = gFirstFrameHook.load(std::memory_order_acquire);
     if (hook != nullptr) {

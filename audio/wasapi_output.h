@@ -4,6 +4,7 @@
 // MMCSS "Audio" class, mixes the voices it is handed and never decodes, reads files or waits on a lock the
 // GUI thread can hold for longer than a pointer swap.
 #include <windows.h>
+#include <mmreg.h>
 
 #include <atomic>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "audio/first_frame_hook.h"
+#include "audio/output_stats.h"
 #include "audio/voice.h"
 
 namespace audio {
@@ -39,6 +41,12 @@ class WasapiOutput {
 
   static void SetFirstFrameHook(FirstFrameHook hook, void* context);
 
+  // The stream's figures as the render thread last left them; `open` false when no stream runs.
+  OutputStats Stats() const;
+  // For comparisons: keep the whole device buffer filled while a sound plays, as a plain WASAPI player
+  // does, rather than the short target. Applies to every output from the next write on.
+  static void SetKeepBufferFull(bool full);
+
   // For tests. Render passes run so far (each wake-up of the render thread is one). MarkLost makes the
   // device behave as one that went away. The mix tap sees every buffer mixed, as floats, on the render
   // thread.
@@ -53,9 +61,15 @@ class WasapiOutput {
   static DWORD WINAPI ThreadMain(void* self);
   void Run();
   bool OpenOnThread();
+  // Initialises the client for the shared stream at the smallest period offered, else the default one.
+  HRESULT InitializeStream(const WAVEFORMATEX* mix);
   // Takes the voice list last published, if it is new.
   void TakePublished();
-  bool FillBuffer();
+  // `deviceEvent`: the device signalled, rather than a press waking the thread early.
+  bool FillBuffer(bool deviceEvent);
+  void PublishStats();
+  // How much later than a period after the last one this device wake-up came, in frames; remembers it.
+  uint32_t LateFrames();
   void ReleaseRetired();
 
   std::wstring endpointId_;
@@ -77,6 +91,12 @@ class WasapiOutput {
   std::vector<float> scratch_;
   std::atomic<uint64_t> passes_{0};
   std::atomic<bool> lostRequested_{false};
+
+  // Written by the render thread after every pass, read by Stats() from any thread.
+  std::atomic<bool> smallestPeriod_{false};
+  std::atomic<uint32_t> periodFrames_{0}, bufferFrames_{0}, targetFrames_{0}, highestTargetFrames_{0};
+  std::atomic<uint64_t> glitches_{0}, lateWakeups_{0}, deviceEvents_{0};
+  std::atomic<uint32_t> longestGapUs_{0};
 
   // Handoff between the GUI thread and the render thread, guarded by `lock_` for the length of a pointer
   // copy.

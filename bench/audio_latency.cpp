@@ -7,10 +7,16 @@
 // Each trigger follows the button's order: stop and free the last stream, create, play, set the volume.
 //
 //   audio_latency.exe [triggers]     (default 200)
-//   audio_latency.exe --onset N      plays a tone N times through the engine and N times through PlaySound,
-//                                    printing each trigger's QueryPerformanceCounter value;
-//                                    bench/audio_onset.py finds the onsets in a recording of the output and
-//                                    lines them up.
+//   audio_latency.exe --onset N      plays a tone N times through the engine with its whole buffer kept
+//                                    full (the plain way), N times with the short target, and N times
+//                                    through PlaySound, printing each trigger's QueryPerformanceCounter
+//                                    value; bench/audio_onset.py finds the onsets in a recording of the
+//                                    output and lines them up.
+//   audio_latency.exe --soak S [N] [full]
+//                                    plays a long sound for S seconds with N threads spinning (default:
+//                                    one per core) and a press every second or so, then prints the glitches
+//                                    the engine saw and the fill level its margin settled at; "full" keeps
+//                                    the whole buffer filled instead, for comparison.
 #include <windows.h>
 #include <mmsystem.h>
 #include <psapi.h>
@@ -18,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -165,6 +172,23 @@ std::vector<uint8_t> LongMp3(const std::vector<uint8_t>& shortMp3, double shortS
   return out;
 }
 
+void PrintStream(const char* when) {
+  const audio::OutputStats s = audio::GetOutputStats();
+  if (!s.open) {
+    std::printf("%s: no output stream\n", when);
+    return;
+  }
+  const auto ms = [&](uint32_t frames) { return 1000.0 * frames / s.rate; };
+  std::printf("%s: %s, %u Hz, period %u frames (%.2f ms), buffer %u (%.2f ms), target %u (%.2f ms), "
+              "highest target %u (%.2f ms); %llu glitches, %llu late wake-ups in %llu device events, longest "
+              "time between two %.1f ms\n",
+              when, s.smallestPeriod ? "IAudioClient3 at the smallest period" : "IAudioClient, default period",
+              s.rate, s.periodFrames, ms(s.periodFrames), s.bufferFrames, ms(s.bufferFrames), s.targetFrames,
+              ms(s.targetFrames), s.highestTargetFrames, ms(s.highestTargetFrames),
+              static_cast<unsigned long long>(s.glitches), static_cast<unsigned long long>(s.lateWakeups),
+              static_cast<unsigned long long>(s.deviceEvents), s.longestWakeGapUs / 1000.0);
+}
+
 void PrintMemory(const char* when) {
   PROCESS_MEMORY_COUNTERS_EX counters = {};
   counters.cb = sizeof counters;
@@ -188,17 +212,23 @@ int RunOnset(const std::wstring& dir, int count) {
   audio::StreamFree(audio::StreamCreateFile(tone));  // decoded once: the button's second press
   Sleep(1000);
   uint32_t current = 0;
-  for (int i = 0; i < count; ++i) {
-    Sleep(450 + 37 * (i % 7));
-    audio::ChannelStop(current);
-    audio::StreamFree(current);
-    const int64_t trigger = Now();
-    current = audio::StreamCreateFile(tone);
-    audio::ChannelPlay(current, true);
-    audio::ChannelSetAttribute(current, audio::kAttribVolume, 1.0f);
-    std::printf("engine %lld\n", static_cast<long long>(trigger));
+  // The tone is longer than the whole device buffer, so with the buffer kept full the queue is full when
+  // the next press comes.
+  for (const bool full : {true, false}) {
+    audio::testing::KeepBufferFull(full);
+    for (int i = 0; i < count; ++i) {
+      Sleep(450 + 37 * (i % 7));
+      audio::ChannelStop(current);
+      audio::StreamFree(current);
+      const int64_t trigger = Now();
+      current = audio::StreamCreateFile(tone);
+      audio::ChannelPlay(current, true);
+      audio::ChannelSetAttribute(current, audio::kAttribVolume, 1.0f);
+      std::printf("%s %lld\n", full ? "engine-full" : "engine", static_cast<long long>(trigger));
+    }
+    Sleep(500);
   }
-  Sleep(500);
+  audio::testing::KeepBufferFull(false);
   audio::Free();
   Sleep(500);
   for (int i = 0; i < count; ++i) {
@@ -214,7 +244,80 @@ int RunOnset(const std::wstring& dir, int count) {
   return 0;
 }
 
+// Continuous playback with every core busy: a long sound, restarted by a press every second or so, as a
+// host does on air. Prints what the engine saw: glitches, late wake-ups, and the fill it settled at.
+int RunSoak(const std::wstring& dir, int seconds, int spinners, bool keepFull) {
+  const std::wstring path = dir + L"soak.wav";
+  WriteBytes(path, ToneWav(48000, 2, 440, 30));
+  if (!audio::Init(audio::kDefaultDevice, 48000, nullptr)) {
+    std::printf("no output device\n");
+    return 1;
+  }
+  audio::SetFirstFrameHook(&OnFirstFrame, nullptr);
+  PrintStream("output stream");
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> busy;
+  audio::testing::KeepBufferFull(keepFull);
+  const int cores = spinners >= 0 ? spinners : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (int i = 0; i < cores; ++i) {
+    busy.emplace_back([&stop] {
+      volatile uint64_t x = 0;
+      while (!stop.load(std::memory_order_relaxed)) x = x * 6364136223846793005ull + 1442695040888963407ull;
+    });
+  }
+  std::printf("%d busy threads, %d seconds%s\n", cores, seconds,
+              keepFull ? ", the whole buffer kept full while a sound plays" : "");
+  std::fflush(stdout);
+  std::vector<double> queuedMs;
+  uint32_t current = 0;
+  const int64_t end = Now() + static_cast<int64_t>(seconds) * [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f.QuadPart;
+  }();
+  int presses = 0, next_report = 60;
+  const int64_t start = Now();
+  while (Now() < end) {
+    audio::ChannelStop(current);
+    audio::StreamFree(current);
+    gStartedHandle.store(0);
+    current = audio::StreamCreateFile(path);
+    audio::ChannelPlay(current, true);
+    audio::ChannelSetAttribute(current, audio::kAttribVolume, 0.5f);
+    ++presses;
+    const int64_t asked = Now();
+    while (gStartedHandle.load() != current && Ms(Now() - asked) < 1000) Sleep(1);
+    if (gStartedHandle.load() == current) queuedMs.push_back(gQueuedAheadMs.load());
+    Sleep(700 + (presses * 137) % 600);
+    if (Ms(Now() - start) / 1000 >= next_report) {
+      next_report += 60;
+      const audio::OutputStats s = audio::GetOutputStats();
+      std::printf("  %4.0f s: %llu glitches, %llu late wake-ups, target %.2f ms\n", Ms(Now() - start) / 1000,
+                  static_cast<unsigned long long>(s.glitches), static_cast<unsigned long long>(s.lateWakeups),
+                  1000.0 * s.targetFrames / s.rate);
+      std::fflush(stdout);
+    }
+  }
+  stop.store(true);
+  for (auto& t : busy) t.join();
+  std::printf("%d presses; audio queued ahead of a new sound p50 %.2f ms p99 %.2f ms max %.2f ms\n", presses,
+              Percentile(queuedMs, 50), Percentile(queuedMs, 99), Percentile(queuedMs, 100));
+  PrintStream("after the soak");
+  audio::ChannelStop(current);
+  audio::StreamFree(current);
+  audio::Free();
+  DeleteFileW(path.c_str());
+  return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
+  if (argc > 2 && std::wstring(argv[1]) == L"--soak") {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const int spinners = argc > 3 ? _wtoi(argv[3]) : -1;
+    const bool keepFull = argc > 4 && std::wstring(argv[4]) == L"full";
+    return RunSoak(temp, std::max(1, _wtoi(argv[2])), spinners, keepFull);
+  }
   if (argc > 2 && std::wstring(argv[1]) == L"--onset") {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -266,12 +369,17 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring name;
   audio::GetDeviceInfo(1, &name);
   std::printf("device 1: %ls; %d triggers per series\n", name.c_str(), triggers);
+  PrintStream("output stream");
 
   const std::wstring cachedMp3 = dir + L"cached.mp3", cachedWav = dir + L"cached.wav";
   WriteBytes(cachedMp3, mp3);
   WriteBytes(cachedWav, wav);
   audio::StreamFree(audio::StreamCreateFile(cachedMp3));
   audio::StreamFree(audio::StreamCreateFile(cachedWav));
+  // Before: the whole device buffer kept full while a sound plays, as a plain WASAPI player does.
+  audio::testing::KeepBufferFull(true);
+  Print("before: buffer kept full, cached WAV", Trigger({cachedWav}, triggers));
+  audio::testing::KeepBufferFull(false);
   Print("cached MP3 (0.5 s, 44.1 kHz)", Trigger({cachedMp3}, triggers));
   Print("cached WAV (0.5 s, 44.1 kHz)", Trigger({cachedWav}, triggers));
 
@@ -297,6 +405,8 @@ int wmain(int argc, wchar_t** argv) {
   Print("not yet decoded 10-minute WAV", Trigger({wavLong}, longTriggers, BeforePress::kTouchFile));
   Print("cached, right after a working-set trim",
         Trigger({cachedWav}, longTriggers, BeforePress::kTrimWorkingSet));
+
+  PrintStream("after the series");
 
   // A device that went away: every press still creates and frees a stream.
   audio::testing::LoseDevice();
