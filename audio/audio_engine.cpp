@@ -329,7 +329,7 @@ void SetMixTap(void (*tap)(const float*, size_t, int, void*), void* context) {
   WasapiOutput::SetMixTap(tap, context);
 }
 
-void KeepBufferFull(bool full) { WasapiOutput::SetKeepBufferFull(full); }
+void PlainBuffering(bool plain) { WasapiOutput::SetPlainBuffering(plain); }
 
 }  // namespace testing
 

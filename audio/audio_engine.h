@@ -94,9 +94,10 @@ void AddPhantomEndpoint(const std::wstring& id, const std::wstring& name);
 void LoseDevice();
 // `tap` sees every buffer the render thread mixes (floats, `channels` per frame); null removes it.
 void SetMixTap(void (*tap)(const float* samples, size_t frames, int channels, void* context), void* context);
-// With `full`, the output keeps its whole buffer filled while a sound plays, as a plain WASAPI player does,
-// instead of the short target: the "before" of latency comparisons.
-void KeepBufferFull(bool full);
+// With `plain`, outputs opened by the next Init on buffer the plain way: the system's smallest buffer, kept
+// full while a sound plays, instead of the short target; the "before" of latency comparisons. The
+// environment variable LANXI_AUDIO_PLAIN_BUFFERING does the same for the whole process.
+void PlainBuffering(bool plain);
 }  // namespace testing
 
 }  // namespace audio

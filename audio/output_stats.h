@@ -9,6 +9,8 @@ struct OutputStats {
   bool open = false;
   // Opened at the smallest period the system offers (Windows 10 and later); otherwise at the default one.
   bool smallestPeriod = false;
+  // Buffered the plain way, for comparison (WasapiOutput::SetPlainBuffering).
+  bool plainBuffering = false;
   uint32_t rate = 0;
   uint32_t periodFrames = 0;
   uint32_t bufferFrames = 0;

@@ -22,7 +22,7 @@ std::atomic<FirstFrameHook> gFirstFrameHook{nullptr};
 std::atomic<void*> gFirstFrameContext{nullptr};
 std::atomic<WasapiOutput::MixTap> gMixTap{nullptr};
 std::atomic<void*> gMixTapContext{nullptr};
-std::atomic<bool> gKeepBufferFull{false};
+std::atomic<bool> gPlainBuffering{false};
 
 // Waits on the device event time out after this long when the device stops signalling (unplugged, or a
 // driver that stalls); the loop then just looks again.
@@ -90,13 +90,14 @@ void WasapiOutput::SetFirstFrameHook(FirstFrameHook hook, void* context) {
   gFirstFrameHook.store(hook, std::memory_order_release);
 }
 
-void WasapiOutput::SetKeepBufferFull(bool full) { gKeepBufferFull.store(full, std::memory_order_release); }
+void WasapiOutput::SetPlainBuffering(bool plain) { gPlainBuffering.store(plain, std::memory_order_release); }
 
 OutputStats WasapiOutput::Stats() const {
   OutputStats stats;
   stats.open = thread_ != nullptr && openResult_;
   if (!stats.open) return stats;
   stats.smallestPeriod = smallestPeriod_.load(std::memory_order_acquire);
+  stats.plainBuffering = plain_;
   stats.rate = rate_;
   stats.periodFrames = periodFrames_.load(std::memory_order_acquire);
   stats.bufferFrames = bufferFrames_.load(std::memory_order_acquire);
@@ -127,6 +128,8 @@ bool WasapiOutput::Open(const std::wstring& endpointId) {
   Close();
   endpointId_ = endpointId;
   openResult_ = false;
+  plain_ = gPlainBuffering.load(std::memory_order_acquire) ||
+           GetEnvironmentVariableW(L"LANXI_AUDIO_PLAIN_BUFFERING", nullptr, 0) > 0;
   stopEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   wakeEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   readyEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -300,7 +303,7 @@ HRESULT WasapiOutput::InitializeStream(const WAVEFORMATEX* mix) {
   // heard that much sooner. Where the interface is missing (Windows 7 and 8, Wine) or the driver refuses,
   // the stream opens the ordinary way.
   IAudioClient3* client3 = nullptr;
-  if (SUCCEEDED(d.client->QueryInterface(__uuidof(IAudioClient3), reinterpret_cast<void**>(&client3)))) {
+  if (!plain_ && SUCCEEDED(d.client->QueryInterface(__uuidof(IAudioClient3), reinterpret_cast<void**>(&client3)))) {
     UINT32 defaultPeriod = 0, fundamental = 0, minimum = 0, maximum = 0;
     UINT32 period = 0;
     if (SUCCEEDED(client3->GetSharedModeEnginePeriod(mix, &defaultPeriod, &fundamental, &minimum, &maximum)))
@@ -326,7 +329,7 @@ HRESULT WasapiOutput::InitializeStream(const WAVEFORMATEX* mix) {
   // the machine is so busy that the thread wakes tens of milliseconds late.
   return d.client->Initialize(AUDCLNT_SHAREMODE_SHARED,
                               AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_NOPERSIST,
-                              kBufferDuration, 0, mix, nullptr);
+                              plain_ ? 0 : kBufferDuration, 0, mix, nullptr);
 }
 
 void WasapiOutput::TakePublished() {
@@ -365,9 +368,13 @@ bool WasapiOutput::FillBuffer(bool deviceEvent) {
   FillTarget& fill = *d.fill;
   fill.Observe(padding, deviceEvent, d.soundQueued && sounding, deviceEvent ? LateFrames() : 0);
   PublishStats();
-  const UINT32 frames = sounding && gKeepBufferFull.load(std::memory_order_acquire)
-                            ? d.bufferFrames - std::min(padding, d.bufferFrames)
-                            : fill.FramesToWrite(padding);
+  UINT32 frames = fill.FramesToWrite(padding);
+  if (plain_) {
+    // The comparison's "before": the system's smallest buffer, kept full while a sound plays and a period
+    // and a half ahead otherwise.
+    const UINT32 plainTarget = sounding ? d.bufferFrames : std::min(d.bufferFrames, fill.Period() * 3 / 2);
+    frames = padding < plainTarget ? plainTarget - padding : 0;
+  }
   if (frames == 0) return true;
 
   BYTE* data = nullptr;

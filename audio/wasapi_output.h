@@ -43,9 +43,10 @@ class WasapiOutput {
 
   // The stream's figures as the render thread last left them; `open` false when no stream runs.
   OutputStats Stats() const;
-  // For comparisons: keep the whole device buffer filled while a sound plays, as a plain WASAPI player
-  // does, rather than the short target. Applies to every output from the next write on.
-  static void SetKeepBufferFull(bool full);
+  // For comparisons: outputs opened from now on buffer the plain way (the system's smallest buffer, kept
+  // full while a sound plays) rather than to the short target. The environment variable
+  // LANXI_AUDIO_PLAIN_BUFFERING does the same for a whole process, so the program itself can be compared.
+  static void SetPlainBuffering(bool plain);
 
   // For tests. Render passes run so far (each wake-up of the render thread is one). MarkLost makes the
   // device behave as one that went away. The mix tap sees every buffer mixed, as floats, on the render
@@ -73,6 +74,7 @@ class WasapiOutput {
   void ReleaseRetired();
 
   std::wstring endpointId_;
+  bool plain_ = false;
   HANDLE thread_ = nullptr;
   HANDLE stopEvent_ = nullptr;
   HANDLE wakeEvent_ = nullptr;

@@ -182,7 +182,10 @@ void PrintStream(const char* when) {
   std::printf("%s: %s, %u Hz, period %u frames (%.2f ms), buffer %u (%.2f ms), target %u (%.2f ms), "
               "highest target %u (%.2f ms); %llu glitches, %llu late wake-ups in %llu device events, longest "
               "time between two %.1f ms\n",
-              when, s.smallestPeriod ? "IAudioClient3 at the smallest period" : "IAudioClient, default period",
+              when,
+              s.plainBuffering   ? "plain buffering (the system's smallest buffer, kept full)"
+              : s.smallestPeriod ? "IAudioClient3 at the smallest period"
+                                 : "IAudioClient, default period",
               s.rate, s.periodFrames, ms(s.periodFrames), s.bufferFrames, ms(s.bufferFrames), s.targetFrames,
               ms(s.targetFrames), s.highestTargetFrames, ms(s.highestTargetFrames),
               static_cast<unsigned long long>(s.glitches), static_cast<unsigned long long>(s.lateWakeups),
@@ -208,14 +211,12 @@ int RunOnset(const std::wstring& dir, int count) {
               static_cast<long long>(Now()));
   const std::wstring tone = dir + L"onset.wav";
   WriteBytes(tone, ToneWav(44100, 2, 1000, 0.15));
-  if (!audio::Init(audio::kDefaultDevice, 44100, nullptr)) return 1;
-  audio::StreamFree(audio::StreamCreateFile(tone));  // decoded once: the button's second press
-  Sleep(1000);
   uint32_t current = 0;
-  // The tone is longer than the whole device buffer, so with the buffer kept full the queue is full when
-  // the next press comes.
-  for (const bool full : {true, false}) {
-    audio::testing::KeepBufferFull(full);
+  for (const bool plain : {true, false}) {
+    audio::testing::PlainBuffering(plain);
+    if (!audio::Init(audio::kDefaultDevice, 44100, nullptr)) return 1;
+    audio::StreamFree(audio::StreamCreateFile(tone));  // decoded once: the button's second press
+    Sleep(1000);
     for (int i = 0; i < count; ++i) {
       Sleep(450 + 37 * (i % 7));
       audio::ChannelStop(current);
@@ -224,12 +225,14 @@ int RunOnset(const std::wstring& dir, int count) {
       current = audio::StreamCreateFile(tone);
       audio::ChannelPlay(current, true);
       audio::ChannelSetAttribute(current, audio::kAttribVolume, 1.0f);
-      std::printf("%s %lld\n", full ? "engine-full" : "engine", static_cast<long long>(trigger));
+      std::printf("%s %lld\n", plain ? "engine-plain" : "engine", static_cast<long long>(trigger));
     }
     Sleep(500);
+    audio::StreamFree(current);
+    current = 0;
+    audio::Free();
   }
-  audio::testing::KeepBufferFull(false);
-  audio::Free();
+  audio::testing::PlainBuffering(false);
   Sleep(500);
   for (int i = 0; i < count; ++i) {
     Sleep(450 + 37 * (i % 7));
@@ -249,6 +252,7 @@ int RunOnset(const std::wstring& dir, int count) {
 int RunSoak(const std::wstring& dir, int seconds, int spinners, bool keepFull) {
   const std::wstring path = dir + L"soak.wav";
   WriteBytes(path, ToneWav(48000, 2, 440, 30));
+  audio::testing::PlainBuffering(keepFull);
   if (!audio::Init(audio::kDefaultDevice, 48000, nullptr)) {
     std::printf("no output device\n");
     return 1;
@@ -257,7 +261,6 @@ int RunSoak(const std::wstring& dir, int seconds, int spinners, bool keepFull) {
   PrintStream("output stream");
   std::atomic<bool> stop{false};
   std::vector<std::thread> busy;
-  audio::testing::KeepBufferFull(keepFull);
   const int cores = spinners >= 0 ? spinners : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   for (int i = 0; i < cores; ++i) {
     busy.emplace_back([&stop] {
@@ -266,7 +269,7 @@ int RunSoak(const std::wstring& dir, int seconds, int spinners, bool keepFull) {
     });
   }
   std::printf("%d busy threads, %d seconds%s\n", cores, seconds,
-              keepFull ? ", the whole buffer kept full while a sound plays" : "");
+              keepFull ? ", buffered the plain way" : "");
   std::fflush(stdout);
   std::vector<double> queuedMs;
   uint32_t current = 0;
@@ -376,10 +379,16 @@ int wmain(int argc, wchar_t** argv) {
   WriteBytes(cachedWav, wav);
   audio::StreamFree(audio::StreamCreateFile(cachedMp3));
   audio::StreamFree(audio::StreamCreateFile(cachedWav));
-  // Before: the whole device buffer kept full while a sound plays, as a plain WASAPI player does.
-  audio::testing::KeepBufferFull(true);
-  Print("before: buffer kept full, cached WAV", Trigger({cachedWav}, triggers));
-  audio::testing::KeepBufferFull(false);
+  // Before: the system's smallest buffer, kept full while a sound plays, as a plain WASAPI player does.
+  audio::testing::PlainBuffering(true);
+  audio::Init(audio::kDefaultDevice, 44100, nullptr);
+  PrintStream("before: plain buffering");
+  Print("before: plain buffering, cached WAV", Trigger({cachedWav}, triggers));
+  audio::testing::PlainBuffering(false);
+  audio::Init(audio::kDefaultDevice, 44100, nullptr);
+  audio::StreamFree(audio::StreamCreateFile(cachedMp3));
+  audio::StreamFree(audio::StreamCreateFile(cachedWav));
+  PrintStream("after: short target");
   Print("cached MP3 (0.5 s, 44.1 kHz)", Trigger({cachedMp3}, triggers));
   Print("cached WAV (0.5 s, 44.1 kHz)", Trigger({cachedWav}, triggers));
 

@@ -51,6 +51,8 @@ class EngineOutputTest : public testing::Test {
   }
   void TearDown() override {
     audio::testing::SetMixTap(nullptr, nullptr);
+    audio::testing::PlainBuffering(false);
+    audio::SetFirstFrameHook(nullptr, nullptr);
     audio::Free();
   }
   static std::wstring Tone() { return dir_ + L"tone.wav"; }
@@ -123,6 +125,83 @@ TEST_F(EngineOutputTest, LostDeviceKeepsNoFreedStreamAndReopens) {
   ASSERT_TRUE(audio::ChannelSetAttribute(current, audio::kAttribVolume, 0.5f));
   for (int i = 0; i < 400 && seen.audibleBuffers.load() == 0; ++i) Sleep(5);
   EXPECT_GT(seen.audibleBuffers.load(), 0) << "the reopened device does not play";
+}
+
+struct QueuedAhead {
+  std::atomic<uint32_t> handle{0};
+  std::atomic<double> ms{-1.0};
+};
+
+void RecordQueuedAhead(uint32_t handle, int64_t, double queuedAheadMs, void* context) {
+  auto* seen = static_cast<QueuedAhead*>(context);
+  seen->ms.store(queuedAheadMs);
+  seen->handle.store(handle);
+}
+
+bool RunsUnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Windows 10 and later open the stream at the smallest period offered; elsewhere (and under Wine, which
+// lacks the newer interface) the ordinary way at the default period. Either way only a period and a margin
+// are kept queued, far less than the buffer.
+TEST_F(EngineOutputTest, OpensAStreamWithAShortTarget) {
+  EXPECT_FALSE(audio::GetOutputStats().open);
+  ASSERT_TRUE(audio::Init(audio::kDefaultDevice, 44100, nullptr));
+  const audio::OutputStats stats = audio::GetOutputStats();
+  ASSERT_TRUE(stats.open);
+  if (RunsUnderWine()) EXPECT_FALSE(stats.smallestPeriod);
+  EXPECT_GT(stats.periodFrames, 0u);
+  EXPECT_GT(stats.targetFrames, stats.periodFrames);
+  EXPECT_LE(stats.targetFrames, stats.periodFrames * 2);
+  EXPECT_LT(stats.targetFrames, stats.bufferFrames);
+  audio::Free();
+  EXPECT_FALSE(audio::GetOutputStats().open);
+  ASSERT_TRUE(audio::Init(audio::kSilentDevice, 44100, nullptr));
+  EXPECT_FALSE(audio::GetOutputStats().open);
+}
+
+// Presses at random moments of the device period, each cutting off the sound before: each new sound is
+// written behind at most the target of older audio. Buffered the plain way, it waits behind far more.
+TEST_F(EngineOutputTest, NewSoundIsQueuedBehindNoMoreThanTheTarget) {
+  ASSERT_TRUE(audio::Init(audio::kDefaultDevice, 44100, nullptr));
+  QueuedAhead seen;
+  audio::SetFirstFrameHook(&RecordQueuedAhead, &seen);
+  const auto press = [&](uint32_t* current) {
+    audio::ChannelStop(*current);
+    audio::StreamFree(*current);
+    seen.handle.store(0);
+    *current = audio::StreamCreateFile(Tone());
+    audio::ChannelPlay(*current, true);
+    audio::ChannelSetAttribute(*current, audio::kAttribVolume, 0.5f);
+    for (int i = 0; i < 400 && seen.handle.load() != *current; ++i) Sleep(2);
+    return seen.handle.load() == *current ? seen.ms.load() : -1.0;
+  };
+  uint32_t current = 0;
+  int heard = 0, pastTarget = 0;
+  for (int i = 0; i < 20; ++i) {
+    Sleep(20 + (i * 7) % 23);
+    const audio::OutputStats stats = audio::GetOutputStats();
+    const double targetMs = 1000.0 * stats.targetFrames / stats.rate;
+    const double queued = press(&current);
+    if (queued < 0) continue;
+    ++heard;
+    // The margin may have grown since the figure was read, never shrunk by more than a step.
+    const double nowTargetMs = 1000.0 * audio::GetOutputStats().targetFrames / stats.rate;
+    EXPECT_LE(queued, std::max(targetMs, nowTargetMs) + 0.05) << "press " << i;
+  }
+  EXPECT_GE(heard, 15);
+  audio::testing::PlainBuffering(true);
+  ASSERT_TRUE(audio::Init(audio::kDefaultDevice, 44100, nullptr));
+  current = 0;
+  for (int i = 0; i < 10; ++i) {
+    Sleep(20 + (i * 7) % 23);
+    const double targetMs = 1000.0 * audio::GetOutputStats().targetFrames / audio::GetOutputStats().rate;
+    if (press(&current) > targetMs + 0.05) ++pastTarget;
+  }
+  audio::testing::PlainBuffering(false);
+  audio::SetFirstFrameHook(nullptr, nullptr);
+  EXPECT_GE(pastTarget, 5) << "a full buffer should queue a new sound behind more than the target";
 }
 
 }  // namespace
