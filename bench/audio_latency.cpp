@@ -209,16 +209,25 @@ int RunOnset(const std::wstring& dir, int count) {
   QueryPerformanceFrequency(&frequency);
   std::printf("qpf %lld\nnow %lld\n", static_cast<long long>(frequency.QuadPart),
               static_cast<long long>(Now()));
-  const std::wstring tone = dir + L"onset.wav";
+  const std::wstring tone = dir + L"onset.wav", quiet = dir + L"quiet.wav";
   WriteBytes(tone, ToneWav(44100, 2, 1000, 0.15));
+  // Each press cuts off a sound that plays on, as on air: one too quiet to count as an onset itself.
+  WriteBytes(quiet, test_support::ToneWav(44100, 2, 440, 2.0, 600));
   uint32_t current = 0;
   for (const bool plain : {true, false}) {
     audio::testing::PlainBuffering(plain);
     if (!audio::Init(audio::kDefaultDevice, 44100, nullptr)) return 1;
     audio::StreamFree(audio::StreamCreateFile(tone));  // decoded once: the button's second press
+    audio::StreamFree(audio::StreamCreateFile(quiet));
     Sleep(1000);
     for (int i = 0; i < count; ++i) {
-      Sleep(450 + 37 * (i % 7));
+      Sleep(200);
+      audio::ChannelStop(current);
+      audio::StreamFree(current);
+      current = audio::StreamCreateFile(quiet);
+      audio::ChannelPlay(current, true);
+      audio::ChannelSetAttribute(current, audio::kAttribVolume, 1.0f);
+      Sleep(250 + 37 * (i % 7));
       audio::ChannelStop(current);
       audio::StreamFree(current);
       const int64_t trigger = Now();
@@ -242,6 +251,7 @@ int RunOnset(const std::wstring& dir, int count) {
   }
   Sleep(700);
   PlaySoundW(nullptr, nullptr, 0);
+  DeleteFileW(quiet.c_str());
   DeleteFileW(tone.c_str());
   std::fflush(stdout);
   return 0;

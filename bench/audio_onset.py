@@ -7,7 +7,8 @@ Run inside the Wine environment (source scripts/wine-env.sh; wine_env_up). The P
 is recorded with parec while audio_latency.exe --onset plays a tone through each method and prints the
 QueryPerformanceCounter value of every trigger. Wine's counter follows CLOCK_MONOTONIC_RAW, so each trigger
 lines up with the recording, whose clock is taken from the arrival times of its chunks near each onset. An
-onset is the first sample above a threshold after a stretch of silence. Prints figures; not a test.
+onset is the first sample above a threshold after a stretch of quiet; the engine's presses cut off a sound
+playing on too quietly to count, so that a queue filled ahead shows. Prints figures; not a test.
 """
 
 import argparse

@@ -6,6 +6,10 @@
 #
 #   scripts/bench.sh [--runs N] [--lines N]     (both passed to the start-up benchmark)
 #
+# Also: the click-to-onset comparison in a recording of the sink (bench/audio_onset.py), and, when
+# LANXI_BENCH_SOAK_SECONDS is set (600 for the usual figure), continuous playback with every core busy
+# (audio_latency.exe --soak), before and after.
+#
 # Build folders: LANXI_BENCH_NATIVE_DIR (default build/native-release) and LANXI_BENCH_WIN_DIR (default
 # the Windows preset's own folder); the Wine environment: LANXI_ENV_DIR and LANXI_WINEPREFIX as for the tests.
 set -uo pipefail
@@ -55,6 +59,20 @@ for exe in "${win_benches[@]}"; do
   (cd "$(dirname "$WIN_DIR/$exe")" && timeout 600 "$WINE" "$WIN_DIR/$exe" </dev/null 2>>"$LOGS/wine-stderr.log") ||
     status=1
 done
+latency_exe=$(ls "$WIN_DIR"/bench/audio_latency.exe 2>/dev/null)
+if [ -n "$latency_exe" ]; then
+  echo "== trigger -> onset in a recording of the sink"
+  (cd "$WIN_DIR/bench" && timeout 600 /usr/bin/python3 "$ROOT/bench/audio_onset.py" "$latency_exe" --count 20) ||
+    status=1
+  soak="${LANXI_BENCH_SOAK_SECONDS:-0}"
+  if [ "$soak" -gt 0 ]; then
+    for mode in "" full; do
+      echo "== continuous playback for $soak s with every core busy ${mode:+(plain buffering)}"
+      timeout $((soak + 300)) "$WINE" "$latency_exe" --soak "$soak" -1 $mode </dev/null \
+        2>>"$LOGS/wine-stderr.log" || status=1
+    done
+  fi
+fi
 echo "== start-up of the program under Wine"
 timeout 1200 /usr/bin/python3 bench/startup.py --program-dir "$WIN_DIR/澜汐音效台" "$@" || status=1
 wine_env_down; trap - EXIT
