@@ -30,6 +30,9 @@
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/single_instance.h"
 #include "app/soundpad/slot_captions.h"
+#include "app/soundpad/slot_drop.h"
+#include "app/soundpad/slot_tips.h"
+#include "app/soundpad/drop_check.h"
 #include "app/soundpad/slot_menu.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/sound_prefetch.h"
@@ -131,6 +134,8 @@ void ConnectControlEvents(form::Form& main) {
   shell::ConnectMainMenu(main);
   shell::ConnectSkinMenu(main);
   AcceptMessageBoxCheck(main);
+  AcceptSlotDrops(main);
+  AcceptDropCheck(main);
 }
 
 void OnCreated() {
@@ -185,6 +190,7 @@ void OnCreated() {
   SetUpVolume(main);
   StartButtonColourThread(main);
   StartCaptionLoad(main);
+  StartSlotTips(main);
   MarkStartupStep(L"prefetch_volume_captions");
   shell::StartEdgeDocking(main, shell::SideBar());
   shell::InstallTray(main);
