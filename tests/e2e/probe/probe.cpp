@@ -506,8 +506,8 @@ int CmdRegion(const std::wstring& window) {
   auto inside = [&](int x, int y) { return kind == ERROR || PtInRegion(region, x, y); };
   PrintLine(Json()
                 .Add("has_region", Bool(kind != ERROR))
-                .Add("corners", "[" + Bool(inside(0, 0)) + "," + Bool(inside(w - 1, 0)) + "," + Bool(inside(0, h - 1)) +
-                                    "," + Bool(inside(w - 1, h - 1)) + "]")
+                .Add("corners", "[" + Bool(inside(0, 0)) + "," + Bool(inside(w - 1, 0)) + "," +
+                                    Bool(inside(0, h - 1)) + "," + Bool(inside(w - 1, h - 1)) + "]")
                 .Add("centre", Bool(inside(w / 2, h / 2)))
                 .Text());
   DeleteObject(region);
@@ -534,7 +534,43 @@ int CmdRegisteredPost(const std::wstring& window, const std::wstring& name) {
   HWND top = FindWindowSpec(window);
   if (!top) return Fail(L"no window " + window);
   const UINT message = RegisterWindowMessageW(name.c_str());
-  PrintLine(Json().Add("hwnd", Hwnd(top)).Add("ok", Bool(message && PostMessageW(top, message, 0, 0))).Text());
+  PrintLine(
+      Json().Add("hwnd", Hwnd(top)).Add("ok", Bool(message && PostMessageW(top, message, 0, 0))).Text());
+  return 0;
+}
+
+// Drops files on the program at a screen point through its registered drop check (see the program's
+// drop_check.h): another process cannot hand over the memory of a drop itself.
+int CmdDropFiles(const std::wstring& window, long long x, long long y,
+                 const std::vector<std::wstring>& files) {
+  HWND top = FindWindowSpec(window);
+  if (!top) return Fail(L"no window " + window);
+  std::wstring text = std::to_wstring(x) + L" " + std::to_wstring(y);
+  for (const std::wstring& file : files) text += L"\n" + file;
+  COPYDATASTRUCT data{};
+  data.dwData = RegisterWindowMessageW(L"LanxiDropFilesCheck");
+  data.cbData = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  data.lpData = text.data();
+  DWORD_PTR result = 0;
+  BOOL ok = SendMessageTimeoutW(top, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, kTimeoutMs,
+                                &result) != 0;
+  PrintLine(Json()
+                .Add("hwnd", Hwnd(top))
+                .Add("ok", Bool(ok))
+                .Add("result", Num(static_cast<long long>(result)))
+                .Text());
+  return 0;
+}
+
+// Holds a global hotkey (the system's modifier flags) as another program would, until the probe is ended:
+// prints whether the system granted it, then waits.
+int CmdHoldHotkey(long long modifiers, long long key) {
+  const bool held = RegisterHotKey(nullptr, 1, static_cast<UINT>(modifiers), static_cast<UINT>(key)) != 0;
+  PrintLine(Json().Add("held", Bool(held)).Text());
+  if (!held) return 1;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  }
   return 0;
 }
 
@@ -567,14 +603,22 @@ int Run(int argc, wchar_t** argv) {
   if (cmd == L"region" && args.size() >= 2) return CmdRegion(arg(1));
   if (cmd == L"tooltips") return CmdTooltips();
   if (cmd == L"processes") return CmdProcesses();
-  if (cmd == L"at" && args.size() >= 3) return CmdAt(ParseNumber(args[1].c_str()), ParseNumber(args[2].c_str()));
+  if (cmd == L"at" && args.size() >= 3)
+    return CmdAt(ParseNumber(args[1].c_str()), ParseNumber(args[2].c_str()));
   if (cmd == L"place" && args.size() >= 6)
     return CmdPlace(arg(1), ParseNumber(args[2].c_str()), ParseNumber(args[3].c_str()),
                     ParseNumber(args[4].c_str()), ParseNumber(args[5].c_str()));
   if (cmd == L"tray") return CmdTray();
   if (cmd == L"regpost" && args.size() >= 3) return CmdRegisteredPost(arg(1), arg(2));
+  if (cmd == L"dropfiles" && args.size() >= 4)
+    return CmdDropFiles(arg(1), ParseNumber(args[2].c_str()), ParseNumber(args[3].c_str()),
+                        std::vector<std::wstring>(args.begin() + 4, args.end()));
+  if (cmd == L"holdhotkey" && args.size() >= 3)
+    return CmdHoldHotkey(ParseNumber(args[1].c_str()), ParseNumber(args[2].c_str()));
   return Fail(
-      L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|regpost ...");
+      L"usage: probe "
+      L"windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|"
+      L"regpost|dropfiles|holdhotkey ...");
 }
 
 int wmain(int argc, wchar_t** argv) {
