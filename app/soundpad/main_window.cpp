@@ -32,7 +32,6 @@
 #include "app/soundpad/slot_captions.h"
 #include "app/soundpad/slot_drop.h"
 #include "app/soundpad/slot_tips.h"
-#include "app/soundpad/drop_check.h"
 #include "app/soundpad/slot_menu.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/sound_prefetch.h"
@@ -135,7 +134,6 @@ void ConnectControlEvents(form::Form& main) {
   shell::ConnectSkinMenu(main);
   AcceptMessageBoxCheck(main);
   AcceptSlotDrops(main);
-  AcceptDropCheck(main);
 }
 
 void OnCreated() {

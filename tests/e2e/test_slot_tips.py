@@ -9,6 +9,7 @@ import unittest
 
 import e2e_extras as x
 import harness as h
+import xdnd
 from harness import MAIN_CAPTION
 
 REFUSED = "热键被其他程序占用，未生效"
@@ -104,10 +105,8 @@ class SlotTipTest(SlotTipCase):
 class SlotDropTest(SlotTipCase):
 
     def drop(self, point, *paths):
-        """Drops files at a screen point as Explorer does (through the program's drop check)."""
-        rows = h.probe("dropfiles", h.window_arg(MAIN_CAPTION), point[0], point[1],
-                       *[h.windows_path(p) for p in paths])
-        self.assertTrue(rows and rows[0].get("ok") and rows[0].get("result") == 1, f"the drop was not delivered: {rows}")
+        """Drags files from outside onto a screen point and drops them there; the program's window takes them."""
+        self.assertEqual(xdnd.drop_files(list(paths), *point), "accepted", f"the drop at {point} was not taken")
 
     def assert_refused(self, point, paths, message, before):
         self.drop(point, *paths)

@@ -538,29 +538,6 @@ int CmdRegisteredPost(const std::wstring& window, const std::wstring& name) {
   return 0;
 }
 
-// Drops files on the program at a screen point through its registered drop check (see the program's
-// drop_check.h): another process cannot hand over the memory of a drop itself.
-int CmdDropFiles(const std::wstring& window, long long x, long long y,
-                 const std::vector<std::wstring>& files) {
-  HWND top = FindWindowSpec(window);
-  if (!top) return Fail(L"no window " + window);
-  std::wstring text = std::to_wstring(x) + L" " + std::to_wstring(y);
-  for (const std::wstring& file : files) text += L"\n" + file;
-  COPYDATASTRUCT data{};
-  data.dwData = RegisterWindowMessageW(L"LanxiDropFilesCheck");
-  data.cbData = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-  data.lpData = text.data();
-  DWORD_PTR result = 0;
-  BOOL ok = SendMessageTimeoutW(top, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, kTimeoutMs,
-                                &result) != 0;
-  PrintLine(Json()
-                .Add("hwnd", Hwnd(top))
-                .Add("ok", Bool(ok))
-                .Add("result", Num(static_cast<long long>(result)))
-                .Text());
-  return 0;
-}
-
 // Holds a global hotkey (the system's modifier flags) as another program would, until the probe is ended:
 // prints whether the system granted it, then waits.
 int CmdHoldHotkey(long long modifiers, long long key) {
@@ -608,13 +585,10 @@ int Run(int argc, wchar_t** argv) {
                     ParseNumber(args[4].c_str()), ParseNumber(args[5].c_str()));
   if (cmd == L"tray") return CmdTray();
   if (cmd == L"regpost" && args.size() >= 3) return CmdRegisteredPost(arg(1), arg(2));
-  if (cmd == L"dropfiles" && args.size() >= 4)
-    return CmdDropFiles(arg(1), ParseNumber(args[2].c_str()), ParseNumber(args[3].c_str()),
-                        std::vector<std::wstring>(args.begin() + 4, args.end()));
   if (cmd == L"holdhotkey" && args.size() >= 3)
     return CmdHoldHotkey(ParseNumber(args[1].c_str()), ParseNumber(args[2].c_str()));
   return Fail(
-      L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|regpost|dropfiles|holdhotkey ...");
+      L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|regpost|holdhotkey ...");
 }
 
 int wmain(int argc, wchar_t** argv) {
