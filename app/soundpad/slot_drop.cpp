@@ -96,7 +96,8 @@ void OnDrop(form::Form& main, HDROP drop) {
 }
 
 // A program that runs elevated does not receive these messages from Explorer, which runs at a lower level,
-// unless it lets them through. The call is looked up at run time, where it exists it lets them in.
+// unless it lets them through. The call is looked up by name, so that a system without it simply keeps the
+// default (where nothing runs elevated, the default lets drops in anyway).
 void LetDropsThrough(HWND window) {
   using FilterFunction = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
   HMODULE user32 = GetModuleHandleW(L"user32.dll");
