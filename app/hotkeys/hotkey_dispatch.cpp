@@ -2,10 +2,11 @@
 
 namespace hotkeys {
 
-HotkeyIds RegisterAll(RecordStore& store, const RegisterFunction& registerHotkey) {
+HotkeyIds RegisterAll(RecordStore& store, const RegisterFunction& registerHotkey, RecordBindings* registered) {
   HotkeyIds ids{};
   for (int record = 0; record < kRecordCount; ++record) {
     RecordBinding binding = ReadBinding(store, record);
+    if (registered) (*registered)[static_cast<std::size_t>(record)] = binding;
     ids[static_cast<std::size_t>(record)] = registerHotkey(binding.modifiers, binding.keyCode);
   }
   return ids;

@@ -16,9 +16,14 @@ using RegisterFunction = std::function<int(int modifiers, int keyCode)>;
 // Frees the combination registered under an id; an id of 0 must be harmless.
 using UnregisterFunction = std::function<void(int id)>;
 
+// The combination each record was registered with, by record number.
+using RecordBindings = std::array<RecordBinding, kRecordCount>;
+
 // Start-up: registers records 0 to 60 in ascending order, so when two records hold the same combination the
 // lower-numbered one gets it. Records without a key are passed on all the same; the service refuses them.
-HotkeyIds RegisterAll(RecordStore& store, const RegisterFunction& registerHotkey);
+// `registered`, when given, receives the combination of each record as it was registered.
+HotkeyIds RegisterAll(RecordStore& store, const RegisterFunction& registerHotkey,
+                      RecordBindings* registered = nullptr);
 
 // A pressed hotkey with id `deliveredId`: every entry is compared; record N < 60 plays slot N + 1, record 60
 // stops playback. Id 0 is never delivered by the service and is ignored, since it marks refused records.

@@ -7,6 +7,7 @@
 #include "app/hotkeys/ini_record_store.h"
 #include "app/soundpad/playback.h"
 #include "app/soundpad/program_folder.h"
+#include "app/soundpad/slot_tips.h"
 #include "platform/dialogs.h"
 #include "platform/hotkey_service.h"
 #include "platform/text_encoding.h"
@@ -30,6 +31,7 @@ IniRecordStore HotkeyFile() { return IniRecordStore(HotkeyFilePath(soundpad::Pro
 
 struct State {
   HotkeyIds ids{};
+  RecordBindings bindings{};  // the combination behind each id
   std::string workingModifier = "0";  // what confirm stores and registers
   platform::HotkeyService service;
 };
@@ -99,6 +101,9 @@ void Confirm(form::Form& window) {
     window.SetTopmost(false);
     form::ShowMessage(window.Hwnd(), std::wstring(kTakenMessage), L"");
   } else if (outcome == ConfirmOutcome::kSaved) {
+    const int record = RecordFromTag(tag);
+    state.bindings[static_cast<std::size_t>(record)] = ReadBinding(file, record);
+    if (record != kStopRecord) soundpad::RefreshSlotTip(record + 1);
     window.Hide();
   }
 }
@@ -117,7 +122,7 @@ void OnCreated(form::Form& window) {
                    [] { soundpad::StopPlayback(); });
   });
   IniRecordStore file = HotkeyFile();
-  TheState().ids = RegisterAll(file, RegisterOn(window));
+  TheState().ids = RegisterAll(file, RegisterOn(window), &TheState().bindings);
   skin::Skin().AttachWindow(window.Hwnd());
 }
 
@@ -150,6 +155,13 @@ void OpenHotkeyWindow() {
   SendMessageW(window.Control(ButtonFor(opened.checkedButton)), BM_SETCHECK, BST_CHECKED, 0);
   TheState().workingModifier = opened.workingModifier;
   SendMessageW(window.Control(kKeyListBox), CB_SETCURSEL, opened.listPosition, 0);
+}
+
+RegisteredHotkey RegisteredHotkeyOf(int record) {
+  if (record < 0 || record >= kRecordCount) return {};
+  const State& state = TheState();
+  const auto index = static_cast<std::size_t>(record);
+  return {state.bindings[index].modifiers, state.bindings[index].keyCode, state.ids[index]};
 }
 
 }  // namespace hotkeys

@@ -11,4 +11,13 @@ form::Form& HotkeyWindow();
 // Shows the window for the record its tag names (the slot menu's "设置快捷键").
 void OpenHotkeyWindow();
 
+// What record `record` (0 to 60) holds registered now: its combination and its id, 0 when the system refused
+// it. All zero before the window is loaded.
+struct RegisteredHotkey {
+  int modifiers = 0;
+  int keyCode = 0;
+  int id = 0;
+};
+RegisteredHotkey RegisteredHotkeyOf(int record);
+
 }  // namespace hotkeys

@@ -30,6 +30,8 @@
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/single_instance.h"
 #include "app/soundpad/slot_captions.h"
+#include "app/soundpad/slot_drop.h"
+#include "app/soundpad/slot_tips.h"
 #include "app/soundpad/slot_menu.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/sound_prefetch.h"
@@ -131,6 +133,7 @@ void ConnectControlEvents(form::Form& main) {
   shell::ConnectMainMenu(main);
   shell::ConnectSkinMenu(main);
   AcceptMessageBoxCheck(main);
+  AcceptSlotDrops(main);
 }
 
 void OnCreated() {
@@ -185,6 +188,7 @@ void OnCreated() {
   SetUpVolume(main);
   StartButtonColourThread(main);
   StartCaptionLoad(main);
+  StartSlotTips(main);
   MarkStartupStep(L"prefetch_volume_captions");
   shell::StartEdgeDocking(main, shell::SideBar());
   shell::InstallTray(main);

@@ -6,6 +6,7 @@
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/slot_name_check.h"
 #include "app/soundpad/slot_paths.h"
+#include "app/soundpad/slot_tips.h"
 #include "app/soundpad/texts.h"
 #include "platform/dialogs.h"
 #include "platform/ini_store.h"
@@ -64,6 +65,7 @@ void Confirm(form::Form& window) {
                        NamedSlotPath(ProgramDirGbk(), platform::ToGbk(name)));
     platform::IniWrite(platform::ToGbk(ProgramPath(text::kSlotCaptionsFile)), section, key, platform::ToGbk(name));
     MainWindow().SetText(SlotButtonName(slot), name);
+    RefreshSlotTip(slot);
   }
   HideAndDropTopmost(window);
 }

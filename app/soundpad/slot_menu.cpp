@@ -27,12 +27,16 @@ void OnSlotRightClick(form::Form& main, int slot, POINT at) {
 void ImportCustomSound(form::Form& main) {
   std::optional<std::wstring> chosen = form::ShowOpenFileDialog(main.Hwnd());
   if (!chosen) return;
-  CopyFileW(chosen->c_str(), ProgramPath(text::kImportFile).c_str(), FALSE);
-  NamingWindow().Show();
-  NamingWindow().SetTopmost(true);
+  ImportSoundFile(*chosen);
 }
 
 }  // namespace
+
+void ImportSoundFile(const std::wstring& file) {
+  CopyFileW(file.c_str(), ProgramPath(text::kImportFile).c_str(), FALSE);
+  NamingWindow().Show();
+  NamingWindow().SetTopmost(true);
+}
 
 void ConnectSlotMenu(form::Form& main) {
   for (int slot = 1; slot <= kSlotCount; ++slot) {

@@ -15,6 +15,11 @@ std::string NormaliseSlotPath(std::string_view storedValue, std::string_view pro
   return result;
 }
 
+std::string_view SlotSoundFileName(std::string_view storedPath) {
+  std::size_t cut = gbk::FindLastAsciiChar(storedPath, '\\');
+  return cut == std::string_view::npos ? storedPath : storedPath.substr(cut + 1);
+}
+
 std::string NamedSlotPath(std::string_view programDir, std::string_view name) {
   std::string result(programDir);
   result += "\\mp3\\";

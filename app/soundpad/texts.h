@@ -32,6 +32,14 @@ inline constexpr wchar_t kContactChatText[] = L"在线联系";
 inline constexpr wchar_t kContactWangwangText[] = L"旺旺沟通";
 inline constexpr wchar_t kContactShopText[] = L"音频商城";
 
+// The tooltip of a sound button (see slot_tip_text.h) and the refusals of a file dropped on one.
+inline constexpr wchar_t kNoSoundTip[] = L"右键设置音效";
+inline constexpr wchar_t kHotkeyTipPrefix[] = L"热键：";
+inline constexpr wchar_t kRefusedHotkeyTip[] = L"热键被其他程序占用，未生效";
+inline constexpr wchar_t kDropOneFileOnly[] = L"一次只能拖入一个音频文件";
+inline constexpr wchar_t kDropNoFolder[] = L"不能拖入文件夹，请拖入一个音频文件";
+inline constexpr wchar_t kDropNotAudio[] = L"无法播放这个文件，请拖入一个音频文件";
+
 inline constexpr wchar_t kSlotMenuCustomSound[] = L"自定义音效";
 inline constexpr wchar_t kSlotMenuHotkey[] = L"设置快捷键";
 

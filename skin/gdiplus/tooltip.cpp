@@ -62,6 +62,36 @@ void TooltipControl::SetToolText(UINT id, const std::wstring& text) {
   SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
+bool TooltipControl::AddControlTool(HWND control, const std::wstring& text) {
+  if (!tooltip_) return false;
+  TTTOOLINFOW info = ToolInfo(owner_, 0);
+  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  info.uId = reinterpret_cast<UINT_PTR>(control);
+  info.lpszText = const_cast<wchar_t*>(text.c_str());
+  return SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
+void TooltipControl::SetControlToolText(HWND control, const std::wstring& text) {
+  if (!tooltip_) return;
+  TTTOOLINFOW info = ToolInfo(owner_, 0);
+  info.uFlags = TTF_IDISHWND;
+  info.uId = reinterpret_cast<UINT_PTR>(control);
+  info.lpszText = const_cast<wchar_t*>(text.c_str());
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+std::wstring TooltipControl::ControlToolText(HWND control) const {
+  if (!tooltip_) return {};
+  // The tooltip copies at most this many characters (its own limit for a tool's text).
+  wchar_t buffer[1024] = {};
+  TTTOOLINFOW info = ToolInfo(owner_, 0);
+  info.uFlags = TTF_IDISHWND;
+  info.uId = reinterpret_cast<UINT_PTR>(control);
+  info.lpszText = buffer;
+  SendMessageW(tooltip_, TTM_GETTEXTW, sizeof(buffer) / sizeof(buffer[0]), reinterpret_cast<LPARAM>(&info));
+  return buffer;
+}
+
 void TooltipControl::SetColours(COLORREF background, COLORREF text) {
   if (!tooltip_) return;
   SendMessageW(tooltip_, TTM_SETTIPBKCOLOR, background, 0);

@@ -23,6 +23,11 @@ class TooltipControl {
   void DeleteTool(UINT id);
   void MoveTool(UINT id, const RECT& rect);
   void SetToolText(UINT id, const std::wstring& text);
+  // A whole control as one tool (its tip shows wherever the mouse rests on it, wherever the control moves);
+  // the tooltip subclasses the control to see its mouse messages.
+  bool AddControlTool(HWND control, const std::wstring& text);
+  void SetControlToolText(HWND control, const std::wstring& text);
+  std::wstring ControlToolText(HWND control) const;
   void SetColours(COLORREF background, COLORREF text);
   void SetMaxWidth(int width);
 

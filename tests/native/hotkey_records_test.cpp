@@ -179,7 +179,11 @@ TEST(HotkeyRecords, RegisterAllGivesASharedCombinationToTheLowerRecord) {
   store.Set(20, "-1", "0", "-1");
   store.Set(21, nullptr, "x", "abc");
   FakeService service;
-  hotkeys::HotkeyIds ids = hotkeys::RegisterAll(store, service.RegisterFn());
+  hotkeys::RecordBindings registered{};
+  hotkeys::HotkeyIds ids = hotkeys::RegisterAll(store, service.RegisterFn(), &registered);
+  for (std::size_t record = 0; record < registered.size(); ++record) {
+    EXPECT_EQ(std::make_pair(registered[record].modifiers, registered[record].keyCode), service.calls[record]);
+  }
   EXPECT_NE(ids[3], 0);
   EXPECT_EQ(ids[8], 0);
   EXPECT_NE(ids[60], 0);

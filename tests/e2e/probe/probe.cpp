@@ -538,6 +538,18 @@ int CmdRegisteredPost(const std::wstring& window, const std::wstring& name) {
   return 0;
 }
 
+// Holds a global hotkey (the system's modifier flags) as another program would, until the probe is ended:
+// prints whether the system granted it, then waits.
+int CmdHoldHotkey(long long modifiers, long long key) {
+  const bool held = RegisterHotKey(nullptr, 1, static_cast<UINT>(modifiers), static_cast<UINT>(key)) != 0;
+  PrintLine(Json().Add("held", Bool(held)).Text());
+  if (!held) return 1;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  }
+  return 0;
+}
+
 int CmdInfo() {
   PrintLine(Json()
                 .Add("acp", Num(GetACP()))
@@ -573,8 +585,10 @@ int Run(int argc, wchar_t** argv) {
                     ParseNumber(args[4].c_str()), ParseNumber(args[5].c_str()));
   if (cmd == L"tray") return CmdTray();
   if (cmd == L"regpost" && args.size() >= 3) return CmdRegisteredPost(arg(1), arg(2));
+  if (cmd == L"holdhotkey" && args.size() >= 3)
+    return CmdHoldHotkey(ParseNumber(args[1].c_str()), ParseNumber(args[2].c_str()));
   return Fail(
-      L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|regpost ...");
+      L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|regpost|holdhotkey ...");
 }
 
 int wmain(int argc, wchar_t** argv) {

@@ -1,0 +1,22 @@
+#pragma once
+// What the tooltip of a sound button says, one fact per line:
+//   line 1: the slot's name, or "右键设置音效" when the slot has no sound;
+//   line 2: "热键：" and the slot's hotkey in the hotkey window's words, when it has one;
+//   line 3: "热键被其他程序占用，未生效" when the system refused that hotkey.
+#include <string>
+
+namespace soundpad {
+
+struct SlotTipFacts {
+  std::wstring name;       // the slot's caption in "标题.ini"
+  std::wstring soundFile;  // the file name part of its path in "路径.ini"; empty when it has no sound
+  int modifiers = 0;       // the hotkey as registered: the program's modifier code
+  int keyCode = 0;         // and virtual-key code (0 or -1: no hotkey)
+  int registrationId = 0;  // its entry in HotkeyIds: 0 when the system refused it
+};
+
+// A slot with a sound but no name (its "标题.ini" key missing) is named after its sound file, without the
+// ".mp3" that every imported sound has. Lines end in "\r\n"; the last line has no end.
+std::wstring SlotTipText(const SlotTipFacts& facts);
+
+}  // namespace soundpad

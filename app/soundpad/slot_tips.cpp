@@ -1,0 +1,114 @@
+#include "app/soundpad/slot_tips.h"
+
+#include <commctrl.h>
+
+#include <array>
+#include <memory>
+#include <thread>
+
+#include "app/hotkeys/hotkey_window.h"
+#include "app/soundpad/audio_startup.h"
+#include "app/soundpad/main_window.h"
+#include "app/soundpad/main_window_layout.h"
+#include "app/soundpad/program_folder.h"
+#include "app/soundpad/slot_paths.h"
+#include "app/soundpad/slot_tip_text.h"
+#include "app/soundpad/texts.h"
+#include "platform/ini_store.h"
+#include "platform/text_encoding.h"
+
+namespace soundpad {
+namespace {
+
+// A maximum width is what makes a tooltip break its text at the line ends.
+constexpr int kTipMaxWidth = 400;
+// Three lines take longer to read than the system's few seconds.
+constexpr int kTipShowMs = 20000;
+
+// What the settings files say of a slot.
+struct SlotFiles {
+  std::wstring name;
+  std::wstring soundFile;
+};
+
+SlotFiles ReadSlotFiles(int slot) {
+  const std::string section = platform::ToGbk(text::kSlotSection);
+  const std::string key = std::to_string(slot);
+  const std::string path =
+      platform::IniRead(platform::ToGbk(ProgramPath(text::kSlotPathsFile)), section, key);
+  return {platform::FromGbk(
+              platform::IniRead(platform::ToGbk(ProgramPath(text::kSlotCaptionsFile)), section, key)),
+          platform::FromGbk(std::string(SlotSoundFileName(path)))};
+}
+
+std::wstring TipOf(int slot, const SlotFiles& files) {
+  const hotkeys::RegisteredHotkey hotkey = hotkeys::RegisteredHotkeyOf(slot - 1);
+  return SlotTipText({files.name, files.soundFile, hotkey.modifiers, hotkey.keyCode, hotkey.id});
+}
+
+struct SlotTips {
+  ButtonTips tips;
+  bool given = false;                         // the start-up has given the tips
+  std::array<bool, kSlotCount> changed = {};  // refreshed before that
+};
+
+SlotTips& TheTips() {
+  static SlotTips tips;
+  return tips;
+}
+
+void GiveTips(form::Form& main, const std::array<SlotFiles, kSlotCount>& read) {
+  SlotTips& state = TheTips();
+  if (!state.tips.Create(main.Hwnd())) return;
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    const auto index = static_cast<std::size_t>(slot - 1);
+    const SlotFiles files = state.changed[index] ? ReadSlotFiles(slot) : read[index];
+    state.tips.Set(main.Control(SlotButtonName(slot)), TipOf(slot, files));
+  }
+  state.given = true;
+}
+
+}  // namespace
+
+bool ButtonTips::Create(HWND owner) {
+  if (!tooltip_.Create(owner)) return false;
+  tooltip_.SetMaxWidth(kTipMaxWidth);
+  SendMessageW(tooltip_.Hwnd(), TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kTipShowMs, 0));
+  tools_.clear();
+  return true;
+}
+
+void ButtonTips::Set(HWND button, const std::wstring& text) {
+  if (!button) return;
+  if (tools_.contains(button)) {
+    tooltip_.SetControlToolText(button, text);
+  } else if (tooltip_.AddControlTool(button, text)) {
+    tools_.insert(button);
+  }
+}
+
+std::wstring ButtonTips::Text(HWND button) const { return tooltip_.ControlToolText(button); }
+
+void StartSlotTips(form::Form& main) {
+  std::thread([&main] {
+    // The paths are being re-based on another thread; read them once that is done.
+    WaitForSlotPaths();
+    auto read = std::make_shared<std::array<SlotFiles, kSlotCount>>();
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+      (*read)[static_cast<std::size_t>(slot - 1)] = ReadSlotFiles(slot);
+    main.Post([&main, read] { GiveTips(main, *read); });
+  }).detach();
+}
+
+void RefreshSlotTip(int slot) {
+  if (slot < 1 || slot > kSlotCount) return;
+  SlotTips& state = TheTips();
+  if (!state.given) {
+    state.changed[static_cast<std::size_t>(slot - 1)] = true;
+    return;
+  }
+  WaitForSlotPaths();
+  state.tips.Set(MainWindow().Control(SlotButtonName(slot)), TipOf(slot, ReadSlotFiles(slot)));
+}
+
+}  // namespace soundpad

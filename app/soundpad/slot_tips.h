@@ -1,0 +1,36 @@
+#pragma once
+// The tooltip of every sound button: what the slot holds and whether its hotkey works (see slot_tip_text.h).
+// The windows that change a slot (the naming window, the hotkey window) refresh its tip at once.
+#include <windows.h>
+
+#include <string>
+#include <unordered_set>
+
+#include "platform/form.h"
+#include "skin/gdiplus/tooltip.h"
+
+namespace soundpad {
+
+// The tips of a set of buttons, all in one tooltip window owned by their top-level window.
+class ButtonTips {
+ public:
+  bool Create(HWND owner);
+  // The button's tip from now on; the button becomes a tool of the tooltip with its first text.
+  void Set(HWND button, const std::wstring& text);
+  std::wstring Text(HWND button) const;
+  HWND Tooltip() const { return tooltip_.Hwnd(); }
+
+ private:
+  skin::gdiplus::TooltipControl tooltip_;
+  std::unordered_set<HWND> tools_;
+};
+
+// Start-up: reads every slot's name and sound path on a thread of its own (once the slot paths are
+// re-based), then gives the sixty buttons their tips on the GUI thread.
+void StartSlotTips(form::Form& main);
+
+// After slot `slot`'s name, sound or hotkey changed (GUI thread): its tip says so from now on. A change
+// that comes before the start-up has given the tips is read again when it does.
+void RefreshSlotTip(int slot);
+
+}  // namespace soundpad

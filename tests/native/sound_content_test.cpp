@@ -1,0 +1,79 @@
+#include "app/soundpad/sound_content.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool ReadFrom(void* context, uint64_t offset, uint8_t* buffer, size_t size) {
+  const auto& file = *static_cast<const std::vector<uint8_t>*>(context);
+  if (offset > file.size() || size > file.size() - offset) return false;
+  std::memcpy(buffer, file.data() + offset, size);
+  return true;
+}
+
+bool HoldsAudio(std::vector<uint8_t> file) {
+  return soundpad::HoldsKnownAudio(&ReadFrom, &file, file.size());
+}
+
+std::vector<uint8_t> Id3(size_t bodySize) {
+  std::vector<uint8_t> tag = {'I',
+                              'D',
+                              '3',
+                              4,
+                              0,
+                              0,
+                              0,
+                              0,
+                              static_cast<uint8_t>(bodySize >> 7),
+                              static_cast<uint8_t>(bodySize & 0x7F)};
+  tag.resize(10 + bodySize, 0);
+  return tag;
+}
+
+// Two MPEG-1 layer III frames (128 kbit/s, 44.1 kHz, 417 bytes each) behind `prefix`.
+std::vector<uint8_t> MpegFrames(std::vector<uint8_t> prefix) {
+  for (int frame = 0; frame < 2; ++frame) {
+    const size_t start = prefix.size();
+    prefix.resize(start + 417, 0);
+    prefix[start] = 0xFF, prefix[start + 1] = 0xFB, prefix[start + 2] = 0x90;
+  }
+  return prefix;
+}
+
+std::vector<uint8_t> Wave() {
+  std::vector<uint8_t> file(44, 0);
+  std::memcpy(file.data(), "RIFF", 4);
+  file[4] = 36;
+  std::memcpy(file.data() + 8, "WAVEfmt ", 8);
+  return file;
+}
+
+TEST(SoundContent, KnownContainersBehindTheirTagsOnly) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    bool audio;
+  };
+  const std::string text = "this is a note, not a sound\r\n";
+  const Case cases[] = {
+      {"a WAVE", Wave(), true},
+      {"MPEG audio", MpegFrames({}), true},
+      {"MPEG audio behind an ID3v2 tag", MpegFrames(Id3(5000)), true},
+      {"an empty file", {}, false},
+      {"a text file", std::vector<uint8_t>(text.begin(), text.end()), false},
+      {"nothing but a tag", Id3(300), false},
+      {"a tag that claims more than the file",
+       [] {
+         auto file = Id3(100);
+         file[8] = 0x7F;
+         return file;
+       }(),
+       false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HoldsAudio(c.file), c.audio) << c.what;
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The tips of the sound buttons on a real tooltip control: one tool per button, the whole button, seen
+// through the button's own mouse messages; the text it holds follows each change, and the button's caption
+// stays as it is.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include "app/soundpad/slot_tips.h"
+
+namespace {
+
+class SlotTips : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    top_ = CreateWindowExW(0, L"STATIC", L"slot tips", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(top_);
+    for (int i = 0; i < 2; ++i) {
+      buttons_[i] = CreateWindowExW(0, L"BUTTON", i ? L"笑声" : L"掌声", WS_CHILD | WS_VISIBLE, 10 + 100 * i,
+                                    10, 90, 30, top_, nullptr, GetModuleHandleW(nullptr), nullptr);
+      ASSERT_TRUE(buttons_[i]);
+    }
+  }
+  void TearDown() override {
+    if (top_) DestroyWindow(top_);
+  }
+
+  // The tool that stands for `button`, as the tooltip reports it.
+  TTTOOLINFOW ToolOf(HWND tooltip, HWND button) {
+    const auto count = static_cast<UINT>(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0));
+    for (UINT i = 0; i < count; ++i) {
+      TTTOOLINFOW info{};
+      info.cbSize = sizeof(info);
+      if (SendMessageW(tooltip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info)) &&
+          info.uId == reinterpret_cast<UINT_PTR>(button))
+        return info;
+    }
+    return {};
+  }
+
+  HWND top_ = nullptr;
+  HWND buttons_[2] = {};
+};
+
+TEST_F(SlotTips, EachButtonIsOneWholeToolWhoseTextFollowsEveryChange) {
+  soundpad::ButtonTips tips;
+  ASSERT_TRUE(tips.Create(top_));
+  EXPECT_EQ(GetWindow(tips.Tooltip(), GW_OWNER), top_);
+  tips.Set(buttons_[0], L"掌声\r\n热键：CTRL+A");
+  tips.Set(buttons_[1], L"右键设置音效");
+  ASSERT_EQ(SendMessageW(tips.Tooltip(), TTM_GETTOOLCOUNT, 0, 0), 2);
+  for (HWND button : buttons_) {
+    const TTTOOLINFOW tool = ToolOf(tips.Tooltip(), button);
+    EXPECT_EQ(tool.uFlags & (TTF_IDISHWND | TTF_SUBCLASS), UINT{TTF_IDISHWND | TTF_SUBCLASS});
+    EXPECT_EQ(tool.hwnd, top_);
+  }
+  EXPECT_EQ(tips.Text(buttons_[0]), L"掌声\r\n热键：CTRL+A");
+  EXPECT_EQ(tips.Text(buttons_[1]), L"右键设置音效");
+
+  // A refused registration, then a new name: the same tool, the new text; the other button keeps its own.
+  tips.Set(buttons_[0], L"掌声\r\n热键：CTRL+A\r\n热键被其他程序占用，未生效");
+  EXPECT_EQ(tips.Text(buttons_[0]), L"掌声\r\n热键：CTRL+A\r\n热键被其他程序占用，未生效");
+  tips.Set(buttons_[1], L"欢迎");
+  EXPECT_EQ(tips.Text(buttons_[1]), L"欢迎");
+  EXPECT_EQ(tips.Text(buttons_[0]), L"掌声\r\n热键：CTRL+A\r\n热键被其他程序占用，未生效");
+  EXPECT_EQ(SendMessageW(tips.Tooltip(), TTM_GETTOOLCOUNT, 0, 0), 2);
+
+  wchar_t caption[32] = {};
+  GetWindowTextW(buttons_[0], caption, 32);
+  EXPECT_STREQ(caption, L"掌声") << "the tip leaves the caption alone";
+}
+
+}  // namespace
