@@ -20,6 +20,9 @@ import harness as h
 BACKGROUND_HZ, PRESSED_HZ, REFERENCE_HZ = 440, 1500, 3000
 PRESSES = 8
 F_SETPIPE_SZ = 1031  # Linux fcntl: the pipe's capacity
+# What the reference path holds ahead of a tone: a 4096-byte pipe of 16-bit stereo at 48 kHz and pacat's
+# 10 ms.
+REFERENCE_QUEUE_MS = 4096 / 4 / 48 + 10
 
 
 def onset_of(rec, after, hz, timeout=5, what="a tone"):
@@ -147,8 +150,8 @@ class PressLatencyTest(h.ProgramTestCase):
             label = "plain buffering" if plain else "short target   "
             print(f"\n[{label}: click -> onset median {statistics.median(presses):5.1f} ms "
                   f"(min {min(presses):5.1f}, max {max(presses):5.1f}); reference tone -> onset median "
-                  f"{statistics.median(references):5.1f} ms; click -> onset beyond the reference: median "
-                  f"{results[plain]:5.1f} ms]")
+                  f"{statistics.median(references):5.1f} ms; click -> onset less reference -> onset: median "
+                  f"{results[plain]:5.1f} ms (the reference itself queues about {REFERENCE_QUEUE_MS:.0f} ms)]")
         print(f"\n[the short target is heard {results[True] - results[False]:5.1f} ms sooner (median)]")
         # Every press was heard; how much sooner varies with the machine, but a short queue never makes a
         # press later than a full buffer does, beyond the noise of X input and a busy machine.
