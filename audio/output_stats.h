@@ -19,7 +19,7 @@ struct OutputStats {
   uint64_t glitches = 0;             // the device ran dry while a sound played
   uint64_t lateWakeups = 0;
   uint64_t deviceEvents = 0;
-  uint32_t longestWakeGapUs = 0;     // the longest time between two device wake-ups of the render thread
+  uint32_t longestWakeGapUs = 0;  // the longest time between two device wake-ups of the render thread
 };
 
 }  // namespace audio

@@ -303,7 +303,8 @@ HRESULT WasapiOutput::InitializeStream(const WAVEFORMATEX* mix) {
   // heard that much sooner. Where the interface is missing (Windows 7 and 8, Wine) or the driver refuses,
   // the stream opens the ordinary way.
   IAudioClient3* client3 = nullptr;
-  if (!plain_ && SUCCEEDED(d.client->QueryInterface(__uuidof(IAudioClient3), reinterpret_cast<void**>(&client3)))) {
+  if (!plain_ &&
+      SUCCEEDED(d.client->QueryInterface(__uuidof(IAudioClient3), reinterpret_cast<void**>(&client3)))) {
     UINT32 defaultPeriod = 0, fundamental = 0, minimum = 0, maximum = 0;
     UINT32 period = 0;
     if (SUCCEEDED(client3->GetSharedModeEnginePeriod(mix, &defaultPeriod, &fundamental, &minimum, &maximum)))
@@ -354,8 +355,9 @@ uint32_t WasapiOutput::LateFrames() {
                         std::memory_order_release);
   }
   const int64_t gapFrames = gap * rate_ / d.qpcPerSecond;
-  return gapFrames > d.fill->Period() ? static_cast<uint32_t>(std::min<int64_t>(gapFrames - d.fill->Period(), UINT32_MAX))
-                                      : 0;
+  return gapFrames > d.fill->Period()
+             ? static_cast<uint32_t>(std::min<int64_t>(gapFrames - d.fill->Period(), UINT32_MAX))
+             : 0;
 }
 
 bool WasapiOutput::FillBuffer(bool deviceEvent) {

@@ -179,17 +179,18 @@ void PrintStream(const char* when) {
     return;
   }
   const auto ms = [&](uint32_t frames) { return 1000.0 * frames / s.rate; };
-  std::printf("%s: %s, %u Hz, period %u frames (%.2f ms), buffer %u (%.2f ms), target %u (%.2f ms), "
-              "highest target %u (%.2f ms); %llu glitches, %llu late wake-ups in %llu device events, longest "
-              "time between two %.1f ms\n",
-              when,
-              s.plainBuffering   ? "plain buffering (the system's smallest buffer, kept full)"
-              : s.smallestPeriod ? "IAudioClient3 at the smallest period"
-                                 : "IAudioClient, default period",
-              s.rate, s.periodFrames, ms(s.periodFrames), s.bufferFrames, ms(s.bufferFrames), s.targetFrames,
-              ms(s.targetFrames), s.highestTargetFrames, ms(s.highestTargetFrames),
-              static_cast<unsigned long long>(s.glitches), static_cast<unsigned long long>(s.lateWakeups),
-              static_cast<unsigned long long>(s.deviceEvents), s.longestWakeGapUs / 1000.0);
+  std::printf(
+      "%s: %s, %u Hz, period %u frames (%.2f ms), buffer %u (%.2f ms), target %u (%.2f ms), "
+      "highest target %u (%.2f ms); %llu glitches, %llu late wake-ups in %llu device events, longest "
+      "time between two %.1f ms\n",
+      when,
+      s.plainBuffering   ? "plain buffering (the system's smallest buffer, kept full)"
+      : s.smallestPeriod ? "IAudioClient3 at the smallest period"
+                         : "IAudioClient, default period",
+      s.rate, s.periodFrames, ms(s.periodFrames), s.bufferFrames, ms(s.bufferFrames), s.targetFrames,
+      ms(s.targetFrames), s.highestTargetFrames, ms(s.highestTargetFrames),
+      static_cast<unsigned long long>(s.glitches), static_cast<unsigned long long>(s.lateWakeups),
+      static_cast<unsigned long long>(s.deviceEvents), s.longestWakeGapUs / 1000.0);
 }
 
 void PrintMemory(const char* when) {
@@ -271,15 +272,15 @@ int RunSoak(const std::wstring& dir, int seconds, int spinners, bool keepFull) {
   PrintStream("output stream");
   std::atomic<bool> stop{false};
   std::vector<std::thread> busy;
-  const int cores = spinners >= 0 ? spinners : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores =
+      spinners >= 0 ? spinners : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   for (int i = 0; i < cores; ++i) {
     busy.emplace_back([&stop] {
       volatile uint64_t x = 0;
       while (!stop.load(std::memory_order_relaxed)) x = x * 6364136223846793005ull + 1442695040888963407ull;
     });
   }
-  std::printf("%d busy threads, %d seconds%s\n", cores, seconds,
-              keepFull ? ", buffered the plain way" : "");
+  std::printf("%d busy threads, %d seconds%s\n", cores, seconds, keepFull ? ", buffered the plain way" : "");
   std::fflush(stdout);
   std::vector<double> queuedMs;
   uint32_t current = 0;

@@ -2,7 +2,8 @@
 
 namespace hotkeys {
 
-HotkeyIds RegisterAll(RecordStore& store, const RegisterFunction& registerHotkey, RecordBindings* registered) {
+HotkeyIds RegisterAll(RecordStore& store, const RegisterFunction& registerHotkey,
+                      RecordBindings* registered) {
   HotkeyIds ids{};
   for (int record = 0; record < kRecordCount; ++record) {
     RecordBinding binding = ReadBinding(store, record);

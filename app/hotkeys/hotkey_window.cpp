@@ -31,7 +31,7 @@ IniRecordStore HotkeyFile() { return IniRecordStore(HotkeyFilePath(soundpad::Pro
 
 struct State {
   HotkeyIds ids{};
-  RecordBindings bindings{};  // the combination behind each id
+  RecordBindings bindings{};          // the combination behind each id
   std::string workingModifier = "0";  // what confirm stores and registers
   platform::HotkeyService service;
 };
@@ -65,10 +65,14 @@ form::FormSpec HotkeyWindowSpec() {
 
 const wchar_t* ButtonFor(ModifierButton button) {
   switch (button) {
-    case ModifierButton::kCtrl: return kCtrlButton;
-    case ModifierButton::kShift: return kShiftButton;
-    case ModifierButton::kAlt: return kAltButton;
-    case ModifierButton::kNone: break;
+    case ModifierButton::kCtrl:
+      return kCtrlButton;
+    case ModifierButton::kShift:
+      return kShiftButton;
+    case ModifierButton::kAlt:
+      return kAltButton;
+    case ModifierButton::kNone:
+      break;
   }
   return kNoModifierButton;
 }
@@ -87,16 +91,18 @@ void FillKeyList(form::Form& window) {
   }
 }
 
-void OnModifierButton(ModifierButton button) { TheState().workingModifier = std::string(ModifierText(button)); }
+void OnModifierButton(ModifierButton button) {
+  TheState().workingModifier = std::string(ModifierText(button));
+}
 
 void Confirm(form::Form& window) {
   IniRecordStore file = HotkeyFile();
   int position = static_cast<int>(SendMessageW(window.Control(kKeyListBox), CB_GETCURSEL, 0, 0));
   std::string tag = platform::ToGbk(window.Tag());
   State& state = TheState();
-  ConfirmOutcome outcome = ConfirmRecord(file, tag, position < 0 ? kNoKey : position, state.workingModifier,
-                                         state.ids, RegisterOn(window),
-                                         [&window](int id) { TheState().service.Unregister(window.Hwnd(), id); });
+  ConfirmOutcome outcome = ConfirmRecord(
+      file, tag, position < 0 ? kNoKey : position, state.workingModifier, state.ids, RegisterOn(window),
+      [&window](int id) { TheState().service.Unregister(window.Hwnd(), id); });
   if (outcome == ConfirmOutcome::kTaken) {
     window.SetTopmost(false);
     form::ShowMessage(window.Hwnd(), std::wstring(kTakenMessage), L"");
@@ -118,8 +124,9 @@ void OnCreated(form::Form& window) {
   window.OnClick(kConfirmButton, [&window] { Confirm(window); });
   // A pressed hotkey plays its slot exactly as a click on the slot's button does, window shown or not.
   window.OnControlMessage(kFeedbackLabel, platform::kHotkeyFeedbackMessage, [](LPARAM id) {
-    DispatchHotkey(TheState().ids, static_cast<int>(id), [](int slot) { soundpad::PlaySlot(slot); },
-                   [] { soundpad::StopPlayback(); });
+    DispatchHotkey(
+        TheState().ids, static_cast<int>(id), [](int slot) { soundpad::PlaySlot(slot); },
+        [] { soundpad::StopPlayback(); });
   });
   IniRecordStore file = HotkeyFile();
   TheState().ids = RegisterAll(file, RegisterOn(window), &TheState().bindings);

@@ -178,7 +178,8 @@ void OnCreated() {
   SetFixedTextColours(main);
   MarkStartupStep(L"tabs_buttons_banner_and_colours");
   // The list frame lies beneath the song list column.
-  SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);
   MarkStartupStep(L"key_chart");
   FillAndOpenOutputDevice(main);

@@ -44,7 +44,8 @@ void Confirm(form::Form& window) {
   // cannot hold is refused before anything moves.
   NameProblem problem = CheckSlotName(name, soundDir.size() - 1);
   // The name is stored in the GBK settings files: a character GBK lacks would come back as another name.
-  if (problem == NameProblem::kOk && platform::FromGbk(platform::ToGbk(name)) != name) problem = NameProblem::kNotGbk;
+  if (problem == NameProblem::kOk && platform::FromGbk(platform::ToGbk(name)) != name)
+    problem = NameProblem::kNotGbk;
   if (problem != NameProblem::kOk) {
     form::ShowMessage(window.Hwnd(), std::wstring(NameProblemMessage(problem)), text::kDefaultMessageCaption);
     return;
@@ -63,7 +64,8 @@ void Confirm(form::Form& window) {
     WaitForSlotPaths();
     platform::IniWrite(platform::ToGbk(ProgramPath(text::kSlotPathsFile)), section, key,
                        NamedSlotPath(ProgramDirGbk(), platform::ToGbk(name)));
-    platform::IniWrite(platform::ToGbk(ProgramPath(text::kSlotCaptionsFile)), section, key, platform::ToGbk(name));
+    platform::IniWrite(platform::ToGbk(ProgramPath(text::kSlotCaptionsFile)), section, key,
+                       platform::ToGbk(name));
     MainWindow().SetText(SlotButtonName(slot), name);
     RefreshSlotTip(slot);
   }

@@ -17,8 +17,9 @@ constexpr int kMenuOffset = 3;
 
 // The commands do not know the slot: the right click leaves it in the tags of the two windows they open.
 void OnSlotRightClick(form::Form& main, int slot, POINT at) {
-  form::ShowPopupMenu(main.Hwnd(), POINT{at.x + kMenuOffset, at.y + kMenuOffset},
-                      {{kCommandCustomSound, text::kSlotMenuCustomSound}, {kCommandSetHotkey, text::kSlotMenuHotkey}});
+  form::ShowPopupMenu(
+      main.Hwnd(), POINT{at.x + kMenuOffset, at.y + kMenuOffset},
+      {{kCommandCustomSound, text::kSlotMenuCustomSound}, {kCommandSetHotkey, text::kSlotMenuHotkey}});
   hotkeys::HotkeyWindow().SetTag(std::to_wstring(slot - 1));
   NamingWindow().SetTag(std::to_wstring(slot));
 }

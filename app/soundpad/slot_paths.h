@@ -1,6 +1,6 @@
 #pragma once
-// Where each sound slot's file lives. "路径.ini" holds a full path per slot; at every start the folder part is
-// re-based onto the current program folder so that a moved program folder keeps all its sounds.
+// Where each sound slot's file lives. "路径.ini" holds a full path per slot; at every start the folder part
+// is re-based onto the current program folder so that a moved program folder keeps all its sounds.
 #include <string>
 #include <string_view>
 

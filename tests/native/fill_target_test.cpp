@@ -10,13 +10,13 @@ TEST(ChooseSharedPeriodTest, SmallestAllowedMultiple) {
     uint32_t fundamental, minimum, maximum, expected;
   };
   const Case cases[] = {
-      {48, 144, 480, 144},  // the minimum is a multiple already
-      {128, 200, 480, 256}, // rounded up to the next multiple
-      {480, 480, 480, 480}, // a device that offers only its default period
-      {128, 400, 480, 0},   // the next multiple lies past the maximum
-      {0, 128, 480, 0},     // nonsense from a driver
-      {48, 480, 144, 0},
-      {48, 0, 480, 48},     // a zero minimum still gives a period
+      {48, 144, 480, 144},   // the minimum is a multiple already
+      {128, 200, 480, 256},  // rounded up to the next multiple
+      {480, 480, 480, 480},  // a device that offers only its default period
+      {128, 400, 480, 0},    // the next multiple lies past the maximum
+      {0, 128, 480, 0},      // nonsense from a driver
+      {48, 480, 144, 0},     // a minimum past the maximum
+      {48, 0, 480, 48},      // a zero minimum still gives a period
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChooseSharedPeriod(c.fundamental, c.minimum, c.maximum), c.expected)
@@ -29,13 +29,13 @@ TEST(FillTargetTest, TargetIsAPeriodAndAMarginWithinTheBuffer) {
     uint32_t period, buffer, rate, target;
   };
   const Case cases[] = {
-      {480, 1440, 48000, 720},   // 10 ms period: half a period of margin
-      {128, 1056, 48000, 224},   // 128-frame period: the 2 ms floor (96 frames) wins
-      {441, 882, 44100, 661},    // 44.1 kHz: 220 frames of margin
-      {480, 600, 48000, 600},    // a buffer with little room: the margin is what is left
-      {480, 480, 48000, 480},    // a buffer of one period: kept full
-      {0, 1440, 48000, 1440},    // no period known: kept full, as before
-      {2000, 1440, 48000, 1440}, // a period past the buffer: kept full
+      {480, 1440, 48000, 720},    // 10 ms period: half a period of margin
+      {128, 1056, 48000, 224},    // 128-frame period: the 2 ms floor (96 frames) wins
+      {441, 882, 44100, 661},     // 44.1 kHz: 220 frames of margin
+      {480, 600, 48000, 600},     // a buffer with little room: the margin is what is left
+      {480, 480, 48000, 480},     // a buffer of one period: kept full
+      {0, 1440, 48000, 1440},     // no period known: kept full, as before
+      {2000, 1440, 48000, 1440},  // a period past the buffer: kept full
   };
   for (const Case& c : cases) {
     const FillTarget fill(c.period, c.buffer, c.rate);

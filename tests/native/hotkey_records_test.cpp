@@ -182,7 +182,8 @@ TEST(HotkeyRecords, RegisterAllGivesASharedCombinationToTheLowerRecord) {
   hotkeys::RecordBindings registered{};
   hotkeys::HotkeyIds ids = hotkeys::RegisterAll(store, service.RegisterFn(), &registered);
   for (std::size_t record = 0; record < registered.size(); ++record) {
-    EXPECT_EQ(std::make_pair(registered[record].modifiers, registered[record].keyCode), service.calls[record]);
+    EXPECT_EQ(std::make_pair(registered[record].modifiers, registered[record].keyCode),
+              service.calls[record]);
   }
   EXPECT_NE(ids[3], 0);
   EXPECT_EQ(ids[8], 0);

@@ -138,9 +138,7 @@ void RecordQueuedAhead(uint32_t handle, int64_t, double queuedAheadMs, void* con
   seen->handle.store(handle);
 }
 
-bool RunsUnderWine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
+bool RunsUnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 // Windows 10 and later open the stream at the smallest period offered; elsewhere (and under Wine, which
 // lacks the newer interface) the ordinary way at the default period. Either way only a period and a margin

@@ -506,8 +506,8 @@ int CmdRegion(const std::wstring& window) {
   auto inside = [&](int x, int y) { return kind == ERROR || PtInRegion(region, x, y); };
   PrintLine(Json()
                 .Add("has_region", Bool(kind != ERROR))
-                .Add("corners", "[" + Bool(inside(0, 0)) + "," + Bool(inside(w - 1, 0)) + "," + Bool(inside(0, h - 1)) +
-                                    "," + Bool(inside(w - 1, h - 1)) + "]")
+                .Add("corners", "[" + Bool(inside(0, 0)) + "," + Bool(inside(w - 1, 0)) + "," +
+                                    Bool(inside(0, h - 1)) + "," + Bool(inside(w - 1, h - 1)) + "]")
                 .Add("centre", Bool(inside(w / 2, h / 2)))
                 .Text());
   DeleteObject(region);
@@ -534,7 +534,8 @@ int CmdRegisteredPost(const std::wstring& window, const std::wstring& name) {
   HWND top = FindWindowSpec(window);
   if (!top) return Fail(L"no window " + window);
   const UINT message = RegisterWindowMessageW(name.c_str());
-  PrintLine(Json().Add("hwnd", Hwnd(top)).Add("ok", Bool(message && PostMessageW(top, message, 0, 0))).Text());
+  PrintLine(
+      Json().Add("hwnd", Hwnd(top)).Add("ok", Bool(message && PostMessageW(top, message, 0, 0))).Text());
   return 0;
 }
 
@@ -579,7 +580,8 @@ int Run(int argc, wchar_t** argv) {
   if (cmd == L"region" && args.size() >= 2) return CmdRegion(arg(1));
   if (cmd == L"tooltips") return CmdTooltips();
   if (cmd == L"processes") return CmdProcesses();
-  if (cmd == L"at" && args.size() >= 3) return CmdAt(ParseNumber(args[1].c_str()), ParseNumber(args[2].c_str()));
+  if (cmd == L"at" && args.size() >= 3)
+    return CmdAt(ParseNumber(args[1].c_str()), ParseNumber(args[2].c_str()));
   if (cmd == L"place" && args.size() >= 6)
     return CmdPlace(arg(1), ParseNumber(args[2].c_str()), ParseNumber(args[3].c_str()),
                     ParseNumber(args[4].c_str()), ParseNumber(args[5].c_str()));
@@ -588,7 +590,9 @@ int Run(int argc, wchar_t** argv) {
   if (cmd == L"holdhotkey" && args.size() >= 3)
     return CmdHoldHotkey(ParseNumber(args[1].c_str()), ParseNumber(args[2].c_str()));
   return Fail(
-      L"usage: probe windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|regpost|holdhotkey ...");
+      L"usage: probe "
+      L"windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|"
+      L"regpost|holdhotkey ...");
 }
 
 int wmain(int argc, wchar_t** argv) {
