@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "audio/content_sniffer.h"
+#include "tests/support/audio_tags.h"
 
 namespace {
 
 using audio::AudioContainer;
+using test_support::EmptyId3v2Tag;
+using test_support::MpegFrames;
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
   return std::vector<uint8_t>(values.begin(), values.end());
@@ -20,31 +23,6 @@ std::vector<uint8_t> Text(const char (&s)[N]) {
   return std::vector<uint8_t>(s, s + N - 1);
 }
 
-// Two MPEG-1 layer III frames, 128 kbit/s at 44.1 kHz (417 bytes each), behind `prefix`.
-std::vector<uint8_t> MpegFrames(std::vector<uint8_t> prefix) {
-  for (int frame = 0; frame < 2; ++frame) {
-    const size_t start = prefix.size();
-    prefix.resize(start + 417, 0);
-    prefix[start] = 0xFF, prefix[start + 1] = 0xFB, prefix[start + 2] = 0x90, prefix[start + 3] = 0x00;
-  }
-  return prefix;
-}
-
-std::vector<uint8_t> Id3(size_t bodySize) {
-  std::vector<uint8_t> tag = {'I',
-                              'D',
-                              '3',
-                              4,
-                              0,
-                              0,
-                              0,
-                              0,
-                              static_cast<uint8_t>(bodySize >> 7),
-                              static_cast<uint8_t>(bodySize & 0x7F)};
-  tag.resize(10 + bodySize, 0);
-  return tag;
-}
-
 TEST(ContentSniffer, TellsContainersByTheirBytes) {
   std::vector<uint8_t> wav = Text("RIFF\x24\0\0\0WAVEfmt ");
   std::vector<uint8_t> asf = Bytes(
@@ -52,7 +30,7 @@ TEST(ContentSniffer, TellsContainersByTheirBytes) {
   std::vector<uint8_t> adts = Bytes({0xFF, 0xF1, 0x50, 0x80, 0x02, 0x1F, 0xFC});
   adts.resize(16, 0);  // frame length 16
   adts.insert(adts.end(), {0xFF, 0xF1, 0x50, 0x80, 0x02, 0x1F, 0xFC});
-  std::vector<uint8_t> id3Flac = Id3(20);
+  std::vector<uint8_t> id3Flac = EmptyId3v2Tag(20);
   for (uint8_t c : Text("fLaC\0\0\0\x22")) id3Flac.push_back(c);
   std::vector<uint8_t> junkThenMpeg(300, 0);
   junkThenMpeg = MpegFrames(junkThenMpeg);
@@ -60,7 +38,7 @@ TEST(ContentSniffer, TellsContainersByTheirBytes) {
   const std::vector<std::pair<std::vector<uint8_t>, AudioContainer>> cases = {
       {wav, AudioContainer::kWave},
       {MpegFrames({}), AudioContainer::kMpegAudio},
-      {MpegFrames(Id3(300)), AudioContainer::kMpegAudio},
+      {MpegFrames(EmptyId3v2Tag(300)), AudioContainer::kMpegAudio},
       {junkThenMpeg, AudioContainer::kMpegAudio},
       {adts, AudioContainer::kAdts},
       {Text("fLaC\0\0\0\x22"), AudioContainer::kFlac},
@@ -72,7 +50,7 @@ TEST(ContentSniffer, TellsContainersByTheirBytes) {
       // Not audio, or nothing the decoders could use.
       {Text("这不是音频 plain text, not audio\r\n"), AudioContainer::kUnknown},
       {Text("RIFF\x24\0\0\0AVI LIST"), AudioContainer::kUnknown},
-      {Id3(100), AudioContainer::kUnknown},  // a tag and nothing behind it
+      {EmptyId3v2Tag(100), AudioContainer::kUnknown},  // a tag and nothing behind it
       {[] {                                  // a frame header whose successor is not where its length says
          auto b = Bytes({0xFF, 0xFB, 0x90, 0x00});
          b.resize(1000, 0);

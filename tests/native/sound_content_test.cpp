@@ -5,7 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/audio_tags.h"
+
 namespace {
+
+using test_support::EmptyId3v2Tag;
+using test_support::MpegFrames;
 
 bool ReadFrom(void* context, uint64_t offset, uint8_t* buffer, size_t size) {
   const auto& file = *static_cast<const std::vector<uint8_t>*>(context);
@@ -16,31 +21,6 @@ bool ReadFrom(void* context, uint64_t offset, uint8_t* buffer, size_t size) {
 
 bool HoldsAudio(std::vector<uint8_t> file) {
   return soundpad::HoldsKnownAudio(&ReadFrom, &file, file.size());
-}
-
-std::vector<uint8_t> Id3(size_t bodySize) {
-  std::vector<uint8_t> tag = {'I',
-                              'D',
-                              '3',
-                              4,
-                              0,
-                              0,
-                              0,
-                              0,
-                              static_cast<uint8_t>(bodySize >> 7),
-                              static_cast<uint8_t>(bodySize & 0x7F)};
-  tag.resize(10 + bodySize, 0);
-  return tag;
-}
-
-// Two MPEG-1 layer III frames (128 kbit/s, 44.1 kHz, 417 bytes each) behind `prefix`.
-std::vector<uint8_t> MpegFrames(std::vector<uint8_t> prefix) {
-  for (int frame = 0; frame < 2; ++frame) {
-    const size_t start = prefix.size();
-    prefix.resize(start + 417, 0);
-    prefix[start] = 0xFF, prefix[start + 1] = 0xFB, prefix[start + 2] = 0x90;
-  }
-  return prefix;
 }
 
 std::vector<uint8_t> Wave() {
@@ -61,13 +41,13 @@ TEST(SoundContent, KnownContainersBehindTheirTagsOnly) {
   const Case cases[] = {
       {"a WAVE", Wave(), true},
       {"MPEG audio", MpegFrames({}), true},
-      {"MPEG audio behind an ID3v2 tag", MpegFrames(Id3(5000)), true},
+      {"MPEG audio behind an ID3v2 tag", MpegFrames(EmptyId3v2Tag(5000)), true},
       {"an empty file", {}, false},
       {"a text file", std::vector<uint8_t>(text.begin(), text.end()), false},
-      {"nothing but a tag", Id3(300), false},
+      {"nothing but a tag", EmptyId3v2Tag(300), false},
       {"a tag that claims more than the file",
        [] {
-         auto file = Id3(100);
+         auto file = EmptyId3v2Tag(100);
          file[8] = 0x7F;
          return file;
        }(),

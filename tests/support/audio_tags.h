@@ -7,6 +7,26 @@
 
 namespace test_support {
 
+// Two MPEG-1 layer III frame headers (128 kbit/s, 44.1 kHz) with zeroed bodies behind `prefix`: what a
+// content sniffer takes for MPEG audio.
+inline std::vector<uint8_t> MpegFrames(std::vector<uint8_t> prefix) {
+  for (int frame = 0; frame < 2; ++frame) {
+    const size_t start = prefix.size();
+    prefix.resize(start + 417, 0);
+    prefix[start] = 0xFF, prefix[start + 1] = 0xFB, prefix[start + 2] = 0x90, prefix[start + 3] = 0x00;
+  }
+  return prefix;
+}
+
+// An ID3v2.4 tag whose body is `bodySize` zero bytes (below 16 KB).
+inline std::vector<uint8_t> EmptyId3v2Tag(size_t bodySize) {
+  std::vector<uint8_t> tag = {'I', 'D', '3', 4, 0, 0, 0, 0};
+  tag.push_back(static_cast<uint8_t>(bodySize >> 7));
+  tag.push_back(static_cast<uint8_t>(bodySize & 0x7F));
+  tag.resize(10 + bodySize, 0);
+  return tag;
+}
+
 // Picture bytes that look like a JPEG and are full of 0xFF bytes, as the first MPEG frame search meets
 // them inside real cover pictures.
 inline std::vector<uint8_t> PictureBytes(size_t size) {
