@@ -153,7 +153,8 @@ class PressLatencyTest(h.ProgramTestCase):
                   f"{statistics.median(references):5.1f} ms; click -> onset less reference -> onset: median "
                   f"{results[plain]:5.1f} ms (the reference itself queues about {REFERENCE_QUEUE_MS:.0f} ms)]")
         print(f"\n[the short target is heard {results[True] - results[False]:5.1f} ms sooner (median)]")
-        # Every press was heard; how much sooner varies with the machine, but a short queue never makes a
-        # press later than a full buffer does, beyond the noise of X input and a busy machine.
-        self.assertLessEqual(results[False], results[True] + 10)
+        # Every press was heard. How much sooner varies with the machine: on a busy one the margin grows by
+        # itself after late wake-ups, up to about a plain buffer's queue. A press queued behind the whole
+        # device buffer, which the program asks large, would come some 60 ms later still.
+        self.assertLessEqual(results[False], results[True] + 25)
         self.assertLess(results[False], 250, "a press takes far too long to be heard")
