@@ -289,7 +289,7 @@ int RunSoak(const std::wstring& dir, int seconds, int spinners, bool keepFull) {
     QueryPerformanceFrequency(&f);
     return f.QuadPart;
   }();
-  int presses = 0, next_report = 60;
+  int presses = 0, nextReport = 60;
   const int64_t start = Now();
   while (Now() < end) {
     audio::ChannelStop(current);
@@ -303,8 +303,8 @@ int RunSoak(const std::wstring& dir, int seconds, int spinners, bool keepFull) {
     while (gStartedHandle.load() != current && Ms(Now() - asked) < 1000) Sleep(1);
     if (gStartedHandle.load() == current) queuedMs.push_back(gQueuedAheadMs.load());
     Sleep(700 + (presses * 137) % 600);
-    if (Ms(Now() - start) / 1000 >= next_report) {
-      next_report += 60;
+    if (Ms(Now() - start) / 1000 >= nextReport) {
+      nextReport += 60;
       const audio::OutputStats s = audio::GetOutputStats();
       std::printf("  %4.0f s: %llu glitches, %llu late wake-ups, target %.2f ms\n", Ms(Now() - start) / 1000,
                   static_cast<unsigned long long>(s.glitches), static_cast<unsigned long long>(s.lateWakeups),
