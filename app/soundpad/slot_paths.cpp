@@ -5,17 +5,15 @@
 namespace soundpad {
 
 std::string NormaliseSlotPath(std::string_view storedValue, std::string_view programDir) {
-  // The last backslash is searched character by character: a Chinese file name may contain a character
-  // whose second byte is 0x5C, and cutting there would rename the file.
-  std::size_t cut = gbk::FindLastAsciiChar(storedValue, '\\');
-  std::string_view fileName = (cut == std::string_view::npos) ? storedValue : storedValue.substr(cut + 1);
   std::string result(programDir);
   result += "\\mp3\\";
-  result += fileName;
+  result += SlotSoundFileName(storedValue);
   return result;
 }
 
 std::string_view SlotSoundFileName(std::string_view storedPath) {
+  // The last backslash is searched character by character: a Chinese file name may contain a character
+  // whose second byte is 0x5C, and cutting there would rename the file.
   std::size_t cut = gbk::FindLastAsciiChar(storedPath, '\\');
   return cut == std::string_view::npos ? storedPath : storedPath.substr(cut + 1);
 }
