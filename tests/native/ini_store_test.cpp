@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/native/read_only_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -281,12 +283,12 @@ TEST_F(IniStoreTest, ReadOnlyFileIsLeftUntouched) {
 }
 
 TEST_F(IniStoreTest, ReadOnlyFolderLeavesTheFileIntact) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
   const std::string before = "[s]\r\nk=v\r\n";
   Put(before);
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(IniWrite(file_, "s", "k", "w"));
-  fs::permissions(dir_, fs::perms::owner_all);
+  const std::optional<bool> written =
+      read_only_folder::With(dir_.string(), [&] { return IniWrite(file_, "s", "k", "w"); });
+  ASSERT_TRUE(written.has_value()) << "the folder could not be made read-only here";
+  EXPECT_FALSE(*written);
   EXPECT_EQ(Get(), before);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.ini"});
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/songs/song_file.h"
+#include "tests/native/read_only_folder.h"
 
 namespace {
 
@@ -134,13 +135,13 @@ TEST_F(SongListFiles, EmptyListWritesAnEmptyFileAndAMissingFolderFailsTheSave) {
 }
 
 TEST_F(SongListFiles, AReadOnlyFolderGivesAFailedSaveAndKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
   WriteFile(path_, "old\r\n");
   songs::SongList list;
   list.Append("new");
-  chmod(folder_.c_str(), 0500);
-  EXPECT_FALSE(songs::SongFileSnapshot(list).WriteTo(path_));
-  chmod(folder_.c_str(), 0700);
+  const std::optional<bool> saved =
+      read_only_folder::With(folder_, [&] { return songs::SongFileSnapshot(list).WriteTo(path_); });
+  ASSERT_TRUE(saved.has_value()) << "the folder could not be made read-only here";
+  EXPECT_FALSE(*saved);
   EXPECT_EQ(ReadFile(path_), "old\r\n");
 }
 
