@@ -15,6 +15,7 @@ import atexit
 import json
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -45,6 +46,22 @@ def env_missing():
     if not os.path.isfile(os.path.join(os.environ["LANXI_PROGRAM_DIR"], EXE_NAME)):
         return "the program is not built"
     return None
+
+
+def strict():
+    """In CI and in the full run (scripts/test.sh) every check must run: a missing program, tool or environment
+    fails the test instead of skipping it."""
+    return os.environ.get("CI", "").lower() == "true" or os.environ.get("LANXI_STRICT") == "1"
+
+
+def cannot_run(case, reason):
+    """A check that cannot run here: fails in the strict runs (see strict()), skips otherwise. `case` is the
+    test case, or None in setUpClass."""
+    if strict():
+        raise AssertionError(f"cannot run: {reason}")
+    if case is None:
+        raise unittest.SkipTest(reason)
+    case.skipTest(reason)
 
 
 def build_dir():
@@ -175,15 +192,10 @@ class NotThere(AssertionError):
     """The probe answered, and the window or control asked for does not exist."""
 
 
-def _probe_once(argv, timeout):
-    """One run of the probe: its rows without the end line, or None when the answer was cut short."""
-    try:
-        out = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                             timeout=timeout, cwd=build_dir()).stdout
-    except subprocess.TimeoutExpired:
-        return None
+def _rows_of(lines):
+    """The probe's rows without the end line, or None when the answer was cut short."""
     rows = []
-    for line in out.decode("utf-8", "replace").splitlines():
+    for line in lines:
         line = line.strip()
         if line.startswith("{"):
             try:
@@ -195,17 +207,99 @@ def _probe_once(argv, timeout):
     return rows[:-1]
 
 
+def _probe_once(argv, timeout):
+    """One run of the probe: its rows without the end line, or None when the answer was cut short."""
+    try:
+        out = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             timeout=timeout, cwd=build_dir()).stdout
+    except subprocess.TimeoutExpired:
+        return None
+    return _rows_of(out.decode("utf-8", "replace").splitlines())
+
+
+class _ProbeServer:
+    """One probe under Wine that answers question after question ("probe serve"): a Wine start costs far more
+    than an answer. When it does not answer in time it is stopped, and the next question starts a new one."""
+
+    def __init__(self):
+        self.proc = None
+        self.lock = threading.Lock()
+        self.buffer = b""
+
+    def _start(self):
+        self.proc = subprocess.Popen([os.environ["WINE"], os.environ["LANXI_PROBE"], "serve"],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                     cwd=build_dir(), start_new_session=True)
+        self.buffer = b""
+
+    def stop(self):
+        if self.proc is not None:
+            _kill_tree(self.proc.pid)
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                pass
+            for stream in (self.proc.stdin, self.proc.stdout):
+                try:
+                    stream.close()
+                except OSError:
+                    pass
+            self.proc = None
+
+    def ask(self, args, timeout):
+        """The rows of one answer, or None when none came complete within `timeout` seconds."""
+        with self.lock:
+            if self.proc is None or self.proc.poll() is not None:
+                self.stop()
+                self._start()
+            try:
+                self.proc.stdin.write("\x1f".join(str(a) for a in args).encode("utf-8") + b"\n")
+                self.proc.stdin.flush()
+            except OSError:
+                self.stop()
+                return None
+            end = time.monotonic() + timeout
+            lines = []
+            fd = self.proc.stdout.fileno()
+            while True:
+                while b"\n" in self.buffer:
+                    line, self.buffer = self.buffer.split(b"\n", 1)
+                    text = line.decode("utf-8", "replace")
+                    lines.append(text)
+                    if text.startswith('{"end":'):
+                        rows = _rows_of(lines)
+                        if rows is None:
+                            self.stop()
+                        return rows
+                left = end - time.monotonic()
+                if left <= 0 or not select.select([fd], [], [], left)[0]:
+                    self.stop()
+                    return None
+                chunk = os.read(fd, 65536)
+                if not chunk:
+                    self.stop()
+                    return None
+                self.buffer += chunk
+
+
+_server = _ProbeServer()
+atexit.register(_server.stop)
+
+
 def probe(*args, deadline=PROBE_DEADLINE):
-    """Runs probe.exe under Wine; returns its JSON lines as dicts. The probe ends every answer with a count
+    """Asks the probe under Wine; returns its JSON lines as dicts. The probe ends every answer with a count
     line; an answer without it (on a loaded machine Wine sometimes fails to start the probe, or it runs
     into its time limit) is asked again until the deadline, then ProbeError. So an empty list always means
-    "there is none", never "the probe said nothing"."""
+    "there is none", never "the probe said nothing". One probe process answers all questions of a test run
+    (LANXI_PROBE_SERVER=0: one probe run per question)."""
     argv = [os.environ["WINE"], os.environ["LANXI_PROBE"], *[str(a) for a in args]]
+    serve = os.environ.get("LANXI_PROBE_SERVER", "1") != "0"
     end = time.monotonic() + deadline
     tries = 0
     while True:
         tries += 1
-        rows = _probe_once(argv, timeout=max(5.0, min(30.0, end - time.monotonic())))
+        timeout = max(5.0, min(30.0, end - time.monotonic()))
+        rows = _server.ask(args, timeout) if serve else _probe_once(argv, timeout)
         if rows is not None:
             return rows
         if time.monotonic() > end:
@@ -330,14 +424,29 @@ def place(window, x, y, width, height):
     return _answer(probe("place", hex(window["hwnd"]), x, y, width, height), f"place {window['caption']!r}")[0]
 
 
-def watch(caption, duration_ms, step_ms=20):
-    """Starts sampling a window in the background; .result() gives the samples."""
+def watch(caption, duration_ms, step_ms=20, appear=False):
+    """Starts sampling a window in the background; .result() gives the samples. With `appear`, the window
+    need not be there yet: the probe waits up to duration_ms for it, and returns once it is waiting (so
+    that what makes the window can follow)."""
     class Watch:
         def __init__(self):
-            self.proc = subprocess.Popen([os.environ["WINE"], os.environ["LANXI_PROBE"], "watch", window_arg(caption),
-                                          str(duration_ms), str(step_ms)], stdin=subprocess.DEVNULL,
-                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, cwd=build_dir(),
-                                         start_new_session=True)
+            args = [window_arg(caption), str(duration_ms), str(step_ms)] + (["appear"] if appear else [])
+            self.proc = subprocess.Popen([os.environ["WINE"], os.environ["LANXI_PROBE"], "watch", *args],
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                         stderr=subprocess.DEVNULL, cwd=build_dir(), start_new_session=True)
+            self.early = b""
+            if appear:
+                fd = self.proc.stdout.fileno()
+                end = time.monotonic() + PROBE_DEADLINE
+                while b'"waiting"' not in self.early and b'"end"' not in self.early:
+                    left = end - time.monotonic()
+                    if left <= 0 or not select.select([fd], [], [], left)[0]:
+                        _kill_tree(self.proc.pid)
+                        raise ProbeError(f"watch {caption!r}: the probe did not start")
+                    chunk = os.read(fd, 65536)
+                    if not chunk:
+                        break
+                    self.early += chunk
 
         def result(self, timeout=None):
             try:
@@ -346,12 +455,14 @@ def watch(caption, duration_ms, step_ms=20):
                 _kill_tree(self.proc.pid)
                 out, _ = self.proc.communicate()
             rows = []
-            for line in out.decode("utf-8", "replace").splitlines():
+            for line in (self.early + out).decode("utf-8", "replace").splitlines():
                 if line.startswith("{"):
                     try:
-                        rows.append(json.loads(line))
+                        row = json.loads(line)
                     except json.JSONDecodeError:
                         break
+                    if "waiting" not in row:
+                        rows.append(row)
             # Cut short (killed at the timeout, or Wine did not start it): what was sampled is still good, but
             # an answer without a single sample cannot stand for "nothing seen".
             if rows and "end" in rows[-1]:
@@ -692,7 +803,7 @@ class ProgramTestCase(unittest.TestCase):
     def setUpClass(cls):
         reason = env_missing()
         if reason:
-            raise unittest.SkipTest(reason)
+            cannot_run(None, reason)
 
     def setUp(self):
         use_program(None)

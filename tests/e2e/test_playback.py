@@ -219,7 +219,7 @@ class DeviceTest(PlaybackCase):
                 cls.modules.append(out.stdout.strip())
         if len(cls.modules) != len(cls.SINKS):
             cls.tearDownClass()
-            raise unittest.SkipTest("could not add PulseAudio sinks")
+            h.cannot_run(None, "could not add PulseAudio sinks")
 
     @classmethod
     def tearDownClass(cls):
@@ -343,14 +343,18 @@ def set_slider_by_keys(case, slider, target):
         pages, lines = divmod(abs(pos - target), step)
         keys = (["Prior"] * pages + ["Left"] * lines) if pos > target else (["Next"] * pages + ["Right"] * lines)
         h.key(*keys)
-        new = h.control("滑块条1")["pos"]
+        # The keys are handled after xdotool returns: wait for the position they lead to, then judge the move.
+        try:
+            new = h.poll(lambda: (lambda p: [p] if p == target else None)(h.control("滑块条1")["pos"]), 5, 0.1,
+                         f"the slider at {target}")[0]
+        except AssertionError:
+            new = h.control("滑块条1")["pos"]
         if new == pos:
             case.fail(f"the slider did not move with the keys (still at {pos})")
+        # A trackbar lowers its position with Page Up and Left, raises it with Page Down and Right: a move
+        # the other way, or past the target, is the slider's fault.
         if (new - target) * (pos - target) < 0 or abs(new - target) > abs(pos - target):
-            # keys move it the other way on this trackbar: swap directions
-            keys = [{"Prior": "Next", "Next": "Prior", "Left": "Right", "Right": "Left"}[k] for k in keys]
-            h.key(*keys)
-            new = h.control("滑块条1")["pos"]
+            case.fail(f"the keys {keys} moved the slider from {pos} to {new}, away from {target}")
         pos = new
     case.assertEqual(pos, target, "the slider could not be set with the keys")
 

@@ -127,7 +127,7 @@ class LostDeviceTest(RealWorldSoundCase):
                               "channels=2", "norewinds=1", f"sink_properties=device.description={self.DESCRIPTION}"],
                              capture_output=True, text=True, timeout=20)
         if out.returncode != 0:
-            self.skipTest("could not add a PulseAudio sink")
+            h.cannot_run(self, "could not add a PulseAudio sink")
         self.module = out.stdout.strip()
         self.addCleanup(self.unload)
 

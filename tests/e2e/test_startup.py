@@ -250,7 +250,7 @@ class StartupTest(h.ProgramTestCase):
                     with open(os.path.join(data, "路径.ini"), "rb") as f:
                         before = f.read()
                     if os.geteuid() == 0 and not lock_folder(data):
-                        self.skipTest("cannot make a folder read-only for root here (chattr +i failed)")
+                        h.cannot_run(self, "cannot make a folder read-only for root here (chattr +i failed)")
                     if os.geteuid() != 0:
                         os.chmod(os.path.join(data, "路径.ini"), 0o444)
                         os.chmod(data, 0o555)
