@@ -9,13 +9,18 @@
 //   probe settext WIN CTL TEXT             WM_SETTEXT
 //   probe menu                             visible pop-up menus ("#32768") with their items
 //   probe msgbox                           visible dialog boxes ("#32770") with their texts and buttons
-//   probe watch WIN MS STEP                samples WIN's opacity, visibility and place every STEP ms for MS
+//   probe watch WIN MS STEP [appear]       samples WIN's opacity, visibility and place every STEP ms for MS;
+//                                          with "appear", first prints {"waiting":true} and waits up to MS for
+//                                          WIN to appear, sampling from its first moment
 //   probe info                             code page and screen size
 //   probe processes                        every Windows process: pid and executable file name
 //   probe at X Y                           the top-level window a click at screen point X, Y would reach
 //   probe place WIN X Y W H                moves WIN (any program's) to the top of the Z order, not activated
 //   probe tray                             the tray icons of Wine's own tray window, with their screen places
 //   probe regpost WIN NAME                 posts the registered window message NAME to WIN
+//   probe modules PID                      the file names of the modules loaded in process PID
+//   probe serve                            answers many commands, one a line on standard input (UTF-8, the
+//                                          arguments separated by U+001F), until standard input closes
 //
 // Every command ends its answer with the line {"end":N}, N the number of lines before it: an answer without
 // it was cut short (the probe did not get to run to its end) and must be asked again, never read as "none".
@@ -25,6 +30,7 @@
 // WIN itself. Numbers are decimal or 0x-hexadecimal.
 #include <windows.h>
 #include <commctrl.h>
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -469,11 +475,19 @@ int CmdMsgBox() {
 }
 
 // Samples a window from inside Wine, far finer than one probe run per sample could.
-int CmdWatch(const std::wstring& window, long long durationMs, long long stepMs) {
-  HWND top = FindWindowSpec(window);
-  if (!top) return Fail(L"no window " + window);
+int CmdWatch(const std::wstring& window, long long durationMs, long long stepMs, bool appear) {
   LARGE_INTEGER freq, start, now;
   QueryPerformanceFrequency(&freq);
+  HWND top = FindWindowSpec(window);
+  if (!top && appear) {
+    PrintLine(Json().Add("waiting", Bool(true)).Text());
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(durationMs);
+    while (!top && GetTickCount64() < until) {
+      Sleep(2);
+      top = FindWindowSpec(window);
+    }
+  }
+  if (!top) return Fail(L"no window " + window);
   QueryPerformanceCounter(&start);
   for (;;) {
     QueryPerformanceCounter(&now);
@@ -551,6 +565,26 @@ int CmdHoldHotkey(long long modifiers, long long key) {
   return 0;
 }
 
+int CmdModules(long long pid) {
+  HANDLE process =
+      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, static_cast<DWORD>(pid));
+  if (!process) return Fail(L"cannot open the process");
+  HMODULE modules[1024];
+  DWORD needed = 0;
+  if (!EnumProcessModules(process, modules, sizeof modules, &needed)) {
+    CloseHandle(process);
+    return Fail(L"cannot list the modules");
+  }
+  const DWORD count = needed / sizeof(HMODULE);
+  for (DWORD i = 0; i < count && i < 1024; ++i) {
+    wchar_t name[MAX_PATH] = {};
+    GetModuleBaseNameW(process, modules[i], name, MAX_PATH);
+    PrintLine(Json().Add("module", Quote(name)).Text());
+  }
+  CloseHandle(process);
+  return 0;
+}
+
 int CmdInfo() {
   PrintLine(Json()
                 .Add("acp", Num(GetACP()))
@@ -562,8 +596,7 @@ int CmdInfo() {
 
 }  // namespace
 
-int Run(int argc, wchar_t** argv) {
-  std::vector<std::wstring> args(argv + 1, argv + argc);
+int Run(const std::vector<std::wstring>& args) {
   auto arg = [&](size_t i) { return i < args.size() ? args[i] : std::wstring(); };
   const std::wstring cmd = arg(0);
   if (cmd == L"windows") return CmdWindows();
@@ -575,7 +608,7 @@ int Run(int argc, wchar_t** argv) {
   if (cmd == L"menu") return CmdMenu();
   if (cmd == L"msgbox") return CmdMsgBox();
   if (cmd == L"watch" && args.size() >= 4)
-    return CmdWatch(arg(1), ParseNumber(args[2].c_str()), ParseNumber(args[3].c_str()));
+    return CmdWatch(arg(1), ParseNumber(args[2].c_str()), ParseNumber(args[3].c_str()), arg(4) == L"appear");
   if (cmd == L"info") return CmdInfo();
   if (cmd == L"region" && args.size() >= 2) return CmdRegion(arg(1));
   if (cmd == L"tooltips") return CmdTooltips();
@@ -587,17 +620,61 @@ int Run(int argc, wchar_t** argv) {
                     ParseNumber(args[4].c_str()), ParseNumber(args[5].c_str()));
   if (cmd == L"tray") return CmdTray();
   if (cmd == L"regpost" && args.size() >= 3) return CmdRegisteredPost(arg(1), arg(2));
+  if (cmd == L"modules" && args.size() >= 2) return CmdModules(ParseNumber(args[1].c_str()));
   if (cmd == L"holdhotkey" && args.size() >= 3)
     return CmdHoldHotkey(ParseNumber(args[1].c_str()), ParseNumber(args[2].c_str()));
   return Fail(
       L"usage: probe "
       L"windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|"
-      L"regpost|holdhotkey ...");
+      L"regpost|modules|holdhotkey|serve ...");
 }
 
-int wmain(int argc, wchar_t** argv) {
-  int code = Run(argc, argv);
+int Answer(const std::vector<std::wstring>& args) {
+  gLinesPrinted = 0;
+  int code = Run(args);
   const int lines = gLinesPrinted;
   PrintLine(Json().Add("end", Num(lines)).Text());
   return code;
+}
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(size, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
+  return out;
+}
+
+// One start of Wine answers a whole test's questions: starting a Windows program under Wine takes far longer
+// than any question. The commands that keep running (watch, holdhotkey) are started on their own.
+int Serve() {
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  std::string pending;
+  char buf[4096];
+  DWORD got = 0;
+  while (ReadFile(in, buf, sizeof buf, &got, nullptr) && got > 0) {
+    pending.append(buf, got);
+    for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+      std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::vector<std::wstring> args;
+      for (size_t start = 0;;) {
+        const size_t cut = line.find('\x1f', start);
+        args.push_back(Wide(line.substr(start, cut == std::string::npos ? std::string::npos : cut - start)));
+        if (cut == std::string::npos) break;
+        start = cut + 1;
+      }
+      if (!args.empty() && (args[0] == L"watch" || args[0] == L"holdhotkey" || args[0] == L"serve"))
+        args = {L"?"};
+      Answer(args);
+    }
+  }
+  return 0;
+}
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::wstring> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == L"serve") return Serve();
+  return Answer(args);
 }
