@@ -99,18 +99,18 @@ def clear_focused_edit():
 def type_into(read_text, text, clear=True):
     """Types `text` with real keys into the control that has the keyboard focus and checks it arrived, reading
     it back with `read_text()`; retries slower, clearing first (with `clear`, the first try clears too).
-    Returns True when the keys got it there, False when not (the caller then falls back to setting the text
-    by message)."""
-    for attempt, delay in enumerate((None, 300)):
+    Returns True once the keys got it there; raises AssertionError when they never did (the text is never set
+    some other way: what is checked is that a user can type it)."""
+    for attempt, delay in enumerate((None, 300, 600)):
         if clear or attempt:
             clear_focused_edit()
         type_keys(text, delay)
         try:
-            h.poll(lambda: read_text() == text, 3, 0.1, "the typed text")
+            h.poll(lambda: read_text() == text, 3 + 2 * attempt, 0.1, "the typed text")
             return True
         except AssertionError:
             continue
-    return False
+    raise AssertionError(f"real keys did not type {text!r} (the control shows {read_text()!r})")
 
 
 def key_at(*keys):

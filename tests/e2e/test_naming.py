@@ -39,10 +39,7 @@ class NamingTest(h.ProgramTestCase):
         box = h.control("编辑框1", x.NAMING_CAPTION)
         h.click_rect(box["rect"])
         read = lambda: x.control_state("编辑框1", x.NAMING_CAPTION, "text")
-        if not x.type_into(read, name):
-            print(f"\nreal keys could not type {name!r}; set by WM_SETTEXT")
-            h.settext(x.NAMING_CAPTION, "编辑框1", name)
-            self.assertEqual(read(), name)
+        x.type_into(read, name)
 
     def confirm(self):
         h.click_rect(h.control("按钮1", x.NAMING_CAPTION)["rect"])

@@ -80,9 +80,7 @@ class SongListTest(SongPageCase):
 
         # 添加 takes the box's text as a new last line.
         read = self.search_text
-        if not x.type_into(read, NEW_LINE):
-            print(f"\nreal keys could not type {NEW_LINE!r}; set by WM_SETTEXT")
-            h.settext(MAIN_CAPTION, "编辑框1", NEW_LINE)
+        x.type_into(read, NEW_LINE)
         self.click_button("按钮71")
         self.assert_prompt_back()
         lines = SONGS + [NEW_LINE]
@@ -169,8 +167,7 @@ class KeyChartCase(SongPageCase):
     def edit_cell(self, row, column, text=None):
         text = text or self.TEXT
         h.click(*self.cell_point(row, column))
-        if not x.type_into(self.editor_text, text, clear=False):
-            self.fail(f"typing into the key chart did not give {text!r} (editor shows {self.editor_text()!r})")
+        x.type_into(self.editor_text, text, clear=False)
         h.key("Return")
         h.poll(lambda: self.editor_text() is None, 5, 0.1, "the edit to end")
 
