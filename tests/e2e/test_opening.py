@@ -84,16 +84,14 @@ class OpeningTest(h.ProgramTestCase):
                     h.key("alt+F4")
                 else:
                     h.post(hex(window["hwnd"]), "", 0x0010)  # WM_CLOSE
-                # Either the main window comes up, or the program ends cleanly: no abort, no crash.
+                # The program refuses the close: the main window still comes up, and the program runs on.
                 def settled():
                     if not program.alive():
-                        return "ended"
+                        raise AssertionError(f"the program ended (exit code {program.popen.returncode}) after "
+                                             f"{how} on its opening window")
                     return "main" if h.find_window(MAIN_CAPTION, True, pid=window["pid"]) else None
-                outcome = h.poll(settled, 40, 0.2, "the program to show its main window or end")
-                if outcome == "ended":
-                    self.assertEqual(program.popen.returncode, 0, "the program ended cleanly")
-                else:
-                    h.holds(program.alive, 2, 0.2, "the program running on")
+                outcome = h.poll(settled, 40, 0.2, "the program to show its main window")
+                h.holds(program.alive, 2, 0.2, "the program running on")
                 crash = [w for w in h.windows() if w["visible"] and ("winedbg" in w["class"].lower() or
                                                                      "error" in w["caption"].lower())]
                 self.assertFalse(crash, f"no crash dialog: {crash}")

@@ -98,22 +98,26 @@ class SliderTest(PlaybackCase):
 class MessageBoxTest(h.ProgramTestCase):
 
     def show_box(self):
+        """Shows the box, sampled from its first moment; returns the box and its opacity samples."""
         main = h.find_window(MAIN_CAPTION, True)
+        watch = h.watch(MESSAGE_BOX_CAPTION, 3000, 5, appear=True)
         h.probe("regpost", hex(main["hwnd"]), MESSAGE_BOX_CHECK)
-        return h.poll(lambda: h.find_window(MESSAGE_BOX_CAPTION, True), 20, 0.1, "the skinned message box")
+        box = h.poll(lambda: h.find_window(MESSAGE_BOX_CAPTION, True), 20, 0.1, "the skinned message box")
+        return box, [s.get("alpha") for s in watch.result() if s.get("visible")]
 
     def test_message_box_is_rounded_fades_in_and_closes_from_its_pill(self):
         blue_style(self)
         h.move(*AWAY)
         self.start(fade=True)
-        box = self.show_box()
-        seen = [box["alpha"]]
-        final = h.poll(lambda: (lambda w: w if w and w["alpha"] == 250 else seen.append(w and w["alpha"]))(
+        box, seen = self.show_box()
+        final = h.poll(lambda: (lambda w: w if w and w["alpha"] == 250 else None)(
             h.find_window(MESSAGE_BOX_CAPTION, True)), 10, 0.05, "the message box to fade in to 250")
-        print(f"\n[message box opacity seen while fading in: {seen} then 250]")
+        print(f"\n[message box opacity sampled while shown: {seen}]")
         self.assertTrue(final["layered"])
         self.assertGreater(final["skin"], 0, "the box is a skinned window")
-        self.assertTrue(all(a is None or a <= 250 for a in seen))
+        self.assertTrue(all(a is not None and a <= 250 for a in seen), "shown only through its opacity")
+        self.assertTrue(any(0 < a < 250 for a in seen), "the box fades in: shown between clear and full")
+        self.assertEqual(seen, sorted(seen), "the opacity only rises while fading in")
         region = h.probe("region", hex(final["hwnd"]))[0]
         self.assertTrue(region["has_region"])
         self.assertEqual(region["corners"], [False] * 4, "the corners lie outside the rounded region")
