@@ -79,6 +79,24 @@ _lanxi_xvfb() {
   setxkbmap -option srvrkeys:none >/dev/null 2>&1 || true
   xcompmgr -n >/dev/null 2>&1 &
   _lanxi_remember $!
+  _lanxi_wm_state_keeper
+}
+
+# Keeps WM_STATE of the display's windows (scripts/wm_state_keeper.c), so that Wine does not wait two seconds
+# for a window manager each time it hides a window. LANXI_WM_STATE_KEEPER=0 leaves it out.
+_lanxi_wm_state_keeper() {
+  [ "${LANXI_WM_STATE_KEEPER:-1}" = 1 ] || return 0
+  local keeper="$LANXI_ENV_DIR/wm_state_keeper" source="$LANXI_ROOT/scripts/wm_state_keeper.c"
+  if [ ! -x "$keeper" ] || [ "$source" -nt "$keeper" ]; then
+    cc -O2 -o "$keeper" "$source" -lX11 >"$LANXI_ENV_DIR/wm_state_keeper.log" 2>&1 ||
+      { echo "wine-env: cannot build $source (see $LANXI_ENV_DIR/wm_state_keeper.log); hidden windows wait" >&2
+        return 0; }
+  fi
+  : >"$LANXI_ENV_DIR/wm_state_keeper.out"
+  "$keeper" >"$LANXI_ENV_DIR/wm_state_keeper.out" 2>&1 &
+  _lanxi_remember $!
+  local i
+  for i in $(seq 100); do grep -q ready "$LANXI_ENV_DIR/wm_state_keeper.out" && break; sleep 0.05; done
 }
 
 _lanxi_pulse() {
