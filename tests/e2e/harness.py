@@ -436,17 +436,25 @@ def watch(caption, duration_ms, step_ms=20, appear=False):
                                          stderr=subprocess.DEVNULL, cwd=build_dir(), start_new_session=True)
             self.early = b""
             if appear:
-                fd = self.proc.stdout.fileno()
-                end = time.monotonic() + PROBE_DEADLINE
-                while b'"waiting"' not in self.early and b'"end"' not in self.early:
-                    left = end - time.monotonic()
-                    if left <= 0 or not select.select([fd], [], [], left)[0]:
-                        _kill_tree(self.proc.pid)
-                        raise ProbeError(f"watch {caption!r}: the probe did not start")
-                    chunk = os.read(fd, 65536)
-                    if not chunk:
-                        break
-                    self.early += chunk
+                self._read_until(b'"waiting"')
+
+        def _read_until(self, mark):
+            fd = self.proc.stdout.fileno()
+            end = time.monotonic() + PROBE_DEADLINE
+            while mark not in self.early and b'"end"' not in self.early:
+                left = end - time.monotonic()
+                if left <= 0 or not select.select([fd], [], [], left)[0]:
+                    _kill_tree(self.proc.pid)
+                    raise ProbeError(f"watch {caption!r}: the probe did not start")
+                chunk = os.read(fd, 65536)
+                if not chunk:
+                    break
+                self.early += chunk
+
+        def started(self):
+            """Returns once the first sample was taken (what the sampling should see can follow)."""
+            self._read_until(b'"t":')
+            return self
 
         def result(self, timeout=None):
             try:

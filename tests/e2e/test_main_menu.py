@@ -60,9 +60,9 @@ class MainMenuTest(h.ProgramTestCase):
     def open_menu(self):
         h.click(*self.menu_button)
         menu = h.poll(h.menus, 10, 0.2, "the main menu")[0]
-        texts = [i.get("text") for i in menu.get("items") or []]
-        if texts:
-            self.assertEqual(texts, MENU_ITEMS)
+        # The probe reads the items inside the program, which owns the menu.
+        self.assertEqual([i.get("text") for i in menu.get("items") or []], MENU_ITEMS)
+        self.assertTrue(all(i.get("rect") for i in menu["items"]), f"items without a place: {menu['items']}")
         return menu
 
     def choose(self, text):
@@ -132,6 +132,20 @@ class MainMenuTest(h.ProgramTestCase):
                       0.1, "the window to hide")
         self.assertEqual(gone["rect"][:2], [400 + 255, 220 + 255], "slid away down and right")
         self.assertTrue(self.program.alive())
+
+
+    def test_exit_item_fades_the_window_out_and_ends_the_program(self):
+        window = h.find_window(MAIN_CAPTION, True)
+        # Sampled from before the click until the window is destroyed.
+        watch = h.watch(hex(window["hwnd"]), 30000, 20).started()
+        self.choose("退出软件程序")
+        fade = watch.result()
+        self.assertTrue(self.program.wait(15), "the program did not end after 退出软件程序")
+        alphas = [s["alpha"] for s in fade if s.get("exists") and s.get("alpha") is not None]
+        self.assertEqual(alphas, sorted(alphas, reverse=True), f"opacity rose during the fade-out: {alphas}")
+        self.assertGreaterEqual(len({a for a in alphas if 0 < a < 230}), 3,
+                                f"the window did not fade out gradually: {alphas}")
+        self.assertFalse(fade[-1]["exists"], "the window outlived the sampler")
 
 
 class LinksTest(h.ProgramTestCase):

@@ -1,6 +1,7 @@
 """A Windows without Media Foundation (the N editions without the Media Feature Pack): the program starts,
 shows its main window, plays WAVE files through its own reader and MP3 files through the system's Layer-3
-codec. Wine's Media Foundation DLLs are disabled for the program under test."""
+codec. Wine's Media Foundation DLLs are disabled for the program under test, and the program's own list of
+loaded modules shows that none of them was loaded while it played."""
 
 import os
 import unittest
@@ -39,6 +40,10 @@ class WithoutMediaFoundationTest(PlaybackCase):
         self.assertTrue(program.alive())
         self.assertIsNotNone(h.find_window(MAIN_CAPTION, True))
         self.assertFalse(h.msgboxes(), "a missing decoder is no error to show")
+        modules = {r["module"].lower() for r in h.probe("modules", program.win_pid) if "module" in r}
+        self.assertIn("kernel32.dll", modules, f"the program's modules could not be listed: {modules}")
+        self.assertFalse({"mfplat.dll", "mfreadwrite.dll"} & modules,
+                         "Media Foundation was loaded in the program: this run did not go without it")
 
 if __name__ == "__main__":
     unittest.main()

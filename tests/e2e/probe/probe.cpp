@@ -421,28 +421,131 @@ int CmdSetText(const std::wstring& window, const std::wstring& name, const std::
   return 0;
 }
 
-// Menus live in the process that made them; from here the texts may be out of reach, the window is not.
+struct MenuItem {
+  std::wstring text;
+  int id = 0;
+  RECT rect{};
+  bool haveRect = false;
+};
+
+HMODULE RemoteModule(HANDLE process, const wchar_t* name) {
+  HMODULE modules[1024];
+  DWORD needed = 0;
+  if (!EnumProcessModules(process, modules, sizeof modules, &needed)) return nullptr;
+  for (DWORD i = 0; i < needed / sizeof(HMODULE) && i < 1024; ++i) {
+    wchar_t base[MAX_PATH] = {};
+    GetModuleBaseNameW(process, modules[i], base, MAX_PATH);
+    if (_wcsicmp(base, name) == 0) return modules[i];
+  }
+  return nullptr;
+}
+
+// Runs a function of this program's address space at `start` in `process`, with `param` written there first;
+// the thread's exit code, or nothing.
+bool RunRemote(HANDLE process, UINT_PTR start, const void* param, size_t bytes, DWORD& exitCode) {
+  void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (!remote) return false;
+  bool ok = WriteProcessMemory(process, remote, param, bytes, nullptr) != 0;
+  if (ok) {
+    HANDLE thread = CreateRemoteThread(process, nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(start),
+                                       remote, 0, nullptr);
+    ok = thread && WaitForSingleObject(thread, kTimeoutMs) == WAIT_OBJECT_0 && GetExitCodeThread(thread, &exitCode);
+    if (thread) CloseHandle(thread);
+  }
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  return ok;
+}
+
+// A menu's items can only be read in the process that made it: menu_reader.dll (beside this program) is
+// loaded there and reads them into memory shared with this one.
+bool ReadMenuRemotely(DWORD pid, HMENU menu, std::vector<MenuItem>& items) {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring dll = self;
+  dll = dll.substr(0, dll.find_last_of(L"\\/") + 1) + L"menu_reader.dll";
+  HMODULE local = LoadLibraryW(dll.c_str());
+  FARPROC readMenu = local ? GetProcAddress(local, "ReadMenuInto") : nullptr;
+  if (!readMenu) return false;
+  const UINT_PTR offset = reinterpret_cast<UINT_PTR>(readMenu) - reinterpret_cast<UINT_PTR>(local);
+  HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
+                                   PROCESS_VM_WRITE | PROCESS_VM_READ,
+                               FALSE, pid);
+  if (!process) return false;
+  HMODULE remote = RemoteModule(process, L"menu_reader.dll");
+  DWORD exitCode = 0;
+  if (!remote) {
+    const auto loadLibrary = reinterpret_cast<UINT_PTR>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW"));
+    if (RunRemote(process, loadLibrary, dll.c_str(), (dll.size() + 1) * sizeof(wchar_t), exitCode))
+      remote = RemoteModule(process, L"menu_reader.dll");
+  }
+  bool ok = false;
+  if (remote) {
+    struct Request {
+      UINT64 menu;
+      wchar_t mappingName[64];
+    } request{static_cast<UINT64>(reinterpret_cast<UINT_PTR>(menu)), {}};
+    std::swprintf(request.mappingName, 64, L"LanxiProbeMenu-%lu", GetCurrentProcessId());
+    constexpr DWORD kBytes = 65536;
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBytes, request.mappingName);
+    auto* view = mapping ? static_cast<wchar_t*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kBytes)) : nullptr;
+    if (view && RunRemote(process, reinterpret_cast<UINT_PTR>(remote) + offset, &request, sizeof request, exitCode) &&
+        exitCode != 0xFFFFFFFF) {
+      ok = true;
+      std::wstring all(view, wcsnlen(view, kBytes / sizeof(wchar_t)));
+      for (size_t start = 0, end; (end = all.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
+        std::wstring line = all.substr(start, end - start);
+        const size_t tab1 = line.find(L'\t'), tab2 = line.find(L'\t', tab1 + 1);
+        if (tab1 == std::wstring::npos || tab2 == std::wstring::npos) continue;
+        MenuItem item;
+        item.text = line.substr(0, tab1);
+        item.id = static_cast<int>(ParseNumber(line.c_str() + tab1 + 1));
+        int have = 0;
+        std::swscanf(line.c_str() + tab2 + 1, L"%ld,%ld,%ld,%ld,%d", &item.rect.left, &item.rect.top,
+                     &item.rect.right, &item.rect.bottom, &have);
+        item.haveRect = have != 0;
+        items.push_back(item);
+      }
+    }
+    if (view) UnmapViewOfFile(view);
+    if (mapping) CloseHandle(mapping);
+  }
+  CloseHandle(process);
+  return ok;
+}
+
+// Visible pop-up menus with their items; a menu of another process is read inside that process.
 int CmdMenu() {
   for (HWND hwnd : TopLevelWindows()) {
     if (ClassOf(hwnd) != L"#32768" || !IsWindowVisible(hwnd)) continue;
     Json json = WindowJson(hwnd);
     auto menu = reinterpret_cast<HMENU>(Send(hwnd, kMnGetHMenu));
     json.Add("hmenu", Num(static_cast<long long>(reinterpret_cast<UINT_PTR>(menu))));
+    std::vector<MenuItem> items;
     int count = menu ? GetMenuItemCount(menu) : -1;
-    json.Add("count", Num(count));
-    std::string items = "[";
     for (int i = 0; i < count; ++i) {
+      MenuItem item;
       wchar_t text[512] = {};
       GetMenuStringW(menu, i, text, 512, MF_BYPOSITION);
-      RECT rc{};
-      bool haveRect = GetMenuItemRect(nullptr, menu, i, &rc) != 0;
-      items += std::string(i ? "," : "") + Json()
-                                               .Add("text", Quote(text))
-                                               .Add("id", Num(static_cast<int>(GetMenuItemID(menu, i))))
-                                               .Add("rect", haveRect ? RectJson(rc) : "null")
-                                               .Text();
+      item.text = text;
+      item.id = static_cast<int>(GetMenuItemID(menu, i));
+      item.haveRect = GetMenuItemRect(nullptr, menu, i, &item.rect) != 0;
+      items.push_back(item);
     }
-    json.Add("items", items + "]");
+    bool remote = false;
+    if (count < 0 && menu && ProcessOf(hwnd) != GetCurrentProcessId()) {
+      remote = ReadMenuRemotely(ProcessOf(hwnd), menu, items);
+      if (remote) count = static_cast<int>(items.size());
+    }
+    json.Add("count", Num(count)).Add("read_in_owner", Bool(remote));
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+      out += std::string(i ? "," : "") + Json()
+                                             .Add("text", Quote(items[i].text))
+                                             .Add("id", Num(items[i].id))
+                                             .Add("rect", items[i].haveRect ? RectJson(items[i].rect) : "null")
+                                             .Text();
+    }
+    json.Add("items", out + "]");
     PrintLine(json.Text());
   }
   return 0;
