@@ -375,7 +375,7 @@ void PaintCycles(HWND window, const std::vector<HWND>& controls, int cycles) {
 }
 
 TEST_F(SkinControlsTest, PaintersLeaveNoGdiObjectBehind) {
-  if (testing::LiveGdiObjects() < 0) GTEST_SKIP() << "the GDI handle table cannot be read here";
+  ASSERT_GE(testing::LiveGdiObjects(), 0) << "no honest count of this process's GDI objects here";
   Skin().SetControlOptions(true, 60);  // transparent controls: the veiled paths run too
   HWND hwnd = Window(400, 300);
   std::vector<HWND> controls = {

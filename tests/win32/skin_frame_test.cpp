@@ -355,7 +355,7 @@ void AttachAndDestroy(int times) {
 }
 
 TEST_F(SkinFrameTest, NoGdiObjectIsLeftBehind) {
-  if (testing::LiveGdiObjects() < 0) GTEST_SKIP() << "the GDI handle table cannot be read here";
+  ASSERT_GE(testing::LiveGdiObjects(), 0) << "no honest count of this process's GDI objects here";
   {
     // The count must see what is made here, or it proves nothing.
     const int without = testing::LiveGdiObjects();
@@ -363,7 +363,7 @@ TEST_F(SkinFrameTest, NoGdiObjectIsLeftBehind) {
     for (HBRUSH& b : probe) b = CreateSolidBrush(0x123456);
     const int with = testing::LiveGdiObjects();
     for (HBRUSH b : probe) DeleteObject(b);
-    if (with - without != 10) GTEST_SKIP() << "the GDI handle table does not count this process's objects";
+    ASSERT_EQ(with - without, 10) << "the count does not follow this process's objects";
   }
   // Once first, for what the system and GDI+ make once and keep (fonts, caches, cached window DCs).
   WindowLife(20, 5);

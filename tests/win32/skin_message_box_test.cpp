@@ -178,11 +178,29 @@ TEST_F(MessageBoxTest, SkinnedRoundedFadedInAndClosedByItsCloseBox) {
         return true;
       },
   };
-  Scripted run(script);
-  const int result = ShowSkinnedMessageBox(nullptr, L"一条提示", MB_OK, L"提示信息");
-  EXPECT_FALSE(script.timedOut);
-  // Closed as the system's close command closes it: OK or Cancel, as the system maps it for this box.
-  EXPECT_TRUE(result == 0 || result == 1) << result;
+  int result = -2;
+  {
+    Scripted run(script);
+    result = ShowSkinnedMessageBox(nullptr, L"一条提示", MB_OK, L"提示信息");
+    EXPECT_FALSE(script.timedOut);
+  }
+  // Closed as the system's close command closes it: the result the system's own box of the same kind gives
+  // when it is closed, less one (never the failure return, -1).
+  Script plain;
+  plain.steps = {[&] {
+    HWND box = FindDialog(L"系统的提示");
+    if (!box) return false;
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    return true;
+  }};
+  int systemResult = 0;
+  {
+    Scripted run(plain);
+    systemResult = MessageBoxExW(nullptr, L"一条提示", L"系统的提示", MB_OK, 0);
+    EXPECT_FALSE(plain.timedOut);
+  }
+  ASSERT_GT(systemResult, 0) << "the system's box did not show";
+  EXPECT_EQ(result, systemResult - 1);
   EXPECT_TRUE(startsTransparent);
   EXPECT_TRUE(ownProcedure);
   EXPECT_TRUE(rounded);

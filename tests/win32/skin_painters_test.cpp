@@ -197,18 +197,33 @@ TEST_F(SkinPaintersTest, SliderWithEmptyRangesPaintsWithoutASelection) {
   ASSERT_TRUE(w.registries.sliders.At(index).selectionRange);
   struct Case {
     int low, high, selStart, selEnd;
+    bool showsSelection;
   };
-  // A range maximum of 0 once divided the selection's length by zero.
-  const Case cases[] = {{0, 0, 0, 0}, {0, 0, 0, 5}, {5, 5, 1, 9}, {0, 100, 80, 20}, {0, 100, 20, 80}};
+  // A range maximum of 0 once divided the selection's length by zero. Each painting is compared with the
+  // same slider's painting without a selection: the one real selection must show, the empty ones must not.
+  const Case cases[] = {{0, 0, 0, 0, false},
+                        {0, 0, 0, 5, false},
+                        {5, 5, 1, 9, false},
+                        {0, 100, 80, 20, false},
+                        {0, 100, 20, 80, true}};
+  auto paint = [&](Target& target) { controls::PaintSlider(w, index, target.Dc()); };
   for (const Case& c : cases) {
     SendMessageW(slider, TBM_SETRANGEMIN, FALSE, c.low);
     SendMessageW(slider, TBM_SETRANGEMAX, TRUE, c.high);
     SendMessageW(slider, TBM_SETSELSTART, FALSE, c.selStart);
     SendMessageW(slider, TBM_SETSELEND, TRUE, c.selEnd);
-    Target target(160, 24);
-    controls::PaintSlider(w, index, target.Dc());
+    Target with(160, 24), without(160, 24);
+    paint(with);
+    SendMessageW(slider, TBM_CLEARSEL, TRUE, 0);
+    paint(without);
+    int differing = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 160; ++x) differing += with.At(x, y) != without.At(x, y);
+    if (c.showsSelection)
+      EXPECT_GT(differing, 10) << c.low << ".." << c.high << " selected " << c.selStart << ".." << c.selEnd;
+    else
+      EXPECT_EQ(differing, 0) << c.low << ".." << c.high << " selected " << c.selStart << ".." << c.selEnd;
   }
-  SUCCEED();
 }
 
 TEST_F(SkinPaintersTest, UpDownRepaintsOnceWhenTheMouseChangesHalves) {
@@ -423,14 +438,14 @@ void PaintCycles(int cycles) {
 }
 
 TEST(SkinPaintersGdi, NoGdiObjectIsLeftBehind) {
-  if (testing::LiveGdiObjects() < 0) GTEST_SKIP() << "the GDI handle table cannot be read here";
+  ASSERT_GE(testing::LiveGdiObjects(), 0) << "no honest count of this process's GDI objects here";
   {
     const int without = testing::LiveGdiObjects();
     HBRUSH probe[10];
     for (HBRUSH& b : probe) b = CreateSolidBrush(0x123456);
     const int with = testing::LiveGdiObjects();
     for (HBRUSH b : probe) DeleteObject(b);
-    if (with - without != 10) GTEST_SKIP() << "the GDI handle table does not count this process's objects";
+    ASSERT_EQ(with - without, 10) << "the count does not follow this process's objects";
   }
   Skin().SetDefaults();
   Skin().SetControlOptions(true, 0);

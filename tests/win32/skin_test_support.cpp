@@ -4,6 +4,7 @@
 #include <winternl.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace skin::testing {
@@ -92,24 +93,89 @@ Colour PixelOf(const OffscreenPicture& picture, int x, int y) {
   return Rgb(p[2], p[1], p[0]);
 }
 
-int LiveGdiObjects() {
-  // The system's GDI handle table, one 24-byte entry a handle on 64-bit Windows (16 on 32-bit); an entry of
-  // a live object has a type. Where that table is not there, nothing can be counted.
+namespace {
+
+// Where the system's GDI handle table is found (its pointer's place in the process environment block), how
+// long one entry is and where in an entry the object's type is kept; an entry of a live object has a type.
+// 64-bit Windows: 24-byte entries. 32-bit Windows: 16-byte entries. Wine keeps 24-byte entries in 32-bit
+// processes too (one table shape for both). Which one holds here is found by watching objects made here.
+struct TableLayout {
+  size_t tableOffset, entrySize, typeOffset;
+};
+
 #ifdef _WIN64
-  constexpr size_t kTableOffset = 0xF8, kEntrySize = 24, kTypeOffset = 14;
+constexpr TableLayout kLayouts[] = {{0xF8, 24, 14}};
 #else
-  constexpr size_t kTableOffset = 0x94, kEntrySize = 16, kTypeOffset = 10;
+constexpr TableLayout kLayouts[] = {{0x94, 16, 10}, {0x94, 24, 14}};
 #endif
-  constexpr int kEntries = 0x10000;
+constexpr size_t kEntries = 0x10000;
+
+const std::uint8_t* HandleTable(const TableLayout& layout) {
   auto* peb = reinterpret_cast<const std::uint8_t*>(NtCurrentTeb()->ProcessEnvironmentBlock);
   const std::uint8_t* table = nullptr;
-  std::memcpy(&table, peb + kTableOffset, sizeof(table));
-  if (!table) return -1;
+  std::memcpy(&table, peb + layout.tableOffset, sizeof(table));
+  return table;
+}
+
+bool EntryLive(const std::uint8_t* table, const TableLayout& layout, HGDIOBJ object) {
+  const size_t index = reinterpret_cast<UINT_PTR>(object) & (kEntries - 1);
+  return table[index * layout.entrySize + layout.typeOffset] != 0;
+}
+
+int CountTable(const std::uint8_t* table, const TableLayout& layout) {
   int live = 0;
-  for (int i = 0; i < kEntries; ++i) {
-    if (table[static_cast<size_t>(i) * kEntrySize + kTypeOffset] != 0) ++live;
+  for (size_t i = 0; i < kEntries; ++i) {
+    if (table[i * layout.entrySize + layout.typeOffset] != 0) ++live;
   }
   return live;
+}
+
+int CountByTable(int layoutIndex) {
+  const TableLayout& layout = kLayouts[layoutIndex];
+  return CountTable(HandleTable(layout), layout);
+}
+
+int CountBySystem() { return static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)); }
+
+// A count is honest when it follows ten brushes made here: up by exactly ten, down by ten once they are gone.
+template <typename Count>
+bool FollowsBrushes(Count count) {
+  const int without = count();
+  HBRUSH brushes[10];
+  for (HBRUSH& b : brushes) b = CreateSolidBrush(0x123456);
+  const int with = count();
+  for (HBRUSH b : brushes) DeleteObject(b);
+  const int after = count();
+  return with - without == 10 && after == without;
+}
+
+// -2: not chosen yet; -1: no honest count here; 0..: a table layout; kBySystem: GetGuiResources.
+constexpr int kBySystem = 100;
+int gCounter = -2;
+
+int ChooseCounter() {
+  if (FollowsBrushes(CountBySystem)) return kBySystem;
+  for (int i = 0; i < static_cast<int>(std::size(kLayouts)); ++i) {
+    const TableLayout& layout = kLayouts[i];
+    const std::uint8_t* table = HandleTable(layout);
+    if (!table) continue;
+    // Each new brush's own entry must read live, and read free again once it is deleted.
+    HBRUSH brush = CreateSolidBrush(0x654321);
+    const bool live = EntryLive(table, layout, brush);
+    DeleteObject(brush);
+    const bool freed = !EntryLive(table, layout, brush);
+    if (live && freed && FollowsBrushes([i] { return CountByTable(i); })) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int LiveGdiObjects() {
+  if (gCounter == -2) gCounter = ChooseCounter();
+  if (gCounter == kBySystem) return CountBySystem();
+  if (gCounter < 0) return -1;
+  return CountByTable(gCounter);
 }
 
 void Pump() {

@@ -200,7 +200,9 @@ TEST_F(SkinWidgetsTest, PlayerStopsWhileItDrawsWithoutTouchingReleasedObjects) {
   for (int round = 0; round < 5; ++round) {
     ASSERT_TRUE(panel.PlayAnimation(testing::SolidPicture(16, 16, 0x00FFFF), 5, 5));
     EXPECT_FALSE(panel.PlayAnimation(testing::SolidPicture(16, 16, 0x00FFFF), 5, 5)) << "already playing";
-    while (panel.FramesShown() < 1) Sleep(1);
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (panel.FramesShown() < 1 && GetTickCount64() < deadline) Sleep(1);
+    ASSERT_GE(panel.FramesShown(), 1) << "no frame shown within 10 s";
     panel.MoveAnimation(20, {});
     panel.StopAnimation();
     EXPECT_FALSE(panel.AnimationPlaying());
