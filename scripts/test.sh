@@ -1,30 +1,46 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test:
+# Installs what is missing, builds what the tests use, and runs every test:
 #   1. native unit tests of the portable code (AddressSanitizer, UBSan), then a short fuzzing run of every
 #      parser of the user's files;
-#   2. Windows unit tests, cross-compiled and run under Wine;
+#   2. Windows unit tests, cross-compiled and run under Wine, one Wine start per test suite;
 #   3. end-to-end tests that drive the real program under Wine and Xvfb.
+# Every check must run: a missing program, tool or environment fails its test here (LANXI_STRICT), never
+# skips it. Tests that skipped anyway are counted apart and named; so is every failure. The end gives the
+# time each part took.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 LOGS="$ROOT/build/test-logs"; mkdir -p "$LOGS"
+export LANXI_STRICT=1
 
 bash scripts/install-deps.sh || exit 1
 
-passed=0; failed=0
-count() { # ctest log -> adds its counts
-  local line; line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n1)
-  [ -n "$line" ] || { failed=$((failed + 1)); return; }
-  local f t; f=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
-  t=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
-  passed=$((passed + t - f)); failed=$((failed + f))
+passed=0; failed=0; skipped=0
+report() { # part ctest-junit [results-dir] -> prints the part's outcomes and adds its counts
+  local out counts
+  out=$(python3 scripts/test_report.py "$@")
+  grep -v '^counts ' <<<"$out" | tee -a "$LOGS/report.txt"
+  counts=$(grep '^counts ' <<<"$out" | tail -n1)
+  set -- $counts
+  passed=$((passed + $2)); failed=$((failed + $3)); skipped=$((skipped + $4))
 }
+: >"$LOGS/report.txt"
+times=()
+began=$(date +%s)
+mark() { # name -> records the time since the last mark
+  local now; now=$(date +%s); times+=("$(printf '%-44s %5d s' "$1" $((now - began)))"); began=$now
+}
+run_start=$began
 
 echo "== native unit tests (ASan, UBSan)"
-if cmake --preset native >"$LOGS/native-configure.log" 2>&1 && cmake --build --preset native -j2 >"$LOGS/native-build.log" 2>&1; then
-  ctest --preset native -j2 2>&1 | tee "$LOGS/native-ctest.log"; count "$LOGS/native-ctest.log"
+if cmake --preset native >"$LOGS/native-configure.log" 2>&1 &&
+   cmake --build --preset native -j2 --target native_tests >"$LOGS/native-build.log" 2>&1; then
+  mark "native: configure and build"
+  ctest --preset native -j2 --output-junit "$LOGS/native-junit.xml" 2>&1 | tee "$LOGS/native-ctest.log"
+  report "native unit tests" "$LOGS/native-junit.xml"
+  mark "native: tests"
 else
-  tail -n 60 "$LOGS"/native-*.log; failed=$((failed + 1))
+  tail -n 60 "$LOGS"/native-*.log; failed=$((failed + 1)); mark "native: configure and build (failed)"
 fi
 
 echo "== fuzzing every file parser, 60 s in all"
@@ -33,22 +49,38 @@ if bash tools/run-fuzz.sh 60 >"$LOGS/fuzz.log" 2>&1; then
   passed=$((passed + 1))
 else
   tail -n 60 "$LOGS/fuzz.log"; failed=$((failed + 1))
+  echo "  failed: fuzzing (see $LOGS/fuzz.log)" >>"$LOGS/report.txt"
 fi
+mark "fuzzing: build and run"
 
 source scripts/wine-env.sh
 echo "== Windows build ($LANXI_WIN_BUILD) and tests under Wine ($LANXI_WINE_ARCH)"
 build_ok=1
 # The 32-bit release is always built; on a host without 32-bit support the tests run its 64-bit twin.
+# Only what the tests run is built here: the program, the Win32 test program and the probe.
 presets=(windows); [ "$LANXI_WIN_BUILD" = windows ] || presets+=("$LANXI_WIN_BUILD")
 for preset in "${presets[@]}"; do
-  if ! { cmake --preset "$preset" >"$LOGS/$preset-configure.log" 2>&1 && cmake --build --preset "$preset" -j2 >"$LOGS/$preset-build.log" 2>&1; }; then
+  targets=(lanxi); [ "$preset" = "$LANXI_WIN_BUILD" ] && targets+=(win32_tests probe)
+  if ! { cmake --preset "$preset" >"$LOGS/$preset-configure.log" 2>&1 &&
+         cmake --build --preset "$preset" -j2 --target "${targets[@]}" >"$LOGS/$preset-build.log" 2>&1; }; then
     tail -n 60 "$LOGS/$preset"-*.log; build_ok=0
   fi
 done
+mark "Windows: configure and build"
 if [ $build_ok = 1 ]; then
+  results="$ROOT/build/$LANXI_WIN_BUILD/test-results"
+  rm -rf "$results"; mkdir -p "$results"
   if wine_env_up; then
     trap wine_env_down EXIT
-    ctest --preset "$LANXI_WIN_BUILD" 2>&1 | tee "$LOGS/windows-ctest.log"; count "$LOGS/windows-ctest.log"
+    mark "Windows: Wine environment up"
+    ctest --preset "$LANXI_WIN_BUILD" -R '^win32_' --output-junit "$LOGS/win32-junit.xml" 2>&1 |
+      tee "$LOGS/win32-ctest.log"
+    report "Windows unit tests" "$LOGS/win32-junit.xml" "$results"
+    mark "Windows: unit tests"
+    ctest --preset "$LANXI_WIN_BUILD" -E '^win32_' --output-junit "$LOGS/e2e-junit.xml" 2>&1 |
+      tee "$LOGS/e2e-ctest.log"
+    report "end-to-end tests" "$LOGS/e2e-junit.xml" "$results"
+    mark "end-to-end tests"
     wine_env_down; trap - EXIT
   else
     echo "the Wine environment did not come up"; failed=$((failed + 1))
@@ -57,5 +89,13 @@ else
   failed=$((failed + 1))
 fi
 
-echo "$passed passed, $failed failed"
+echo
+echo "== report"
+cat "$LOGS/report.txt"
+echo
+echo "== time of each part"
+printf '%s\n' "${times[@]}"
+printf '%-44s %5d s\n' "whole run" $(($(date +%s) - run_start))
+echo
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
