@@ -532,7 +532,7 @@ int CmdMenu() {
       items.push_back(item);
     }
     bool remote = false;
-    if (count < 0 && menu && ProcessOf(hwnd) != GetCurrentProcessId()) {
+    if (count <= 0 && menu && ProcessOf(hwnd) != GetCurrentProcessId()) {
       remote = ReadMenuRemotely(ProcessOf(hwnd), menu, items);
       if (remote) count = static_cast<int>(items.size());
     }
