@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "platform/message_filter.h"
+
 namespace form {
 namespace {
 constexpr UINT kTrayIconId = 1;
@@ -16,6 +18,9 @@ bool TrayIcon::Install(HWND owner, UINT callbackMessage, HICON icon, const std::
   data.uCallbackMessage = callbackMessage;
   data.hIcon = icon;
   lstrcpynW(data.szTip, tip.c_str(), ARRAYSIZE(data.szTip));
+  // Explorer runs below an elevated program: without this its restart would never reach the owner, and the
+  // icon (the only way back to a window hidden to the tray) would not come back.
+  platform::LetMessagesThrough(owner, {TaskbarCreatedMessage()});
   // Modify first: after Explorer restarted, or the first time, the icon is not there and Add is needed.
   bool ok = (installed_ && owner_ == owner && Shell_NotifyIconW(NIM_MODIFY, &data)) || Shell_NotifyIconW(NIM_ADD, &data);
   if (ok) {

@@ -11,7 +11,8 @@ class TrayIcon {
  public:
   ~TrayIcon() { Remove(); }
   // Installs the icon, or replaces it when it is already there. Mouse events arrive at `owner` as
-  // `callbackMessage` with lParam = the mouse message (WM_LBUTTONUP, WM_RBUTTONUP, ...).
+  // `callbackMessage` with lParam = the mouse message (WM_LBUTTONUP, WM_RBUTTONUP, ...). `owner` is let
+  // receive "TaskbarCreated" also when the program runs elevated.
   bool Install(HWND owner, UINT callbackMessage, HICON icon, const std::wstring& tip);
   void Remove();
 

@@ -12,8 +12,8 @@ namespace {
 constexpr wchar_t kCleanupBatch[] = L"\\data\\qllj.bat";
 
 // Hands the address to the system's default handler; the handler's own window tells the user anything.
-void OpenAddress(const wchar_t* address) {
-  ShellExecuteW(nullptr, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
+void OpenAddress(const std::wstring& address) {
+  ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ void ShowUpdateNotice(HWND owner) { ShowNotice(owner, studio::kUpdateCaption, st
 
 std::wstring CustomSoftwareText() {
   std::wstring text;
-  for (const wchar_t* line : studio::kCustomSoftwareLines) {
+  for (const std::wstring& line : studio::CurrentContact().lines) {
     if (!text.empty()) text += L"\r\n\r\n";
     text += line;
   }
@@ -33,9 +33,9 @@ void ShowCustomSoftwareNotice(HWND owner) {
   ShowNotice(owner, studio::kCustomSoftwareCaption, CustomSoftwareText());
 }
 
-void OpenShopPage() { OpenAddress(studio::kShopUrl); }
+void OpenShopPage() { OpenAddress(studio::CurrentContact().shopUrl); }
 
-void OpenChatContact() { OpenAddress(studio::kChatUrl); }
+void OpenChatContact() { OpenAddress(studio::CurrentContact().chatUrl); }
 
 void RunCleanupBatch() {
   const std::wstring batch = soundpad::ProgramPath(kCleanupBatch);

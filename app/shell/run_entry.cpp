@@ -21,11 +21,49 @@ void RemoveUnder(HKEY root) {
   RegCloseKey(key);
 }
 
+// The entry's data under `root`, empty when there is none.
+std::wstring EntryUnder(HKEY root) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, kRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
+  wchar_t data[1024] = {};
+  DWORD size = sizeof(data) - sizeof(wchar_t);  // room for the terminator the value may lack
+  DWORD type = 0;
+  const LSTATUS status =
+      RegQueryValueExW(key, kRunValueName, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return {};
+  return data;
+}
+
+// Whether the entry under `root` starts this program: its data names `programPath`, in quotes or (as an
+// entry written by an earlier version) without, in any case of letters, as Windows reads paths.
+bool EntryStarts(HKEY root, const std::wstring& programPath) {
+  std::wstring data = EntryUnder(root);
+  const size_t first = data.find_first_not_of(L" \t");
+  const size_t last = data.find_last_not_of(L" \t");
+  if (first == std::wstring::npos) return false;
+  data = data.substr(first, last - first + 1);
+  if (data.size() >= 2 && data.front() == L'"' && data.back() == L'"') data = data.substr(1, data.size() - 2);
+  return CompareStringOrdinal(data.c_str(), static_cast<int>(data.size()), programPath.c_str(),
+                              static_cast<int>(programPath.size()), TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 std::wstring RunCommandFor(const std::wstring& programPath) { return L"\"" + programPath + L"\""; }
 
 RunEntryPlace WriteRunEntry(const std::wstring& programPath) {
+  // An entry that already starts this program is kept where it is: a second one under the other key would
+  // start the program twice at log-on (and the second copy only says that one is running). The other key's
+  // entry, if any, goes where it may.
+  if (EntryStarts(HKEY_LOCAL_MACHINE, programPath)) {
+    RemoveUnder(HKEY_CURRENT_USER);
+    return RunEntryPlace::kMachine;
+  }
+  if (EntryStarts(HKEY_CURRENT_USER, programPath)) {
+    RemoveUnder(HKEY_LOCAL_MACHINE);
+    return RunEntryPlace::kUser;
+  }
   const std::wstring data = RunCommandFor(programPath);
   if (WriteUnder(HKEY_LOCAL_MACHINE, data)) {
     // One entry is enough: an older one under the user's key would start the program twice.

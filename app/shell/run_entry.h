@@ -17,8 +17,9 @@ std::wstring RunCommandFor(const std::wstring& programPath);
 
 enum class RunEntryPlace { kNone, kMachine, kUser };
 
-// Writes the entry under the machine's key, or under the user's when the machine's refuses. Returns where
-// it was written, kNone when neither took it.
+// Keeps an entry that already starts this program, under either key (removing the other key's entry where
+// it may); otherwise writes the entry under the machine's key, or under the user's when the machine's
+// refuses. Returns where the entry is, kNone when neither key took it.
 RunEntryPlace WriteRunEntry(const std::wstring& programPath);
 
 // Removes the entry from both keys. Returns false when an entry is still there afterwards (a machine entry

@@ -32,6 +32,25 @@ form::FormSpec NamingWindowSpec() {
   return layout;
 }
 
+constexpr wchar_t kNameNotSaved[] = L"名字没有保存：设置文件无法写入，按钮的音效和名字没有改变";
+
+// Writes the slot's path to "路径.ini" and its caption to "标题.ini". Both or neither: when the caption
+// cannot be written, the path is put back as it was, so that the slot does not play a sound its caption does
+// not name.
+bool SaveSlotName(int slot, const std::wstring& name) {
+  const std::string key = std::to_string(slot);
+  const std::string section = platform::ToGbk(text::kSlotSection);
+  const std::string pathsFile = platform::ToGbk(ProgramPath(text::kSlotPathsFile));
+  const std::string oldPath = platform::IniRead(pathsFile, section, key);
+  if (!platform::IniWrite(pathsFile, section, key, NamedSlotPath(ProgramDirGbk(), platform::ToGbk(name))))
+    return false;
+  if (platform::IniWrite(platform::ToGbk(ProgramPath(text::kSlotCaptionsFile)), section, key,
+                         platform::ToGbk(name)))
+    return true;
+  platform::IniWrite(pathsFile, section, key, oldPath);
+  return false;
+}
+
 void HideAndDropTopmost(form::Form& window) {
   window.Hide();
   window.SetTopmost(false);
@@ -59,13 +78,14 @@ void Confirm(form::Form& window) {
   const std::wstring& tag = window.Tag();
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     if (tag != std::to_wstring(slot)) continue;
-    const std::string key = std::to_string(slot);
-    const std::string section = platform::ToGbk(text::kSlotSection);
     WaitForSlotPaths();
-    platform::IniWrite(platform::ToGbk(ProgramPath(text::kSlotPathsFile)), section, key,
-                       NamedSlotPath(ProgramDirGbk(), platform::ToGbk(name)));
-    platform::IniWrite(platform::ToGbk(ProgramPath(text::kSlotCaptionsFile)), section, key,
-                       platform::ToGbk(name));
+    if (!SaveSlotName(slot, name)) {
+      // The slot goes on playing its old sound under its old caption: the file goes back to wait for a name
+      // that can be saved, rather than lie in "mp3" under a name no slot knows.
+      MoveFileW(target.c_str(), ProgramPath(text::kImportFile).c_str());
+      form::ShowMessage(window.Hwnd(), kNameNotSaved, text::kDefaultMessageCaption);
+      return;
+    }
     MainWindow().SetText(SlotButtonName(slot), name);
     RefreshSlotTip(slot);
   }

@@ -10,7 +10,9 @@
 #include "app/soundpad/slot_menu.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/sound_content.h"
+#include "app/soundpad/sound_trial.h"
 #include "app/soundpad/texts.h"
+#include "platform/message_filter.h"
 #include "skin/controls/message_box.h"
 
 namespace soundpad {
@@ -54,7 +56,7 @@ bool ReadFileAt(void* context, uint64_t offset, uint8_t* buffer, size_t size) {
 }
 
 // The engine opens a sound by its content, whatever the file is called: the same judgement here, before
-// anything is copied.
+// anything is copied. A quick first sieve: the trial decode follows for a file that passes.
 bool EngineOpens(const std::wstring& path) {
   HANDLE file =
       CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -89,33 +91,26 @@ void OnDrop(form::Form& main, HDROP drop) {
     skin::controls::ShowSkinnedMessageBox(main.Hwnd(), refusal, MB_OK, text::kDefaultMessageCaption);
     return;
   }
-  // The naming window names the import for the slot in its tag, as after a right click; the hotkey window's
-  // tag is left alone, since it may be open for another slot.
-  NamingWindow().SetTag(std::to_wstring(slot));
-  ImportSoundFile(files[0]);
-}
-
-// A program that runs elevated does not receive these messages from Explorer, which runs at a lower level,
-// unless it lets them through. The call is looked up by name, so that a system without it simply keeps the
-// default (where nothing runs elevated, the default lets drops in anyway).
-void LetDropsThrough(HWND window) {
-  using FilterFunction = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  auto filter = user32 ? reinterpret_cast<FilterFunction>(
-                             reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilterEx")))
-                       : nullptr;
-  if (!filter) return;
-  constexpr UINT kCopyGlobalData = 0x0049;  // carries the dropped file names across the levels
-  constexpr DWORD kAllow = 1;
-  for (UINT message : {static_cast<UINT>(WM_DROPFILES), static_cast<UINT>(WM_COPYDATA), kCopyGlobalData}) {
-    filter(window, message, kAllow, nullptr);
-  }
+  // The container is known; whether its body decodes here is told by decoding its first stretch, away from
+  // the GUI thread (a decoder may take a while to start).
+  TryDecodeThen(main, files[0], [&main, file = files[0], slot](bool plays) {
+    if (!plays) {
+      skin::controls::ShowSkinnedMessageBox(main.Hwnd(), text::kDropNotAudio, MB_OK,
+                                            text::kDefaultMessageCaption);
+      return;
+    }
+    // The naming window names the import for the slot in its tag, as after a right click; the hotkey
+    // window's tag is left alone, since it may be open for another slot.
+    NamingWindow().SetTag(std::to_wstring(slot));
+    ImportSoundFile(main, file);
+  });
 }
 
 }  // namespace
 
 void AcceptSlotDrops(form::Form& main) {
-  LetDropsThrough(main.Hwnd());
+  constexpr UINT kCopyGlobalData = 0x0049;  // carries the dropped file names across the levels
+  platform::LetMessagesThrough(main.Hwnd(), {WM_DROPFILES, WM_COPYDATA, kCopyGlobalData});
   DragAcceptFiles(main.Hwnd(), TRUE);
   main.OnMessage(WM_DROPFILES, [&main](WPARAM wParam, LPARAM) -> LRESULT {
     OnDrop(main, reinterpret_cast<HDROP>(wParam));

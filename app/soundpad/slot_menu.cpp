@@ -5,8 +5,10 @@
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/slot_paths.h"
+#include "app/soundpad/sound_trial.h"
 #include "app/soundpad/texts.h"
 #include "platform/dialogs.h"
+#include "skin/controls/message_box.h"
 
 namespace soundpad {
 namespace {
@@ -24,19 +26,49 @@ void OnSlotRightClick(form::Form& main, int slot, POINT at) {
   NamingWindow().SetTag(std::to_wstring(slot));
 }
 
-// Any file is accepted; whether it plays is the audio engine's business at the next click.
+// A chosen file is imported only when its first stretch decodes: one that never plays would take the slot's
+// sound away. The slot is the one of the right click, whatever another right click did during the trial.
 void ImportCustomSound(form::Form& main) {
   std::optional<std::wstring> chosen = form::ShowOpenFileDialog(main.Hwnd());
   if (!chosen) return;
-  ImportSoundFile(*chosen);
+  const std::wstring slot = NamingWindow().Tag();
+  TryDecodeThen(main, *chosen, [&main, file = *chosen, slot](bool plays) {
+    if (!plays) {
+      skin::controls::ShowSkinnedMessageBox(main.Hwnd(), text::kChosenNotAudio, MB_OK,
+                                            text::kDefaultMessageCaption);
+      return;
+    }
+    NamingWindow().SetTag(slot);
+    ImportSoundFile(main, file);
+  });
+}
+
+// Makes room for this import's file: a file left by an earlier import that was never named must not be
+// named into a slot in its place. False when one is there and cannot be removed.
+bool ClearImportFile(const std::wstring& importFile) {
+  if (DeleteFileW(importFile.c_str())) return true;
+  return GetFileAttributesW(importFile.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
 
-void ImportSoundFile(const std::wstring& file) {
-  CopyFileW(file.c_str(), ProgramPath(text::kImportFile).c_str(), FALSE);
+bool ImportSoundFile(form::Form& main, const std::wstring& file) {
+  const std::wstring importFile = ProgramPath(text::kImportFile);
+  if (!ClearImportFile(importFile) || !CopyFileW(file.c_str(), importFile.c_str(), FALSE)) {
+    // A copy cut short (a full disk, a source still being written, a drive gone) leaves a piece behind.
+    DeleteFileW(importFile.c_str());
+    // The naming window may still be open for an earlier import whose file is gone now, or was superseded.
+    if (NamingWindow().IsVisible()) {
+      NamingWindow().Hide();
+      NamingWindow().SetTopmost(false);
+    }
+    skin::controls::ShowSkinnedMessageBox(main.Hwnd(), text::kImportCopyFailed, MB_OK,
+                                          text::kDefaultMessageCaption);
+    return false;
+  }
   NamingWindow().Show();
   NamingWindow().SetTopmost(true);
+  return true;
 }
 
 void ConnectSlotMenu(form::Form& main) {

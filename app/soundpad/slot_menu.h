@@ -6,8 +6,10 @@ namespace soundpad {
 
 void ConnectSlotMenu(form::Form& main);
 
-// The import of "自定义音效" once a file is chosen: copies it to the import file "mp3\.mp3" and shows the
-// naming window, which names it for the slot in its tag.
-void ImportSoundFile(const std::wstring& file);
+// The import of "自定义音效" once a file is chosen (and found to play): copies it to the import file
+// "mp3\.mp3" and shows the naming window, which names it for the slot in its tag. When the copy fails, or an
+// earlier import's file is there and cannot be removed, a message over `main` says so, the naming window is
+// not shown and nothing of the slot changes; returns false.
+bool ImportSoundFile(form::Form& main, const std::wstring& file);
 
 }  // namespace soundpad

@@ -39,6 +39,9 @@ inline constexpr wchar_t kRefusedHotkeyTip[] = L"热键被其他程序占用，�
 inline constexpr wchar_t kDropOneFileOnly[] = L"一次只能拖入一个音频文件";
 inline constexpr wchar_t kDropNoFolder[] = L"不能拖入文件夹，请拖入一个音频文件";
 inline constexpr wchar_t kDropNotAudio[] = L"无法播放这个文件，请拖入一个音频文件";
+// The refusals of an import: a chosen file that does not play, a copy into "mp3" that failed.
+inline constexpr wchar_t kChosenNotAudio[] = L"无法播放这个文件，请选择一个音频文件";
+inline constexpr wchar_t kImportCopyFailed[] = L"导入失败：无法把这个文件复制到 mp3 文件夹，按钮的音效没有改变";
 
 inline constexpr wchar_t kSlotMenuCustomSound[] = L"自定义音效";
 inline constexpr wchar_t kSlotMenuHotkey[] = L"设置快捷键";
