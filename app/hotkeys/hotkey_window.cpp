@@ -7,6 +7,7 @@
 #include "app/hotkeys/ini_record_store.h"
 #include "app/soundpad/playback.h"
 #include "app/soundpad/program_folder.h"
+#include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/slot_tips.h"
 #include "platform/dialogs.h"
 #include "platform/hotkey_service.h"
@@ -106,6 +107,10 @@ void Confirm(form::Form& window) {
   if (outcome == ConfirmOutcome::kTaken) {
     window.SetTopmost(false);
     form::ShowMessage(window.Hwnd(), std::wstring(kTakenMessage), L"");
+  } else if (outcome == ConfirmOutcome::kNotSaved) {
+    // The window stays open with the host's choice in it, so the host can try again or cancel.
+    window.SetTopmost(false);
+    soundpad::TellNotSaved(window.Hwnd(), soundpad::kHotkeyNotSaved);
   } else if (outcome == ConfirmOutcome::kSaved) {
     const int record = RecordFromTag(tag);
     state.bindings[static_cast<std::size_t>(record)] = ReadBinding(file, record);
