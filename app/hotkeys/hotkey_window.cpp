@@ -10,6 +10,7 @@
 #include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/slot_tips.h"
 #include "platform/dialogs.h"
+#include "platform/form_keyboard.h"
 #include "platform/hotkey_service.h"
 #include "platform/text_encoding.h"
 #include "skin/skin_object.h"
@@ -136,6 +137,8 @@ void OnCreated(form::Form& window) {
   IniRecordStore file = HotkeyFile();
   TheState().ids = RegisterAll(file, RegisterOn(window), &TheState().bindings);
   skin::Skin().AttachWindow(window.Hwnd());
+  // The arrow and letter keys choose the key at once when the window opens.
+  form::KeepKeyboardFocus(window, kKeyListBox);
 }
 
 }  // namespace
