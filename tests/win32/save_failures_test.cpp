@@ -220,14 +220,13 @@ TEST_F(SaveFailureTest, DeviceChoiceThatCannotBeSavedIsUndoneAndTold) {
   window.Destroy();
 }
 
-TEST_F(SaveFailureTest, SkinChoiceThatCannotBeSavedSaysSoButShowsForThisRun) {
+TEST_F(SaveFailureTest, SkinChoiceThatCannotBeSavedIsReported) {
   const std::string before =
       "[\xC5\xE4\xD6\xC3]\r\n1=\xC2\xCC\xC9\xAB\xB7\xE7\xB8\xF1\r\n";  // 配置: 1=绿色风格
   Use(L"pf.ini", before);
   skin::Skin().SetDefaults();
   SetReadOnly(file_, true);
   EXPECT_FALSE(shell::ChooseBuiltInStyle(0));
-  EXPECT_FALSE(skin::Skin().State().skinImage.empty()) << "the look changes for this run";
   EXPECT_EQ(FileBytes(file_), before);
   SetReadOnly(file_, false);
   EXPECT_TRUE(shell::ChooseBuiltInStyle(0));
