@@ -7,6 +7,7 @@
 
 #include "platform/file_access.h"
 #include "platform/text_encoding.h"
+#include "platform/virtual_store.h"
 
 namespace platform {
 namespace {
@@ -48,11 +49,8 @@ std::wstring TemporaryPathFor(const std::wstring& path) {
 
 bool IsMissingError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
-}  // namespace
-
-FileReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
+FileReadStatus ReadWholeFileAt(const std::wstring& widePath, std::size_t maxBytes, std::string& contents) {
   contents.clear();
-  const std::wstring widePath = FromGbk(path);
   if (widePath.empty()) return FileReadStatus::kMissing;
   FileHandle file(CreateFileW(widePath.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -78,6 +76,21 @@ FileReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std:
   }
   contents.resize(filled);
   return FileReadStatus::kRead;
+}
+
+}  // namespace
+
+FileReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
+  const std::wstring widePath = FromGbk(path);
+  const FileReadStatus status = ReadWholeFileAt(widePath, maxBytes, contents);
+  if (status != FileReadStatus::kMissing) return status;
+  // A file that an older build kept through the system's file virtualisation still holds the host's
+  // settings: it is read from the user's copy until the folder itself has the file.
+  const std::wstring twin = VirtualStoreTwin(widePath);
+  if (!twin.empty() && ReadWholeFileAt(twin, maxBytes, contents) == FileReadStatus::kRead)
+    return FileReadStatus::kRead;
+  contents.clear();
+  return status;
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view contents) {

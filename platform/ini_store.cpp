@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/file_access.h"
@@ -219,7 +221,8 @@ bool IsValidSection(std::string_view section) {
   }
   std::size_t last = 0;
   for (std::size_t p = 0; p < section.size(); p += CharLengthAt(section, p)) last = p;
-  return section.empty() || !IsGbkLead(static_cast<unsigned char>(section[last])) || last + 2 == section.size();
+  return section.empty() || !IsGbkLead(static_cast<unsigned char>(section[last])) ||
+         last + 2 == section.size();
 }
 
 std::string KeyLine(std::string_view key, std::string_view value) {
@@ -244,27 +247,19 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
   return ToResult(StripMatchingQuotes(UpToZero(*doc.lines[*place.keyLine].value)));
 }
 
-bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
-              std::string_view value) {
-  const std::string path(SkipLeadingControls(file));
+namespace {
+
+// Puts one value into the text of a settings file. False, leaving `content` alone, when the section or key
+// cannot be stored; `changed` tells whether the text is different now.
+bool PutValue(std::string& content, std::string_view section, std::string_view key, std::string_view value,
+              bool& changed) {
   const std::string_view sectionName = NameArgument(section);
   const std::string_view keyName = NameArgument(key);
-  if (path.empty() || !IsValidSection(sectionName) || !IsValidKey(keyName)) return false;
+  if (!IsValidSection(sectionName) || !IsValidKey(keyName)) return false;
 
   value = UpToZero(value);
   value = value.substr(0, std::min(value.find('\r'), value.find('\n')));
   while (!value.empty() && IsIniBlank(value.front())) value.remove_prefix(1);
-
-  std::string content;
-  switch (ReadWholeFile(path, kMaxIniFileBytes, content)) {
-    case FileReadStatus::kRead:
-      break;
-    case FileReadStatus::kMissing:
-      content.clear();
-      break;
-    case FileReadStatus::kFailed:
-      return false;  // never overwrite what could not be read
-  }
 
   const IniDocument doc = ParseDocument(content);
   const KeyPlace place = FindKey(doc, sectionName, keyName);
@@ -299,7 +294,41 @@ bool IniWrite(const std::string& file, std::string_view section, std::string_vie
     updated += line;
     updated += kLineEnd;
   }
-  return ReplaceWholeFile(path, updated);
+  content = std::move(updated);
+  changed = true;
+  return true;
+}
+
+}  // namespace
+
+bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
+              std::string_view value) {
+  const IniValue one{section, key, value};
+  return IniWriteAll(file, std::span<const IniValue>(&one, 1));
+}
+
+bool IniWriteAll(const std::string& file, std::span<const IniValue> values) {
+  const std::string path(SkipLeadingControls(file));
+  if (path.empty()) return false;
+
+  std::string content;
+  switch (ReadWholeFile(path, kMaxIniFileBytes, content)) {
+    case FileReadStatus::kRead:
+      break;
+    case FileReadStatus::kMissing:
+      content.clear();
+      break;
+    case FileReadStatus::kFailed:
+      return false;  // never overwrite what could not be read
+  }
+
+  // Every value goes into the same text, and the text goes to disk once: the file holds all of them or,
+  // when anything fails, none.
+  bool changed = false;
+  for (const IniValue& v : values) {
+    if (!PutValue(content, v.section, v.key, v.value, changed)) return false;
+  }
+  return !changed || ReplaceWholeFile(path, content);
 }
 
 }  // namespace platform

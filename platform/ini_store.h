@@ -22,6 +22,7 @@
 // bytes; the file is written back with CR LF line ends. A write that changes nothing leaves the file
 // alone. The file is created by the first write, its folder never.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,9 +38,21 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
 // Stores `value` as the key's only value. Leading blanks of the value are not kept (a read would drop them
 // anyway) and the value ends at its first line break, which could not be stored otherwise. Returns false,
 // leaving the file as it was, when the file cannot be written, the key is empty, contains '=' or a line
-// break or starts with '[' or with the bytes of a UTF-8 byte-order mark (EF BB BF), or the section contains a line break or ends in a lone GBK lead byte (which
-// would pair with the ']' of its header). Callers may ignore the result.
+// break or starts with '[' or with the bytes of a UTF-8 byte-order mark (EF BB BF), or the section contains a
+// line break or ends in a lone GBK lead byte (which would pair with the ']' of its header). Callers may
+// ignore the result.
 bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
               std::string_view value);
+
+// One value of IniWriteAll.
+struct IniValue {
+  std::string_view section;
+  std::string_view key;
+  std::string_view value;
+};
+
+// Stores several values in one file as one change, each as IniWrite would: the file afterwards holds all of
+// them, or, when the file cannot be written or any of them could not be stored, stays exactly as it was.
+bool IniWriteAll(const std::string& file, std::span<const IniValue> values);
 
 }  // namespace platform

@@ -13,7 +13,9 @@ ConfirmOutcome ConfirmRecord(RecordStore& store, std::string_view editingTag, in
   int position = KeyCodeAt(listPosition) == kNoKey ? kNoKey : listPosition;
   if (IsTakenCombination(store, workingModifier, std::to_string(position))) return ConfirmOutcome::kTaken;
 
-  WriteRecord(store, record, position, workingModifier);
+  // The registration follows the file: a record that could not be saved keeps its old hotkey, which is the
+  // one that comes back at the next start.
+  if (!WriteRecord(store, record, position, workingModifier)) return ConfirmOutcome::kNotSaved;
   auto& id = ids[static_cast<std::size_t>(record)];
   if (unregisterHotkey) unregisterHotkey(id);
   id = registerHotkey ? registerHotkey(TextToNumber(workingModifier), KeyCodeAt(position)) : 0;

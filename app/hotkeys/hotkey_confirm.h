@@ -9,9 +9,11 @@
 namespace hotkeys {
 
 enum class ConfirmOutcome {
-  kIgnored,  // the tag names no record: nothing happens, the window stays as it is
-  kTaken,    // some record already holds the combination: nothing written, the window shows kTakenMessage
-  kSaved,    // written and registered again: the window hides
+  kIgnored,   // the tag names no record: nothing happens, the window stays as it is
+  kTaken,     // some record already holds the combination: nothing written, the window shows kTakenMessage
+  kSaved,     // written and registered again: the window hides
+  kNotSaved,  // the file could not be written: nothing changed, the old registration stays, the window says
+              // so
 };
 
 // `editingTag`: the window's tag text; `listPosition`: the key list's selection (-1 for none);

@@ -95,11 +95,14 @@ bool IsTakenCombination(RecordStore& store, std::string_view modifierText, std::
   return false;
 }
 
-void WriteRecord(RecordStore& store, int record, int listPosition, std::string_view modifierText) {
+bool WriteRecord(RecordStore& store, int record, int listPosition, std::string_view modifierText) {
   int position = IsListPosition(listPosition) ? listPosition : kNoKey;
-  store.Write(kListPositionSection, record, std::to_string(position));
-  store.Write(kModifierSection, record, modifierText);
-  store.Write(kKeyCodeSection, record, std::to_string(KeyCodeAt(position)));
+  const std::array<RecordValue, 3> values = {{
+      {kListPositionSection, std::to_string(position)},
+      {kModifierSection, std::string(modifierText)},
+      {kKeyCodeSection, std::to_string(KeyCodeAt(position))},
+  }};
+  return store.Write(record, values);
 }
 
 RecordBinding ReadBinding(RecordStore& store, int record) {

@@ -1,8 +1,10 @@
 #pragma once
 // The hotkey file "热键.ini": one record per sound slot (0 to 59) and one for the stop button (60), each
-// spread over three sections keyed by the record number. The file is read and written one value at a time
-// through a RecordStore, so the rules below run the same on the real file and on a table in memory.
+// spread over three sections keyed by the record number. The file is read one value at a time and written one
+// record at a time through a RecordStore, so the rules below run the same on the real file and on a table in
+// memory.
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,13 +47,20 @@ inline constexpr std::array<KeyEntry, kKeyListSize> kKeyList = {{
     {"3", 99},   {"4", 100},  {"5", 101},  {"6", 102},   {"7", 103},   {"8", 104},   {"9", 105},  {"0", 96},
 }};
 
-// Access to the hotkey file, one value at a time. Read returns `defaultValue` for a missing key; the values
-// are GBK bytes (in practice ASCII digits).
+// One value of a record: the section it is kept in and its text.
+struct RecordValue {
+  std::string_view section;
+  std::string value;
+};
+
+// Access to the hotkey file. Read returns `defaultValue` for a missing key; the values are GBK bytes (in
+// practice ASCII digits). Write stores values of one record as one change: all of them, or none when the file
+// cannot be written, so a record is never left half old and half new.
 class RecordStore {
  public:
   virtual ~RecordStore() = default;
   virtual std::string Read(std::string_view section, int record, std::string_view defaultValue = {}) = 0;
-  virtual void Write(std::string_view section, int record, std::string_view value) = 0;
+  virtual bool Write(int record, std::span<const RecordValue> values) = 0;
 };
 
 // Text to number the way the settings files have always been read: leading blanks skipped, an optional sign,
@@ -83,8 +92,8 @@ int KeyCodeAt(int listPosition);
 bool IsTakenCombination(RecordStore& store, std::string_view modifierText, std::string_view positionText);
 
 // Writes record `record` as confirm does: "序" = the position, "状态键" = `modifierText`, "配置" = the key
-// code (both "-1" when no key is chosen). No duplicate check.
-void WriteRecord(RecordStore& store, int record, int listPosition, std::string_view modifierText);
+// code (both "-1" when no key is chosen), all three or none. No duplicate check. False when not written.
+bool WriteRecord(RecordStore& store, int record, int listPosition, std::string_view modifierText);
 
 // A record as it is registered: missing or empty values give 0.
 struct RecordBinding {

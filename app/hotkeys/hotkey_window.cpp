@@ -7,8 +7,10 @@
 #include "app/hotkeys/ini_record_store.h"
 #include "app/soundpad/playback.h"
 #include "app/soundpad/program_folder.h"
+#include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/slot_tips.h"
 #include "platform/dialogs.h"
+#include "platform/form_keyboard.h"
 #include "platform/hotkey_service.h"
 #include "platform/text_encoding.h"
 #include "skin/skin_object.h"
@@ -106,6 +108,10 @@ void Confirm(form::Form& window) {
   if (outcome == ConfirmOutcome::kTaken) {
     window.SetTopmost(false);
     form::ShowMessage(window.Hwnd(), std::wstring(kTakenMessage), L"");
+  } else if (outcome == ConfirmOutcome::kNotSaved) {
+    // The window stays open with the host's choice in it, so the host can try again or cancel.
+    window.SetTopmost(false);
+    soundpad::TellNotSaved(window.Hwnd(), soundpad::kHotkeyNotSaved);
   } else if (outcome == ConfirmOutcome::kSaved) {
     const int record = RecordFromTag(tag);
     state.bindings[static_cast<std::size_t>(record)] = ReadBinding(file, record);
@@ -131,6 +137,8 @@ void OnCreated(form::Form& window) {
   IniRecordStore file = HotkeyFile();
   TheState().ids = RegisterAll(file, RegisterOn(window), &TheState().bindings);
   skin::Skin().AttachWindow(window.Hwnd());
+  // The arrow and letter keys choose the key at once when the window opens.
+  form::KeepKeyboardFocus(window, kKeyListBox);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/hotkeys/hotkey_records.h"
 #include "platform/ini_store.h"
@@ -17,9 +18,13 @@ class IniRecordStore : public RecordStore {
   std::string Read(std::string_view section, int record, std::string_view defaultValue = {}) override {
     return platform::IniRead(file_, section, std::to_string(record), defaultValue);
   }
-  // A failed write is silent, like every settings write of the program.
-  void Write(std::string_view section, int record, std::string_view value) override {
-    platform::IniWrite(file_, section, std::to_string(record), value);
+  // The three sections of a record live in one file, so the record goes to disk in one replacement of it.
+  bool Write(int record, std::span<const RecordValue> values) override {
+    const std::string key = std::to_string(record);
+    std::vector<platform::IniValue> lines;
+    lines.reserve(values.size());
+    for (const RecordValue& v : values) lines.push_back({v.section, key, v.value});
+    return platform::IniWriteAll(file_, lines);
   }
 
  private:

@@ -29,8 +29,8 @@ std::wstring SavedStyle() {
   return platform::FromGbk(platform::IniRead(StyleFile(), platform::ToGbk(kStyleSection), kStyleKey));
 }
 
-void SaveStyle(const wchar_t* stored) {
-  platform::IniWrite(StyleFile(), platform::ToGbk(kStyleSection), kStyleKey, platform::ToGbk(stored));
+bool SaveStyle(const wchar_t* stored) {
+  return platform::IniWrite(StyleFile(), platform::ToGbk(kStyleSection), kStyleKey, platform::ToGbk(stored));
 }
 
 int PictureId(StylePicture picture) {
@@ -85,11 +85,12 @@ void ApplySavedSkin() {
   skin::Skin().SetSkin(ChangeOf(kSkinStyles[*match]));
 }
 
-void ChooseBuiltInStyle(int index) {
-  if (index < 0 || index >= kSkinStyleCount || kSkinStyles[index].picture == StylePicture::Custom) return;
+bool ChooseBuiltInStyle(int index) {
+  if (index < 0 || index >= kSkinStyleCount || kSkinStyles[index].picture == StylePicture::Custom)
+    return true;
   skin::Skin().SetSkin(ChangeOf(kSkinStyles[index]));
   RepaintWidgets();
-  SaveStyle(kSkinStyles[index].stored);
+  return SaveStyle(kSkinStyles[index].stored);
 }
 
 bool ChooseCustomPicture(const std::wstring& path) {
@@ -101,8 +102,7 @@ bool ChooseCustomPicture(const std::wstring& path) {
   RepaintWidgets();
   const std::wstring copy = soundpad::ProgramPath(kCustomPicture);
   const bool copied = SamePath(path, copy) || CopyFileW(path.c_str(), copy.c_str(), FALSE) != 0;
-  if (copied) SaveStyle(kSkinStyles[kSkinStyleCount - 1].stored);
-  return copied;
+  return copied && SaveStyle(kSkinStyles[kSkinStyleCount - 1].stored);
 }
 
 }  // namespace shell

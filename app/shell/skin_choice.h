@@ -9,12 +9,14 @@ namespace shell {
 void ApplySavedSkin();
 
 // A built-in style of the skin menu (an index into kSkinStyles, not the custom picture): the skin takes its
-// picture, the banner and the tab bar repaint, and "pf.ini" keeps the style.
-void ChooseBuiltInStyle(int index);
+// picture, the banner and the tab bar repaint, and "pf.ini" keeps the style. Returns false when "pf.ini"
+// could not be written: the look holds for this run only.
+bool ChooseBuiltInStyle(int index);
 
 // The user's own picture: the skin takes it at once, and a copy goes to "data\zdpf\皮肤.jpg". Only when the
 // copy is there does "pf.ini" name the custom style; otherwise the stored style stays as it was, so that
-// the next start does not look for a picture that is not there. Returns whether the copy was made.
+// the next start does not look for a picture that is not there. Returns whether the choice is kept for the
+// next start: the copy made and "pf.ini" written.
 bool ChooseCustomPicture(const std::wstring& path);
 
 }  // namespace shell

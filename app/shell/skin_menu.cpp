@@ -2,6 +2,7 @@
 
 #include "app/shell/skin_choice.h"
 #include "app/shell/skin_styles.h"
+#include "app/soundpad/save_failed_notice.h"
 #include "platform/dialogs.h"
 #include "resources/art_ids.h"
 #include "skin/gdiplus/picture.h"
@@ -27,7 +28,7 @@ void ShowSkinMenu(form::Form& main) {
 void ChooseOwnPicture(form::Form& main) {
   std::optional<std::wstring> path = form::ShowOpenFileDialog(main.Hwnd());
   if (!path) return;  // cancelled: nothing changes
-  ChooseCustomPicture(*path);
+  if (!ChooseCustomPicture(*path)) soundpad::TellNotSaved(main.Hwnd(), soundpad::kSkinNotSaved);
 }
 
 }  // namespace
@@ -38,7 +39,9 @@ void ConnectSkinMenu(form::Form& main) {
     if (kSkinStyles[i].picture == StylePicture::Custom) {
       main.OnCommand(id, [&main] { ChooseOwnPicture(main); });
     } else {
-      main.OnCommand(id, [i] { ChooseBuiltInStyle(i); });
+      main.OnCommand(id, [&main, i] {
+        if (!ChooseBuiltInStyle(i)) soundpad::TellNotSaved(main.Hwnd(), soundpad::kSkinNotSaved);
+      });
     }
   }
 }

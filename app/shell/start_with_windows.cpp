@@ -3,6 +3,7 @@
 #include "app/shell/notice.h"
 #include "app/shell/run_entry.h"
 #include "app/soundpad/program_folder.h"
+#include "app/soundpad/save_failed_notice.h"
 #include "platform/form.h"
 #include "platform/ini_file.h"
 #include "skin/skin_object.h"
@@ -84,7 +85,12 @@ StartWithWindowsOutcome ApplyStartWithWindows(bool checked, const std::wstring& 
       outcome = {L"开机启动未取消", L"无法删除开机启动项（需要管理员权限），下次开机仍会启动此程序！", kOn};
     }
   }
-  platform::IniWriteW(choiceFile, kSection, kKey, outcome.stored);
+  // The registry holds what happens at the next boot; the file only what the check box shows. The notice
+  // says the whole truth about both.
+  if (!platform::IniWriteW(choiceFile, kSection, kKey, outcome.stored)) {
+    outcome.text += L"\r\n";
+    outcome.text += soundpad::kStartupChoiceNotSaved;
+  }
   return outcome;
 }
 

@@ -37,6 +37,7 @@
 #include "app/soundpad/sound_prefetch.h"
 #include "app/soundpad/startup_timing.h"
 #include "app/soundpad/texts.h"
+#include "app/soundpad/writable_folders.h"
 #include "platform/dialogs.h"
 #include "platform/ini_store.h"
 #include "platform/text_encoding.h"
@@ -194,6 +195,7 @@ void OnCreated() {
   shell::StartEdgeDocking(main, shell::SideBar());
   shell::InstallTray(main);
   MarkStartupStep(L"docking_and_tray");
+  WarnOnceIfFoldersCannotBeWritten(main);
   ReportCreationHandlerEnd();
 }
 

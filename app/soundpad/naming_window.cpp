@@ -9,6 +9,7 @@
 #include "app/soundpad/slot_tips.h"
 #include "app/soundpad/texts.h"
 #include "platform/dialogs.h"
+#include "platform/form_keyboard.h"
 #include "platform/ini_store.h"
 #include "platform/text_encoding.h"
 #include "skin/skin_object.h"
@@ -102,6 +103,9 @@ form::Form& NamingWindow() {
     window.onCreated = [] {
       skin::Skin().AttachWindow(NamingWindow().Hwnd());
       NamingWindow().OnClick(kConfirmButton, [] { Confirm(NamingWindow()); });
+      // The window opens for a name: the host types it at once and confirms it with Enter.
+      form::KeepKeyboardFocus(NamingWindow(), kNameBox);
+      form::OnEnterKey(NamingWindow(), kNameBox, [] { Confirm(NamingWindow()); });
     };
     window.onCloseRequest = [] {
       HideAndDropTopmost(NamingWindow());

@@ -3,6 +3,7 @@
 #include "app/hotkeys/hotkey_records.h"
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/program_folder.h"
+#include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/texts.h"
 #include "audio/audio_engine.h"
 #include "platform/ini_store.h"
@@ -30,22 +31,36 @@ void Fill(HWND box) {
   }
 }
 
+// The item shown before the host's latest pick: what a choice that cannot be saved goes back to.
+LRESULT& ShownItem() {
+  static LRESULT shown = -1;
+  return shown;
+}
+
 void Select(HWND box, int index) {
   LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
   if (index >= count) index = static_cast<int>(count) - 1;
   SendMessageW(box, CB_SETCURSEL, index, 0);  // a programmatic choice: no selection event
+  ShownItem() = SendMessageW(box, CB_GETCURSEL, 0, 0);
 }
 
 void OnUserChoice(form::Form& main) {
   HWND box = main.Control(text::kDeviceBox);
   LRESULT index = SendMessageW(box, CB_GETCURSEL, 0, 0);
   if (index < 0) return;
+  int device = static_cast<int>(SendMessageW(box, CB_GETITEMDATA, index, 0));
+  // The choice is saved before it is made: one that cannot be saved would silently be gone at the next
+  // start, so it is not made at all, the list shows the device still in use, and the host is told.
+  if (!platform::IniWrite(SettingsFile(), platform::ToGbk(text::kSettingsSection),
+                          platform::ToGbk(text::kDeviceKey), std::to_string(device))) {
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(ShownItem()), 0);
+    TellNotSaved(main.Hwnd(), kDeviceNotSaved);
+    return;
+  }
+  ShownItem() = index;
   WaitForAudioStartup();
   audio::Free();
-  int device = static_cast<int>(SendMessageW(box, CB_GETITEMDATA, index, 0));
   OpenDevice(device, main.Hwnd());
-  platform::IniWrite(SettingsFile(), platform::ToGbk(text::kSettingsSection), platform::ToGbk(text::kDeviceKey),
-                     std::to_string(device));
 }
 
 }  // namespace

@@ -50,12 +50,10 @@ NameProblem CheckSlotName(std::wstring_view name, std::size_t folderLength) {
   for (wchar_t c : name) {
     if (c == L'\\' || c == L'/') return NameProblem::kPathSeparator;
   }
-  if (name == L"." || name == L"..") return NameProblem::kDotName;
   for (wchar_t c : name) {
     if (c < 0x20) return NameProblem::kControlCharacter;
     if (kForbiddenCharacters.find(c) != std::wstring_view::npos) return NameProblem::kForbiddenCharacter;
   }
-  if (name.back() == L'.' || name.back() == L' ') return NameProblem::kTrailingDotOrSpace;
   if (IsReservedDeviceName(name)) return NameProblem::kReservedDeviceName;
   for (wchar_t c : name) {
     if (IsOutsideBmp(static_cast<std::uint32_t>(c))) return NameProblem::kNotGbk;
@@ -97,12 +95,8 @@ std::wstring_view NameProblemMessage(NameProblem problem) {
     case NameProblem::kPathSeparator:
     case NameProblem::kForbiddenCharacter:
       return kNameForbiddenCharacterMessage;
-    case NameProblem::kDotName:
-      return kNameDotMessage;
     case NameProblem::kControlCharacter:
       return kNameControlCharacterMessage;
-    case NameProblem::kTrailingDotOrSpace:
-      return kNameTrailingDotOrSpaceMessage;
     case NameProblem::kReservedDeviceName:
       return kNameReservedMessage;
     case NameProblem::kNotGbk:

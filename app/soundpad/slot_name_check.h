@@ -1,7 +1,9 @@
 #pragma once
 // The name typed in the naming window becomes a file name in the sound folder (name + ".mp3"), so it is
 // checked before the file is moved: a name must stay one file inside that folder. Everything the check lets
-// through is used exactly as typed (leading blanks, Chinese, punctuation).
+// through is used exactly as typed (leading blanks, Chinese, punctuation). Dots and blanks at the end of a
+// name are fine: the file name goes on with ".mp3", so the system has nothing to strip from it ("欢迎..."
+// is the file "欢迎....mp3"), and for the same reason "." and ".." name the files "..mp3" and "...mp3".
 #include <cstddef>
 #include <string_view>
 
@@ -11,10 +13,8 @@ enum class NameProblem {
   kOk,
   kEmpty,
   kPathSeparator,       // \ or /
-  kDotName,             // "." or ".."
   kForbiddenCharacter,  // : * ? " < > |
   kControlCharacter,    // below 0x20
-  kTrailingDotOrSpace,
   kReservedDeviceName,  // CON, PRN, AUX, NUL, COM0-9, LPT0-9 (also with an extension, any case)
   kNotGbk,              // cannot be written to the GBK settings files
   kTooLong,             // the full path would exceed MAX_PATH
@@ -38,8 +38,6 @@ inline constexpr std::wstring_view kNameEmptyMessage = L"名称不能为空";
 inline constexpr std::wstring_view kNameForbiddenCharacterMessage =
     L"名称不能包含 \\ / : * ? \" < > | 等字符";
 inline constexpr std::wstring_view kNameControlCharacterMessage = L"名称不能包含控制字符";
-inline constexpr std::wstring_view kNameDotMessage = L"名称不能是 . 或 ..";
-inline constexpr std::wstring_view kNameTrailingDotOrSpaceMessage = L"名称不能以点或空格结尾";
 inline constexpr std::wstring_view kNameReservedMessage = L"名称不能是系统保留名（如 CON、NUL、COM1）";
 inline constexpr std::wstring_view kNameNotGbkMessage = L"名称含有无法保存的字符";
 inline constexpr std::wstring_view kNameTooLongMessage = L"名称太长";

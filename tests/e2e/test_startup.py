@@ -255,10 +255,15 @@ class StartupTest(h.ProgramTestCase):
                         os.chmod(os.path.join(data, "路径.ini"), 0o444)
                         os.chmod(data, 0o555)
                     self.addCleanup(unlock_folder, data)
-                program = self.start(folder, fade=True)
-                # Start-up is over once the fade-in ended; a message would have shown by then.
+                program = self.start(folder)
+                # A data folder that cannot take a file is said once, after the window shows.
+                notice = h.poll(lambda: [b for b in h.msgboxes()
+                                         if any("data 文件夹无法写入" in t for t in b["texts"])], 30, 0.2,
+                                "the notice of the data folder")[0]
+                x.dismiss_msgbox(notice)
+                self.wait_opaque()
                 h.holds(lambda: program.alive() and h.find_window(MAIN_CAPTION, True) and not h.msgboxes(), 1.0,
-                        0.2, "no message for a missing or read-only data folder")
+                        0.2, "the notice said once")
                 devices = h.control("组合框1")
                 self.assertEqual(h.control("滑块条1")["pos"], 100)
                 if case == "missing":

@@ -7,6 +7,7 @@
 #include <climits>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +24,12 @@ class MemoryStore : public hotkeys::RecordStore {
     auto found = values.find({std::string(section), record});
     return found == values.end() ? std::string(defaultValue) : found->second;
   }
-  void Write(std::string_view section, int record, std::string_view value) override {
-    values[{std::string(section), record}] = std::string(value);
+  // Like the file: a record is stored whole, or, with `failWrites`, not at all.
+  bool Write(int record, std::span<const hotkeys::RecordValue> changes) override {
+    if (failWrites) return false;
+    for (const auto& change : changes) values[{std::string(change.section), record}] = change.value;
     ++writes;
+    return true;
   }
   void Set(int record, const char* position, const char* modifier, const char* keyCode) {
     if (position) values[{std::string(hotkeys::kListPositionSection), record}] = position;
@@ -36,6 +40,7 @@ class MemoryStore : public hotkeys::RecordStore {
 
   std::map<std::pair<std::string, int>, std::string> values;
   int writes = 0;
+  bool failWrites = false;
 };
 
 // Behaves like the system: refuses key codes that are no key and combinations already held.
@@ -355,6 +360,27 @@ TEST(HotkeyRecords, ConfirmFreesTheOldCombinationAtOnce) {
   EXPECT_EQ(hotkeys::ConfirmRecord(store, "10", 0, "1", ids, service.RegisterFn(), service.UnregisterFn()),
             ConfirmOutcome::kSaved);
   EXPECT_NE(ids[10], 0);
+}
+
+TEST(HotkeyRecords, ConfirmThatCannotBeSavedChangesNothingAndKeepsTheOldHotkey) {
+  MemoryStore store;
+  store.Set(4, "0", "1", "65");  // slot 5 on Ctrl+A
+  FakeService service;
+  hotkeys::HotkeyIds ids = hotkeys::RegisterAll(store, service.RegisterFn());
+  const hotkeys::HotkeyIds before = ids;
+  const auto valuesBefore = store.values;
+  service.calls.clear();
+  store.failWrites = true;
+  for (const char* tag : {"4", "7"}) {
+    SCOPED_TRACE(tag);
+    EXPECT_EQ(hotkeys::ConfirmRecord(store, tag, 5, "2", ids, service.RegisterFn(), service.UnregisterFn()),
+              ConfirmOutcome::kNotSaved);
+    EXPECT_EQ(store.values, valuesBefore);
+    EXPECT_EQ(ids, before);
+    EXPECT_TRUE(service.calls.empty());
+    EXPECT_TRUE(service.unregistered.empty());
+    EXPECT_EQ(service.held.count({1, 65}), 1u) << "the saved hotkey keeps working";
+  }
 }
 
 TEST(HotkeyDispatch, EveryMatchingRecordActsAndZeroNeverMatches) {

@@ -293,6 +293,32 @@ TEST_F(IniStoreTest, ReadOnlyFolderLeavesTheFileIntact) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.ini"});
 }
 
+// Several values stored as one change: all of them, or none when any cannot be stored or the file cannot be
+// written.
+TEST_F(IniStoreTest, SeveralValuesAreWrittenAllOrNone) {
+  const std::string before = "[a]\r\n1=old\r\n[b]\r\n1=old\r\n";
+  Put(before);
+  const platform::IniValue record[] = {{"a", "1", "new"}, {"b", "1", "-1"}, {"c", "1", "65"}};
+  ASSERT_TRUE(platform::IniWriteAll(file_, record));
+  EXPECT_EQ(Get(), "[a]\r\n1=new\r\n[b]\r\n1=-1\r\n[c]\r\n1=65\r\n");
+
+  Put(before);
+  const platform::IniValue badMiddle[] = {{"a", "1", "x"}, {"b", "k=v", "y"}, {"c", "1", "z"}};
+  EXPECT_FALSE(platform::IniWriteAll(file_, badMiddle));
+  EXPECT_EQ(Get(), before);
+
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(platform::IniWriteAll(file_, record));
+  EXPECT_EQ(Get(), before);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.ini"});
+  // Values the file already holds need no write, so they succeed even here.
+  const platform::IniValue same[] = {{"a", "1", "old"}, {"b", "1", "old"}};
+  EXPECT_TRUE(platform::IniWriteAll(file_, same));
+
+  EXPECT_FALSE(platform::IniWriteAll((dir_ / "data" / "x.ini").string(), record));
+  EXPECT_FALSE(fs::exists(dir_ / "data"));
+}
+
 // Whatever bytes a file holds, a write keeps every other line and the new value reads back.
 TEST_F(IniStoreTest, GarbageFilesKeepTheirLinesAndTakeTheNewValue) {
   std::mt19937 random(20240611);

@@ -28,6 +28,14 @@ TEST(SlotNameCheck, AcceptsNamesThatStayOneFileInTheFolder) {
   }
 }
 
+// The file name goes on with ".mp3", so the system strips nothing from the end of a name: dots and blanks
+// there stay part of a valid file name inside the folder.
+TEST(SlotNameCheck, AcceptsDotsAndBlanksAtTheEnd) {
+  for (const wchar_t* name : {L"欢迎...", L"掌声 ", L"end.", L"end. . ", L".", L"..", L" "}) {
+    EXPECT_EQ(soundpad::CheckSlotName(name, kFolderLength), NameProblem::kOk) << name;
+  }
+}
+
 TEST(SlotNameCheck, RefusesEachKindOfBadName) {
   const std::pair<std::wstring, NameProblem> refused[] = {
       {L"", NameProblem::kEmpty},
@@ -35,8 +43,6 @@ TEST(SlotNameCheck, RefusesEachKindOfBadName) {
       {L"a/b", NameProblem::kPathSeparator},
       {L"\\", NameProblem::kPathSeparator},
       {L"C:\\Windows\\x", NameProblem::kPathSeparator},
-      {L".", NameProblem::kDotName},
-      {L"..", NameProblem::kDotName},
       {L"c:x", NameProblem::kForbiddenCharacter},
       {L"a*", NameProblem::kForbiddenCharacter},
       {L"why?", NameProblem::kForbiddenCharacter},
@@ -46,8 +52,6 @@ TEST(SlotNameCheck, RefusesEachKindOfBadName) {
       {L"tab\there", NameProblem::kControlCharacter},
       {std::wstring(L"nul\0x", 5), NameProblem::kControlCharacter},
       {L"line\n", NameProblem::kControlCharacter},
-      {L"end.", NameProblem::kTrailingDotOrSpace},
-      {L"end ", NameProblem::kTrailingDotOrSpace},
       {L"CON", NameProblem::kReservedDeviceName},
       {L"con", NameProblem::kReservedDeviceName},
       {L"Prn", NameProblem::kReservedDeviceName},
@@ -57,6 +61,9 @@ TEST(SlotNameCheck, RefusesEachKindOfBadName) {
       {L"COM9", NameProblem::kReservedDeviceName},
       {L"lpt5.mp3", NameProblem::kReservedDeviceName},
       {L"COM\u00B9", NameProblem::kReservedDeviceName},
+      {L"CON...", NameProblem::kReservedDeviceName},
+      {L"nul ", NameProblem::kReservedDeviceName},
+      {L"..\\", NameProblem::kPathSeparator},
       {L"\U0001F600", NameProblem::kNotGbk},
   };
   for (const auto& [name, problem] : refused) {
@@ -85,7 +92,8 @@ TEST(SlotNameCheck, GbkNamesAreSteppedByCharacter) {
       {"a\xD5", NameProblem::kNotGbk},     // lead byte cut off
       {"\xD5\x20", NameProblem::kNotGbk},  // no valid trail byte
       {"\xFF", NameProblem::kNotGbk},
-      {"a ", NameProblem::kTrailingDotOrSpace},
+      {"a ", NameProblem::kOk},
+      {"\xD5\xC6\xC9\xF9...", NameProblem::kOk},  // 掌声...
   };
   for (const auto& [name, problem] : cases) {
     EXPECT_EQ(soundpad::CheckSlotNameGbk(name, kFolderLength), problem) << name;

@@ -1,0 +1,44 @@
+#include "app/soundpad/writable_folders.h"
+
+#include <windows.h>
+
+#include "app/soundpad/program_folder.h"
+#include "app/soundpad/save_failed_notice.h"
+#include "app/soundpad/texts.h"
+
+namespace soundpad {
+
+bool CanCreateFilesIn(const std::wstring& folder) {
+  // A name no file of the program has; the file goes away when its handle closes, even if the program is
+  // stopped in between.
+  const std::wstring probe = folder + L"\\.lanxi-write-check-" + std::to_wstring(GetCurrentProcessId());
+  HANDLE file =
+      CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                  FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+std::wstring UnwritableFoldersNotice(bool dataWritable, bool soundsWritable) {
+  if (dataWritable && soundsWritable) return {};
+  std::wstring folders =
+      !dataWritable && !soundsWritable ? L"data 和 mp3" : (!dataWritable ? L"data" : L"mp3");
+  return L"程序文件夹中的 " + folders + L" 文件夹无法写入，" + kFolderNotWritable;
+}
+
+void WarnOnceIfFoldersCannotBeWritten(form::Form& main) {
+  // Posted, so that it runs once the creation handler has returned and the window is on the screen.
+  main.Post([&main] {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    const std::wstring data = ProgramPath(L"\\data");
+    std::wstring sounds = ProgramPath(text::kSoundFolder);
+    sounds.pop_back();  // the trailing backslash
+    const std::wstring notice = UnwritableFoldersNotice(CanCreateFilesIn(data), CanCreateFilesIn(sounds));
+    if (!notice.empty()) TellNotSaved(main.Hwnd(), notice, kFolderNotWritableCaption);
+  });
+}
+
+}  // namespace soundpad

@@ -1,0 +1,95 @@
+#include "platform/form_keyboard.h"
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+
+namespace form {
+namespace {
+
+// Distinct from the form layer's own subclass id, so both live on the same control.
+constexpr UINT_PTR kEnterKeySubclassId = 0x4C58454E;
+
+bool IsEditBox(HWND control) {
+  wchar_t cls[16] = {};
+  GetClassNameW(control, cls, 16);
+  return lstrcmpiW(cls, L"Edit") == 0;
+}
+
+struct EnterKey {
+  Form* window;
+  Handler handler;
+};
+
+LRESULT CALLBACK EnterKeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                              DWORD_PTR refData) {
+  auto* enter = reinterpret_cast<EnterKey*>(refData);
+  switch (msg) {
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN) {
+        // A held key repeats: one press, one confirm. A confirm that hid the window ends the presses.
+        const bool repeat = (lParam & (LPARAM{1} << 30)) != 0;
+        if (!repeat) {
+          Form* window = enter->window;
+          Handler handler = enter->handler;
+          window->Post([window, handler] {
+            if (window->IsVisible() && handler) handler();
+          });
+        }
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      // The character of Enter: a single-line box has no place for it and would only beep.
+      if (wParam == L'\r') return 0;
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, &EnterKeyProc, id);
+      delete enter;
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+void KeepKeyboardFocus(Form& window, std::wstring_view firstControl) {
+  // Shared by the two handlers: the control that gets the focus at the next activation.
+  auto focus = std::make_shared<HWND>(nullptr);
+  const std::wstring first(firstControl);
+  window.OnMessage(WM_SHOWWINDOW, [&window, focus, first](WPARAM wParam, LPARAM lParam) {
+    if (wParam) {
+      HWND control = window.Control(first);
+      *focus = control;
+      if (control && IsEditBox(control)) SendMessageW(control, EM_SETSEL, 0, -1);
+    }
+    return DefWindowProcW(window.Hwnd(), WM_SHOWWINDOW, wParam, lParam);
+  });
+  window.OnMessage(WM_ACTIVATE, [&window, focus](WPARAM wParam, LPARAM lParam) -> LRESULT {
+    HWND hwnd = window.Hwnd();
+    if (LOWORD(wParam) == WA_INACTIVE) {
+      HWND had = GetFocus();
+      if (had && IsChild(hwnd, had)) *focus = had;
+      return DefWindowProcW(hwnd, WM_ACTIVATE, wParam, lParam);
+    }
+    if (IsIconic(hwnd)) return 0;
+    // What the default handling would do, with the control in place of the window itself.
+    HWND control = *focus;
+    SetFocus(control && IsChild(hwnd, control) && IsWindowVisible(control) ? control : hwnd);
+    return 0;
+  });
+}
+
+void OnEnterKey(Form& window, std::wstring_view control, Handler handler) {
+  HWND hwnd = window.Control(control);
+  if (!hwnd) return;
+  auto* enter = new EnterKey{&window, std::move(handler)};
+  if (!SetWindowSubclass(hwnd, &EnterKeyProc, kEnterKeySubclassId, reinterpret_cast<DWORD_PTR>(enter))) {
+    delete enter;
+  }
+}
+
+}  // namespace form

@@ -1,0 +1,326 @@
+// Saves the host asks for, under Wine, when the settings file cannot be written: the hotkey window's confirm
+// and the output device choice say so and change nothing; the start-up check of the program's folders; the
+// settings an older build left in the user's VirtualStore.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/hotkeys/hotkey_window.h"
+#include "app/shell/skin_choice.h"
+#include "app/shell/start_with_windows.h"
+#include "app/soundpad/output_device.h"
+#include "app/soundpad/program_folder.h"
+#include "app/soundpad/save_failed_notice.h"
+#include "app/soundpad/writable_folders.h"
+#include "audio/audio_engine.h"
+#include "platform/form.h"
+#include "platform/ini_store.h"
+#include "platform/text_encoding.h"
+#include "skin_test_support.h"
+
+namespace {
+
+// A message box shown on this thread, as the host saw it.
+struct SeenBox {
+  std::wstring caption;
+  std::wstring text;
+};
+
+std::vector<SeenBox>* gSeen = nullptr;
+
+BOOL CALLBACK CollectText(HWND child, LPARAM l) {
+  wchar_t cls[16] = {}, text[512] = {};
+  GetClassNameW(child, cls, 16);
+  GetWindowTextW(child, text, 512);
+  if (lstrcmpiW(cls, L"Static") == 0 && text[0]) *reinterpret_cast<std::wstring*>(l) += text;
+  return TRUE;
+}
+
+BOOL CALLBACK AnswerBox(HWND w, LPARAM) {
+  wchar_t cls[16] = {}, caption[128] = {};
+  GetClassNameW(w, cls, 16);
+  if (lstrcmpW(cls, L"#32770") != 0 || !IsWindowVisible(w) || GetPropW(w, L"LanxiSeen")) return TRUE;
+  SetPropW(w, L"LanxiSeen", reinterpret_cast<HANDLE>(1));
+  GetWindowTextW(w, caption, 128);
+  SeenBox box{caption, {}};
+  EnumChildWindows(w, &CollectText, reinterpret_cast<LPARAM>(&box.text));
+  if (gSeen) gSeen->push_back(box);
+  PostMessageW(w, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), &AnswerBox, 0); }
+
+// Answers every message box of this thread with OK while it lives, and keeps what they said. Its timer ticks
+// inside the boxes' own modal loops.
+class BoxAnswerer {
+ public:
+  BoxAnswerer() {
+    gSeen = &seen;
+    timer_ = SetTimer(nullptr, 0, 20, &Tick);
+  }
+  ~BoxAnswerer() {
+    KillTimer(nullptr, timer_);
+    gSeen = nullptr;
+  }
+  std::vector<SeenBox> seen;
+
+ private:
+  UINT_PTR timer_;
+};
+
+std::wstring DataDir() { return soundpad::ProgramPath(L"\\data"); }
+
+std::string FileBytes(const std::wstring& path) {
+  std::string bytes;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<missing>";
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+void PutFile(const std::wstring& path, const std::string& bytes) {
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+void SetReadOnly(const std::wstring& path, bool readOnly) {
+  SetFileAttributesW(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+}
+
+void Click(form::Form& window, const wchar_t* control) {
+  SendMessageW(window.Hwnd(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+               reinterpret_cast<LPARAM>(window.Control(control)));
+}
+
+// A settings file in the data folder beside the test program, removed again afterwards (the folder too, when
+// this test made it).
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void Use(const wchar_t* name, const std::string& bytes) {
+    madeDataDir_ = CreateDirectoryW(DataDir().c_str(), nullptr) != FALSE;
+    file_ = DataDir() + L"\\" + name;
+    PutFile(file_, bytes);
+  }
+  void TearDown() override {
+    SetReadOnly(file_, false);
+    DeleteFileW(file_.c_str());
+    if (madeDataDir_) RemoveDirectoryW(DataDir().c_str());
+  }
+  std::wstring file_;
+  bool madeDataDir_ = false;
+};
+
+using SaveFailureTest = SettingsFileTest;
+
+TEST_F(SaveFailureTest, HotkeyConfirmThatCannotBeSavedSaysSoAndKeepsTheWindowAndTheOldHotkey) {
+  // Slot 8 (record 7) on Alt+F10: position 35, modifier 4, key code 121.
+  const std::string before =
+      "[\xD0\xF2]\r\n7=35\r\n[\xD7\xB4\xCC\xAC\xBC\xFC]\r\n7=4\r\n[\xC5\xE4\xD6\xC3]\r\n7=121\r\n";
+  Use(L"热键.ini", before);
+  form::Form& window = hotkeys::HotkeyWindow();
+  ASSERT_TRUE(window.Load(/*hidden=*/true));
+  const hotkeys::RegisteredHotkey old = hotkeys::RegisteredHotkeyOf(7);
+  ASSERT_EQ(old.keyCode, 121);
+
+  window.SetTag(L"7");
+  hotkeys::OpenHotkeyWindow();
+  SendMessageW(window.Control(L"组合框1"), CB_SETCURSEL, 36, 0);  // F11
+  Click(window, L"单选框2");                                      // CTRL
+  SetReadOnly(file_, true);
+  {
+    BoxAnswerer answerer;
+    Click(window, L"按钮1");
+    ASSERT_EQ(answerer.seen.size(), 1u) << "the failed save is told once";
+    EXPECT_EQ(answerer.seen[0].caption, soundpad::kNotSavedCaption);
+    EXPECT_EQ(answerer.seen[0].text, soundpad::kHotkeyNotSaved);
+  }
+  EXPECT_TRUE(window.IsVisible()) << "the window stays open for another try";
+  EXPECT_EQ(FileBytes(file_), before);
+  const hotkeys::RegisteredHotkey kept = hotkeys::RegisteredHotkeyOf(7);
+  EXPECT_EQ(kept.keyCode, 121) << "the hotkey in use is the one saved";
+  EXPECT_EQ(kept.modifiers, 4);
+  EXPECT_EQ(kept.id, old.id);
+
+  // Once the file can be written, the same confirm saves the whole record and closes the window.
+  SetReadOnly(file_, false);
+  {
+    BoxAnswerer answerer;
+    Click(window, L"按钮1");
+    EXPECT_TRUE(answerer.seen.empty());
+  }
+  EXPECT_FALSE(window.IsVisible());
+  const std::string gbkFile = platform::ToGbk(file_);
+  EXPECT_EQ(platform::IniRead(gbkFile, "\xD0\xF2", "7"), "36");
+  EXPECT_EQ(platform::IniRead(gbkFile, "\xD7\xB4\xCC\xAC\xBC\xFC", "7"), "1");
+  EXPECT_EQ(platform::IniRead(gbkFile, "\xC5\xE4\xD6\xC3", "7"), "122");
+  EXPECT_EQ(hotkeys::RegisteredHotkeyOf(7).keyCode, 122);
+  window.Destroy();
+}
+
+form::FormSpec DeviceBoxWindow() {
+  form::FormSpec layout;
+  layout.caption = L"device choice";
+  layout.width = 300;
+  layout.height = 120;
+  layout.controls = {{form::Kind::ComboBox, L"组合框1", 8, 8, 160, 20, L""}};
+  return layout;
+}
+
+void PickItem(form::Form& window, int index) {
+  HWND box = window.Control(L"组合框1");
+  SendMessageW(box, CB_SETCURSEL, index, 0);
+  SendMessageW(window.Hwnd(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+}
+
+TEST_F(SaveFailureTest, DeviceChoiceThatCannotBeSavedIsUndoneAndTold) {
+  // No device saved yet: the default device is open and the first item shown.
+  const std::string before = "[\xC9\xE8\xD6\xC3]\r\n";
+  Use(L"配置.ini", before);
+  form::Form window(DeviceBoxWindow());
+  ASSERT_TRUE(window.Load(/*hidden=*/true));
+  soundpad::FillAndOpenOutputDevice(window);
+  HWND box = window.Control(L"组合框1");
+  const LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+  ASSERT_GE(count, 1);
+  ASSERT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 0);
+  // With a second output the pick moves the list away from the device in use; with one, it picks it anew.
+  const int picked = count >= 2 ? 1 : 0;
+
+  SetReadOnly(file_, true);
+  {
+    BoxAnswerer answerer;
+    PickItem(window, picked);
+    ASSERT_EQ(answerer.seen.size(), 1u) << "the failed save is told once";
+    EXPECT_EQ(answerer.seen[0].caption, soundpad::kNotSavedCaption);
+    EXPECT_EQ(answerer.seen[0].text, soundpad::kDeviceNotSaved);
+  }
+  EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 0) << "the list shows the device still in use";
+  EXPECT_EQ(FileBytes(file_), before);
+
+  SetReadOnly(file_, false);
+  {
+    BoxAnswerer answerer;
+    PickItem(window, picked);
+    EXPECT_TRUE(answerer.seen.empty());
+  }
+  EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), picked);
+  EXPECT_EQ(platform::IniRead(platform::ToGbk(file_), "\xC9\xE8\xD6\xC3", "\xCD\xA8\xB5\xC0"),
+            std::to_string(picked + 1));
+  audio::Free();
+  window.Destroy();
+}
+
+TEST_F(SaveFailureTest, SkinChoiceThatCannotBeSavedIsReported) {
+  const std::string before =
+      "[\xC5\xE4\xD6\xC3]\r\n1=\xC2\xCC\xC9\xAB\xB7\xE7\xB8\xF1\r\n";  // 配置: 1=绿色风格
+  Use(L"pf.ini", before);
+  skin::Skin().SetDefaults();
+  SetReadOnly(file_, true);
+  EXPECT_FALSE(shell::ChooseBuiltInStyle(0));
+  EXPECT_EQ(FileBytes(file_), before);
+  SetReadOnly(file_, false);
+  EXPECT_TRUE(shell::ChooseBuiltInStyle(0));
+  EXPECT_NE(FileBytes(file_), before);
+  skin::Skin().SetDefaults();
+}
+
+TEST_F(SaveFailureTest, StartWithWindowsChoiceThatCannotBeSavedIsToldInItsNotice) {
+  Use(L"xzk.ini", "");
+  SetReadOnly(file_, true);
+  const shell::StartWithWindowsOutcome outcome =
+      shell::ApplyStartWithWindows(false, file_, soundpad::ProgramDir() + L"\\澜汐音效台.exe");
+  EXPECT_NE(outcome.text.find(soundpad::kStartupChoiceNotSaved), std::wstring::npos)
+      << platform::ToGbk(outcome.text);
+  EXPECT_EQ(FileBytes(file_), "");
+  SetReadOnly(file_, false);
+  const shell::StartWithWindowsOutcome saved =
+      shell::ApplyStartWithWindows(false, file_, soundpad::ProgramDir() + L"\\澜汐音效台.exe");
+  EXPECT_EQ(saved.text.find(soundpad::kStartupChoiceNotSaved), std::wstring::npos);
+}
+
+TEST(WritableFolders, OnlyAFolderThatTakesANewFileCountsAsWritable) {
+  const std::wstring folder = skin::testing::TempPath(L"lanxi-writable-check");
+  CreateDirectoryW(folder.c_str(), nullptr);
+  EXPECT_TRUE(soundpad::CanCreateFilesIn(folder));
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  int entries = 0;
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if (lstrcmpW(found.cFileName, L".") && lstrcmpW(found.cFileName, L"..")) ++entries;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  EXPECT_EQ(entries, 0) << "the check leaves nothing behind";
+  EXPECT_FALSE(soundpad::CanCreateFilesIn(folder + L"\\missing"));
+  RemoveDirectoryW(folder.c_str());
+}
+
+TEST(WritableFolders, TheNoticeNamesTheFoldersAndSaysWhatToDo) {
+  EXPECT_TRUE(soundpad::UnwritableFoldersNotice(true, true).empty());
+  const struct {
+    bool data, sounds;
+    const wchar_t* names;
+  } cases[] = {
+      {false, true, L" data 文件夹"}, {true, false, L" mp3 文件夹"}, {false, false, L" data 和 mp3 文件夹"}};
+  for (const auto& c : cases) {
+    const std::wstring notice = soundpad::UnwritableFoldersNotice(c.data, c.sounds);
+    EXPECT_NE(notice.find(c.names), std::wstring::npos) << platform::ToGbk(notice);
+    EXPECT_NE(notice.find(L"以管理员身份运行"), std::wstring::npos);
+    EXPECT_NE(notice.find(L"移到可以写入的位置"), std::wstring::npos);
+  }
+}
+
+// Settings files that an older build wrote through the system's file virtualisation live in the user's
+// VirtualStore; the program reads them from there until its own folder has the file.
+TEST(VirtualStore, MissingSettingsFilesAreReadFromTheUsersCopy) {
+  const std::wstring local = skin::testing::TempPath(L"lanxi-local-appdata");
+  const std::wstring program = skin::testing::TempPath(L"lanxi-protected-program");
+  ASSERT_GT(program.size(), 3u);
+  ASSERT_EQ(program[1], L':');
+  wchar_t oldLocal[MAX_PATH * 2] = {};
+  const DWORD hadLocal = GetEnvironmentVariableW(L"LOCALAPPDATA", oldLocal, MAX_PATH * 2);
+  SetEnvironmentVariableW(L"LOCALAPPDATA", local.c_str());
+
+  // %LOCALAPPDATA%\VirtualStore + the program's path without its drive.
+  std::wstring twinFolder = local + L"\\VirtualStore";
+  CreateDirectoryW(local.c_str(), nullptr);
+  CreateDirectoryW(twinFolder.c_str(), nullptr);
+  std::wstring rest = program.substr(3);
+  for (std::size_t at = 0; at != std::wstring::npos;) {
+    const std::size_t slash = rest.find(L'\\', at);
+    twinFolder += L"\\" + rest.substr(at, slash == std::wstring::npos ? std::wstring::npos : slash - at);
+    CreateDirectoryW(twinFolder.c_str(), nullptr);
+    at = slash == std::wstring::npos ? slash : slash + 1;
+  }
+  CreateDirectoryW(program.c_str(), nullptr);
+  const std::wstring twin = twinFolder + L"\\热键.ini";
+  const std::wstring real = program + L"\\热键.ini";
+  PutFile(twin, "[s]\r\nk=kept\r\n");
+  DeleteFileW(real.c_str());
+
+  EXPECT_EQ(platform::IniRead(platform::ToGbk(real), "s", "k"), "kept");
+  // The first save puts the file into the folder, with what the copy held.
+  EXPECT_TRUE(platform::IniWrite(platform::ToGbk(real), "s", "j", "new"));
+  EXPECT_EQ(FileBytes(real), "[s]\r\nk=kept\r\nj=new\r\n");
+  // From then on the folder's own file counts.
+  PutFile(twin, "[s]\r\nk=stale\r\n");
+  EXPECT_EQ(platform::IniRead(platform::ToGbk(real), "s", "k"), "kept");
+
+  DeleteFileW(real.c_str());
+  RemoveDirectoryW(program.c_str());
+  DeleteFileW(twin.c_str());
+  SetEnvironmentVariableW(L"LOCALAPPDATA", hadLocal ? oldLocal : nullptr);
+}
+
+}  // namespace
