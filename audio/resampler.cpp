@@ -21,8 +21,10 @@ constexpr int kTableSize = kZeroCrossings * kTableStepsPerCrossing + 2;
 constexpr double kDownCutoffMargin = 0.95;
 
 constexpr double kPi = 3.14159265358979323846;
-// Beyond this many phases the table would outweigh the sound; such rates go through 48 or 96 kHz.
+// Beyond this many exact phases the table would outweigh the sound; such ratios (44101 -> 48000 has 48000)
+// blend their filter from kInterpolatedPhases phases spread over one input frame.
 constexpr uint64_t kMaxPhases = 8192;
+constexpr uint64_t kInterpolatedPhases = 256;
 
 // Windowed sinc over x in [0, kZeroCrossings], sampled kTableStepsPerCrossing times per crossing.
 const std::array<float, kTableSize>& KernelTable() {
@@ -52,48 +54,72 @@ float Kernel(const std::array<float, kTableSize>& table, double x) {
   return table[i] + (table[i + 1] - table[i]) * frac;
 }
 
-// The converter's filter for every phase an output frame can fall on between two input frames. For rates in a
-// simple ratio (44100 -> 48000 has 160 phases) this table is small, and each output frame becomes one dot
-// product per channel instead of a kernel evaluation per tap.
-struct PhaseTable {
-  uint64_t phases = 0;  // L: output frames per period of the ratio
-  uint64_t step = 0;    // M: input frames per period
+}  // namespace
+
+// The converter's filter for the phases an output frame can fall on between two input frames. For rates in a
+// simple ratio (44100 -> 48000 has 160 phases) the table holds every phase exactly, and each output frame
+// becomes one dot product per channel instead of a kernel evaluation per tap. For any other ratio it holds
+// kInterpolatedPhases + 1 evenly spaced phases over one input frame, all starting at the same tap, and an
+// output frame's filter is the blend of the two phases around it.
+struct RateConverter::Table {
+  bool interpolated = false;
+  uint64_t phases = 0;   // exact: output frames per period of the ratio; interpolated: kInterpolatedPhases
+  uint64_t divisor = 1;  // exact: the greatest common divisor of the two rates
   int taps = 0;
   std::vector<int64_t> firstTap;  // per phase, relative to the input frame at or before the output frame
-  std::vector<float> weights;     // phases x taps, each phase summing to 1
+  std::vector<float> weights;     // (phases [+1]) x taps, each phase summing to 1
+  std::vector<float> blended;     // interpolated: the filter of the current output frame
 };
 
-bool BuildPhaseTable(uint32_t inRate, uint32_t outRate, PhaseTable* table) {
-  const uint64_t divisor = std::gcd(inRate, outRate);
-  table->phases = outRate / divisor;
-  table->step = inRate / divisor;
-  if (table->phases > kMaxPhases) return false;
+namespace {
+
+void FillPhase(const std::array<float, kTableSize>& kernel, double frac, int64_t first, int taps,
+               double cutoff, float* w) {
+  double sum = 0;
+  for (int k = 0; k < taps; ++k) {
+    w[k] = Kernel(kernel, (frac - static_cast<double>(first + k)) * cutoff);
+    sum += w[k];
+  }
+  // Normalising each phase keeps the gain exact at every position; the sound fades at its edges as the
+  // silence around it would.
+  for (int k = 0; k < taps; ++k) w[k] = sum != 0 ? static_cast<float>(w[k] / sum) : 0.0f;
+}
+
+void BuildTable(uint32_t inRate, uint32_t outRate, RateConverter::Table* table) {
   const auto& kernel = KernelTable();
   const double cutoff = outRate < inRate ? kDownCutoffMargin * outRate / inRate : 1.0;
   const double radius = kZeroCrossings / cutoff;
-  table->taps = static_cast<int>(std::ceil(2 * radius)) + 1;
-  table->firstTap.assign(table->phases, 0);
-  table->weights.assign(table->phases * table->taps, 0.0f);
-  for (uint64_t p = 0; p < table->phases; ++p) {
-    const double frac = static_cast<double>(p) / static_cast<double>(table->phases);
-    const auto first = static_cast<int64_t>(std::floor(frac - radius)) + 1;
-    table->firstTap[p] = first;
-    float* w = &table->weights[p * table->taps];
-    double sum = 0;
-    for (int k = 0; k < table->taps; ++k) {
-      w[k] = Kernel(kernel, (frac - static_cast<double>(first + k)) * cutoff);
-      sum += w[k];
+  table->divisor = std::gcd(inRate, outRate);
+  table->interpolated = outRate / table->divisor > kMaxPhases;
+  if (!table->interpolated) {
+    table->phases = outRate / table->divisor;
+    table->taps = static_cast<int>(std::ceil(2 * radius)) + 1;
+    table->firstTap.assign(table->phases, 0);
+    table->weights.assign(table->phases * table->taps, 0.0f);
+    for (uint64_t p = 0; p < table->phases; ++p) {
+      const double frac = static_cast<double>(p) / static_cast<double>(table->phases);
+      const auto first = static_cast<int64_t>(std::floor(frac - radius)) + 1;
+      table->firstTap[p] = first;
+      FillPhase(kernel, frac, first, table->taps, cutoff, &table->weights[p * table->taps]);
     }
-    // Normalising each phase keeps the gain exact at every position; the sound fades at its edges as the
-    // silence around it would.
-    for (int k = 0; k < table->taps; ++k) w[k] = sum != 0 ? static_cast<float>(w[k] / sum) : 0.0f;
+    return;
   }
-  return true;
+  // Every position in [0, 1] reaches from the same first tap: its filter spans (frac - radius, frac +
+  // radius).
+  table->phases = kInterpolatedPhases;
+  const auto first = static_cast<int64_t>(std::floor(-radius)) + 1;
+  const auto last = static_cast<int64_t>(std::ceil(1 + radius)) - 1;
+  table->taps = static_cast<int>(last - first + 1);
+  table->firstTap.assign(1, first);
+  table->weights.assign((table->phases + 1) * table->taps, 0.0f);
+  table->blended.assign(table->taps, 0.0f);
+  for (uint64_t p = 0; p <= table->phases; ++p) {
+    const double frac = static_cast<double>(p) / static_cast<double>(table->phases);
+    FillPhase(kernel, frac, first, table->taps, cutoff, &table->weights[p * table->taps]);
+  }
 }
 
 }  // namespace
-
-struct RateConverter::Table : PhaseTable {};
 
 RateConverter::RateConverter() = default;
 RateConverter::~RateConverter() = default;
@@ -108,16 +134,10 @@ bool RateConverter::Start(uint32_t inRate, uint32_t outRate, int channels) {
   inBase_ = 0;
   inTotal_ = outNext_ = 0;
   table_.reset();
-  second_.reset();
   if (inRate == outRate) return true;
   table_ = std::make_unique<Table>();
-  if (BuildPhaseTable(inRate, outRate, table_.get())) return true;
-  // Rates in no simple ratio: go through a common rate with few phases on each leg.
-  const uint32_t via = outRate > 48000 ? 96000 : 48000;
-  if (via == inRate || via == outRate) return false;
-  outRate_ = via;
-  second_ = std::make_unique<RateConverter>();
-  return BuildPhaseTable(inRate, via, table_.get()) && second_->Start(via, outRate, channels);
+  BuildTable(inRate, outRate, table_.get());
+  return true;
 }
 
 void RateConverter::Push(const int16_t* samples, size_t frames, std::vector<int16_t>* out) {
@@ -127,43 +147,53 @@ void RateConverter::Push(const int16_t* samples, size_t frames, std::vector<int1
   }
   input_.insert(input_.end(), samples, samples + frames * channels_);
   inTotal_ += frames;
-  if (!second_) {
-    Produce(false, out);
-    return;
-  }
-  middle_.clear();
-  Produce(false, &middle_);
-  second_->Push(middle_.data(), middle_.size() / channels_, out);
+  Produce(false, out);
 }
 
 void RateConverter::Finish(std::vector<int16_t>* out) {
-  if (!table_) return;
-  if (!second_) {
-    Produce(true, out);
-    return;
+  if (table_) Produce(true, out);
+}
+
+const float* RateConverter::Filter(uint64_t outFrame, int64_t* first) {
+  Table& table = *table_;
+  // Output frame j lies at input position j * in / out: whole frames `at`, and `rest` / out of one more.
+  const uint64_t scaled = outFrame * inRate_;
+  const auto at = static_cast<int64_t>(scaled / outRate_);
+  const uint64_t rest = scaled % outRate_;
+  if (!table.interpolated) {
+    const uint64_t phase = rest / table.divisor;
+    *first = at + table.firstTap[phase];
+    return &table.weights[phase * table.taps];
   }
-  middle_.clear();
-  Produce(true, &middle_);
-  second_->Push(middle_.data(), middle_.size() / channels_, out);
-  second_->Finish(out);
+  *first = at + table.firstTap[0];
+  const uint64_t fine = rest * table.phases;
+  const uint64_t phase = fine / outRate_;
+  const float blend = static_cast<float>(static_cast<double>(fine % outRate_) / outRate_);
+  const float* lo = &table.weights[phase * table.taps];
+  const float* hi = lo + table.taps;
+  for (int k = 0; k < table.taps; ++k) table.blended[k] = lo[k] + (hi[k] - lo[k]) * blend;
+  return table.blended.data();
+}
+
+int64_t RateConverter::FirstTap(uint64_t outFrame) const {
+  const Table& table = *table_;
+  const uint64_t scaled = outFrame * inRate_;
+  const auto at = static_cast<int64_t>(scaled / outRate_);
+  return at + table.firstTap[table.interpolated ? 0 : (scaled % outRate_) / table.divisor];
 }
 
 void RateConverter::Produce(bool final, std::vector<int16_t>* out) {
-  const PhaseTable& table = *table_;
   const int channels = channels_;
-  const int taps = table.taps;
+  const int taps = table_->taps;
   const auto inFrames = static_cast<int64_t>(inTotal_);
   // The output of the whole input has inFrames * out / in frames; until the end only those whose filter
   // lies wholly inside the input so far.
   const uint64_t outFrames = inTotal_ * outRate_ / inRate_;
   const int16_t* src = input_.data();
   for (; outNext_ < outFrames; ++outNext_) {
-    const uint64_t j = outNext_;
-    const uint64_t scaled = j * table.step;
-    const uint64_t phase = scaled % table.phases;
-    const int64_t first = static_cast<int64_t>(scaled / table.phases) + table.firstTap[phase];
-    if (!final && first + taps > inFrames) break;
-    const float* w = &table.weights[phase * taps];
+    if (!final && FirstTap(outNext_) + taps > inFrames) break;
+    int64_t first = 0;
+    const float* w = Filter(outNext_, &first);
     float acc[2] = {0, 0};
     if (first >= inBase_ && first + taps <= inFrames) {
       const int16_t* s = src + (first - inBase_) * channels;
@@ -185,9 +215,7 @@ void RateConverter::Produce(bool final, std::vector<int16_t>* out) {
     for (int ch = 0; ch < channels; ++ch) out->push_back(FloatToInt16(acc[ch] * (1.0f / 32768.0f)));
   }
   // Input before the first tap of the next output frame is no longer needed.
-  const uint64_t scaled = outNext_ * table.step;
-  const int64_t keepFrom = std::max<int64_t>(
-      inBase_, static_cast<int64_t>(scaled / table.phases) + table.firstTap[scaled % table.phases]);
+  const int64_t keepFrom = std::max<int64_t>(inBase_, FirstTap(outNext_));
   const int64_t drop = std::min<int64_t>(keepFrom, inFrames) - inBase_;
   if (drop > 0) {
     input_.erase(input_.begin(), input_.begin() + drop * channels);

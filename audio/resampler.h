@@ -13,14 +13,18 @@ namespace audio {
 
 // The same conversion for a sound that arrives in pieces: each piece gives the output frames its input
 // already decides, and Finish the rest. The frames out are exactly those Resample gives for the whole.
+// Any two rates from kMinRate to kMaxRate convert, in a simple ratio or not (44101 -> 48000).
 class RateConverter {
  public:
+  struct Table;  // the filter's phases, known only to the converter's source
+
   RateConverter();
   ~RateConverter();
   RateConverter(const RateConverter&) = delete;
   RateConverter& operator=(const RateConverter&) = delete;
 
-  // Fails on a rate outside kMinRate..kMaxRate or a channel count other than 1 or 2.
+  // Fails on a rate outside kMinRate..kMaxRate or a channel count other than 1 or 2. Starting again drops
+  // what the converter held.
   bool Start(uint32_t inRate, uint32_t outRate, int channels);
   // Appends to `out` the converted frames that `frames` more input frames make available.
   void Push(const int16_t* samples, size_t frames, std::vector<int16_t>* out);
@@ -28,18 +32,18 @@ class RateConverter {
   void Finish(std::vector<int16_t>* out);
 
  private:
-  struct Table;
   void Produce(bool final, std::vector<int16_t>* out);
+  // The input frame of the first tap of output frame `outFrame`, and (Filter) its weights.
+  int64_t FirstTap(uint64_t outFrame) const;
+  const float* Filter(uint64_t outFrame, int64_t* first);
 
   uint32_t inRate_ = 0, outRate_ = 0;
   int channels_ = 0;
   std::unique_ptr<Table> table_;
-  std::unique_ptr<RateConverter> second_;  // rates in no simple ratio go through a common rate
-  std::vector<int16_t> input_;             // input frames from inBase_ on
+  std::vector<int16_t> input_;  // input frames from inBase_ on
   int64_t inBase_ = 0;
   uint64_t inTotal_ = 0;
   uint64_t outNext_ = 0;
-  std::vector<int16_t> middle_;
 };
 
 // Band-limited (windowed-sinc) conversion of `in` to `outRate`; the result keeps the channel count and the

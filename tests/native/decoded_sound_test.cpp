@@ -28,8 +28,9 @@ TEST(RateConverter, PiecesGiveExactlyTheWholeConversion) {
     uint32_t from, to;
     uint16_t channels;
   };
-  for (const Case& c : {Case{44100, 48000, 2}, Case{8000, 192000, 1}, Case{48000, 22050, 2},
-                        Case{44100, 47999, 1} /* no simple ratio: through 48 kHz */, Case{48000, 48000, 2}}) {
+  for (const Case& c :
+       {Case{44100, 48000, 2}, Case{8000, 192000, 1}, Case{48000, 22050, 2},
+        Case{44100, 47999, 1} /* no simple ratio */, Case{44101, 48000, 2}, Case{48000, 48000, 2}}) {
     const audio::PcmSound in = Noise(c.from, c.channels, 20000);
     audio::PcmSound whole;
     ASSERT_TRUE(audio::Resample(in, c.to, &whole));

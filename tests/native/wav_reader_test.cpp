@@ -248,8 +248,13 @@ TEST(Resampler, KeepsToneAndLengthAcrossCommonRates) {
     uint32_t from, to;
     double hz;
   };
-  for (const Case& c : {Case{44100, 48000, 1000}, Case{22050, 48000, 3000}, Case{48000, 44100, 5000},
-                        Case{96000, 48000, 440}, Case{8000, 48000, 2500}}) {
+  std::vector<Case> cases = {Case{44100, 48000, 1000}, Case{22050, 48000, 3000}, Case{48000, 44100, 5000},
+                             Case{96000, 48000, 440}, Case{8000, 48000, 2500}};
+  // Rates in no simple ratio with the device's (44101 and 48000 have no common divisor but 1) convert as
+  // well as the common ones, from the lowest to the highest a file carries.
+  for (uint32_t from : {7999u, 11025u, 11127u, 22255u, 37800u, 44101u, 96000u, 192000u})
+    for (uint32_t to : {44100u, 48000u}) cases.push_back(Case{from, to, 1500});
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
     const audio::PcmSound in = Sine(c.from, c.hz, 0.5, 0.5);
     audio::PcmSound out;
