@@ -43,20 +43,22 @@ std::wstring ValueUnder(HKEY root) {
 // Both predefined roots point into the test's key while it lives.
 class RedirectedRoots {
  public:
-  RedirectedRoots(bool machineRefuses, bool machineHasEntry, bool userHasEntry) {
+  // An entry given holds `machineData` or `userData` when that is not empty, else an older copy's path.
+  RedirectedRoots(bool machineRefuses, bool machineHasEntry, bool userHasEntry,
+                  const std::wstring& machineData = L"", const std::wstring& userData = L"") {
     RegDeleteTreeW(HKEY_CURRENT_USER, kTestRoot);
     machine_ = CreateKey(HKEY_CURRENT_USER, std::wstring(kTestRoot) + L"\\machine");
     user_ = CreateKey(HKEY_CURRENT_USER, std::wstring(kTestRoot) + L"\\user");
     HKEY machineRun = CreateKey(machine_, shell::kRunKey);
     HKEY userRun = CreateKey(user_, shell::kRunKey);
     const std::wstring old = L"\"C:\\old\\澜汐音效台.exe\"";
-    const auto bytes = static_cast<DWORD>((old.size() + 1) * sizeof(wchar_t));
-    if (machineHasEntry)
-      RegSetValueExW(machineRun, shell::kRunValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(old.c_str()),
+    auto set = [](HKEY run, const std::wstring& data) {
+      const auto bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
+      RegSetValueExW(run, shell::kRunValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                      bytes);
-    if (userHasEntry)
-      RegSetValueExW(userRun, shell::kRunValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(old.c_str()),
-                     bytes);
+    };
+    if (machineHasEntry) set(machineRun, machineData.empty() ? old : machineData);
+    if (userHasEntry) set(userRun, userData.empty() ? old : userData);
     if (machineRefuses) SetAccess(machineRun, L"D:(A;;KR;;;WD)");  // everyone may read, nobody may write
     machineRun_ = machineRun;
     RegCloseKey(userRun);
@@ -117,6 +119,42 @@ TEST(StartWithWindows, WritesFirstThenTellsTheTruth) {
     // A fresh entry names the program in quotes.
     if (c.checked && !c.machineRefuses) EXPECT_EQ(machineValue, quoted);
     if (c.checked && c.machineRefuses) EXPECT_EQ(userValue, quoted);
+  }
+  DeleteFileW(choiceFile.c_str());
+}
+
+// An entry that already starts this program, under either key, is kept, and no second one is added under
+// the other key: two entries start two copies at log-on.
+TEST(StartWithWindows, AnEntryForThisProgramIsKeptAndNotDoubled) {
+  struct Case {
+    const char* what;
+    bool machineRefuses;
+    std::wstring machineData, userData;  // empty: no entry
+    bool machineEntry, userEntry;        // afterwards
+  };
+  const std::wstring quoted = L"\"" + std::wstring(kProgram) + L"\"";
+  const std::wstring bare = kProgram;
+  std::wstring otherCase = bare;
+  CharUpperBuffW(otherCase.data(), static_cast<DWORD>(otherCase.size()));
+  const Case cases[] = {
+      {"machine entry that may not be changed, quoted", true, quoted, L"", true, false},
+      {"machine entry that may not be changed, unquoted", true, L" " + bare + L" ", L"", true, false},
+      {"machine entry that may not be changed, other case", true, otherCase, L"", true, false},
+      {"machine entry and a user entry besides", true, quoted, quoted, true, false},
+      {"user entry, machine key writable", false, L"", quoted, false, true},
+      {"user entry, machine key refused", true, L"", bare, false, true},
+  };
+  const std::wstring choiceFile = (std::filesystem::temp_directory_path() / L"lanxi-xzk-kept.ini").wstring();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteFileW(choiceFile.c_str());
+    RedirectedRoots roots(c.machineRefuses, !c.machineData.empty(), !c.userData.empty(), c.machineData,
+                          c.userData);
+    const shell::StartWithWindowsOutcome outcome = shell::ApplyStartWithWindows(true, choiceFile, kProgram);
+    EXPECT_EQ(outcome.caption, L"开机启动已开启");
+    EXPECT_EQ(outcome.stored, L"真");
+    EXPECT_EQ(!ValueUnder(roots.machine()).empty(), c.machineEntry);
+    EXPECT_EQ(!ValueUnder(roots.user()).empty(), c.userEntry);
   }
   DeleteFileW(choiceFile.c_str());
 }
