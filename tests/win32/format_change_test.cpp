@@ -107,10 +107,10 @@ class ScriptedReader : public IMFSourceReader {
     if (next_ >= script_.size()) return MF_E_END_OF_STREAM;  // read past the end: the caller's fault
     const Step& step = script_[next_++];
     *flags = step.flags;
-    if (step.flags & kChanged) {
+    if ((step.flags & kChanged) && (step.rate != rate_ || step.channels != channels_)) {
       rate_ = step.rate;
       channels_ = step.channels;
-      phase_ = 0;
+      phase_ = 0;  // a new part: its tone starts anew
     }
     if (step.frames == 0) return S_OK;
     const auto bytes = static_cast<DWORD>(step.frames * channels_ * sizeof(int16_t));
