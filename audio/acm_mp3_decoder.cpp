@@ -107,6 +107,7 @@ bool DecodeMp3WithAcm(HANDLE file, uint64_t begin, uint64_t end, PcmSink& sink) 
     size_t held = 0;  // input bytes left over from the last conversion, at the start of `input`
     bool more = true;
     bool atEnd = false;
+    bool ended = false;
     while (more && frames < maxFrames) {
       DWORD read = 0;
       const auto room = static_cast<DWORD>(std::min<uint64_t>(kInputBytes - held, end - offset));
@@ -129,8 +130,12 @@ bool DecodeMp3WithAcm(HANDLE file, uint64_t begin, uint64_t end, PcmSink& sink) 
       if (held > 0)
         std::move(input.begin() + h.cbSrcLengthUsed, input.begin() + h.cbSrcLength, input.begin());
       // At the end, a piece the codec takes nothing more of is the last.
-      if (atEnd && (held == 0 || h.cbSrcLengthUsed == 0)) break;
+      if (atEnd && (held == 0 || h.cbSrcLengthUsed == 0)) {
+        ended = true;
+        break;
+      }
     }
+    if (ended || frames >= maxFrames) sink.End();
     h.cbSrcLength = static_cast<DWORD>(kInputBytes);
     acmStreamUnprepareHeader(stream, &h, 0);
   }

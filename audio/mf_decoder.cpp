@@ -100,14 +100,22 @@ bool ReadOutputFormat(IMFSourceReader* reader, OutputFormat* format) {
   format->channels = MFGetAttributeUINT32(type, MF_MT_AUDIO_NUM_CHANNELS, 0);
   format->rate = MFGetAttributeUINT32(type, MF_MT_AUDIO_SAMPLES_PER_SECOND, 0);
   format->mask = MFGetAttributeUINT32(type, MF_MT_AUDIO_CHANNEL_MASK, 0);
+  const bool pcm = format->isFloat || IsEqualGUID(subtype, MFAudioFormat_PCM);
   type->Release();
   const bool bitsOk = format->isFloat ? format->bits == 32 : format->bits == 16;
-  return bitsOk && format->channels >= 1 && format->channels <= static_cast<uint32_t>(kMaxFoldChannels) &&
-         format->rate >= kMinRate && format->rate <= kMaxRate;
+  return pcm && bitsOk && format->channels >= 1 &&
+         format->channels <= static_cast<uint32_t>(kMaxFoldChannels) && format->rate >= kMinRate &&
+         format->rate <= kMaxRate;
 }
 
-// Hands the frames of one decoded buffer to the sink, folded to its channels; returns false once the sink
-// wants no more or the length cap is reached.
+// The format after the decoder announced a change. The decoder keeps the output type asked for when it
+// can, so the new one is read first; when it cannot, PCM is asked for again at the new rate and channels.
+bool ReadChangedFormat(IMFSourceReader* reader, OutputFormat* format) {
+  return ReadOutputFormat(reader, format) || (SelectPcmOutput(reader) && ReadOutputFormat(reader, format));
+}
+
+// Hands the frames of one decoded buffer to the sink, folded to its channels, at most `maxFrames` in all;
+// false once the sink wants no more or the cap is reached.
 bool PassFrames(const BYTE* data, DWORD bytes, const OutputFormat& format, const ChannelFold& fold,
                 uint64_t maxFrames, uint64_t* done, std::vector<int16_t>* scratch, PcmSink& sink) {
   const size_t bytesPerFrame = format.channels * (format.bits / 8);
@@ -137,40 +145,90 @@ bool PassFrames(const BYTE* data, DWORD bytes, const OutputFormat& format, const
   return *done < maxFrames;
 }
 
-bool ReadAll(IMFSourceReader* reader, const OutputFormat& format, PcmSink& sink) {
-  const ChannelFold fold(static_cast<int>(format.channels), format.mask);
-  if (!sink.Begin(format.rate, fold.OutChannels())) return false;
-  const uint64_t maxFrames = MaxFramesAt(format.rate);
-  uint64_t done = 0;
+// One decoded buffer's frames, from a sample the reader returned (released here).
+bool PassSample(IMFSample* sample, const OutputFormat& format, const ChannelFold& fold, uint64_t maxFrames,
+                uint64_t* done, std::vector<int16_t>* scratch, PcmSink& sink) {
+  bool more = true;
+  IMFMediaBuffer* buffer = nullptr;
+  if (SUCCEEDED(sample->ConvertToContiguousBuffer(&buffer))) {
+    BYTE* data = nullptr;
+    DWORD length = 0;
+    if (SUCCEEDED(buffer->Lock(&data, nullptr, &length))) {
+      more = PassFrames(data, length, format, fold, maxFrames, done, scratch, sink);
+      buffer->Unlock();
+    }
+    buffer->Release();
+  }
+  sample->Release();
+  return more;
+}
+
+// Reads every sample, following changes of the output format: the sample that announces a change is
+// already in the new format, and so is the rest until the next. The sink is begun at the first frames, so a
+// decoder that finds the true rate in its first frame (HE-AAC doubles it) begins it only once. The length
+// cap holds for the whole, in playing time, however the parts' rates differ.
+bool ReadAll(IMFSourceReader* reader, PcmSink& sink) {
+  OutputFormat format;
+  if (!ReadOutputFormat(reader, &format)) return false;
+  ChannelFold fold(static_cast<int>(format.channels), format.mask);
+  bool begun = false;
+  double capUsed = 0;  // share of the length cap the earlier parts took
+  uint64_t maxFrames = MaxFramesAt(format.rate);
+  uint64_t done = 0;  // frames of the current part
+  uint64_t total = 0;
   std::vector<int16_t> scratch;
   for (;;) {
     DWORD flags = 0;
     IMFSample* sample = nullptr;
     // A read error in the middle (a damaged frame, a truncated file) ends the sound where it broke.
     if (FAILED(reader->ReadSample(kAudioStream, 0, nullptr, &flags, nullptr, &sample))) break;
-    bool more = !(flags & (MF_SOURCE_READERF_ENDOFSTREAM | MF_SOURCE_READERF_ERROR |
-                           MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED));
-    if (sample != nullptr) {
-      IMFMediaBuffer* buffer = nullptr;
-      if (SUCCEEDED(sample->ConvertToContiguousBuffer(&buffer))) {
-        BYTE* data = nullptr;
-        DWORD length = 0;
-        if (SUCCEEDED(buffer->Lock(&data, nullptr, &length))) {
-          more = PassFrames(data, length, format, fold, maxFrames, &done, &scratch, sink) && more;
-          buffer->Unlock();
-        }
-        buffer->Release();
+    if (flags & MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED) {
+      OutputFormat next;
+      if (!ReadChangedFormat(reader, &next)) {
+        if (sample != nullptr) sample->Release();
+        break;
       }
-      sample->Release();
+      const ChannelFold nextFold(static_cast<int>(next.channels), next.mask);
+      const bool sinkFormatChanged = next.rate != format.rate || nextFold.OutChannels() != fold.OutChannels();
+      if (begun && done > 0) {
+        capUsed += static_cast<double>(done) / static_cast<double>(MaxFramesAt(format.rate));
+        total += done;
+        done = 0;
+      }
+      format = next;
+      fold = nextFold;
+      maxFrames =
+          static_cast<uint64_t>(std::max(0.0, 1.0 - capUsed) * static_cast<double>(MaxFramesAt(format.rate)));
+      if (begun && sinkFormatChanged && !sink.Begin(format.rate, fold.OutChannels())) {
+        if (sample != nullptr) sample->Release();
+        break;
+      }
     }
-    if (!more) break;
+    bool more = true;
+    if (sample != nullptr) {
+      if (!begun && !sink.Begin(format.rate, fold.OutChannels())) {
+        sample->Release();
+        break;
+      }
+      begun = true;
+      more = PassSample(sample, format, fold, maxFrames, &done, &scratch, sink);
+    }
+    if (done >= maxFrames || (flags & MF_SOURCE_READERF_ENDOFSTREAM)) {
+      sink.End();
+      break;
+    }
+    if (!more || (flags & MF_SOURCE_READERF_ERROR)) break;
   }
-  return done > 0;
+  return total + done > 0;
 }
 
 }  // namespace
 
 bool WarmUpMediaFoundation() { return EnsureComOnThisThread() && StartMediaFoundation(); }
+
+bool DecodeSourceReader(IMFSourceReader* reader, PcmSink& sink) {
+  return SelectPcmOutput(reader) && ReadAll(reader, sink);
+}
 
 bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer container, PcmSink& sink) {
   if (!EnsureComOnThisThread() || !StartMediaFoundation()) return false;
@@ -180,11 +238,7 @@ bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer containe
   bool decoded = false;
   if (SUCCEEDED(MediaFoundationLibrary()->createSourceReaderFromMediaSource(source, nullptr, &reader))) {
     reader->SetStreamSelection(static_cast<DWORD>(MF_SOURCE_READER_ALL_STREAMS), FALSE);
-    OutputFormat format;
-    if (SUCCEEDED(reader->SetStreamSelection(kAudioStream, TRUE)) && SelectPcmOutput(reader) &&
-        ReadOutputFormat(reader, &format)) {
-      decoded = ReadAll(reader, format, sink);
-    }
+    if (SUCCEEDED(reader->SetStreamSelection(kAudioStream, TRUE))) decoded = DecodeSourceReader(reader, sink);
     reader->Release();
   }
   // The source holds the file and decoder threads until it is shut down.

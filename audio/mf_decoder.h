@@ -8,6 +8,8 @@
 #include "audio/pcm_sink.h"
 #include "audio/pcm_sound.h"
 
+struct IMFSourceReader;
+
 namespace audio {
 
 // Starts Media Foundation for the process and COM on the calling thread, so the first decode does not pay
@@ -15,8 +17,12 @@ namespace audio {
 bool WarmUpMediaFoundation();
 
 // Decodes the file at `path` to 16-bit PCM at its own rate, folded to one or two channels, at most
-// kMaxSoundSeconds, handing each decoded buffer to `sink` as it comes. Fails when the system cannot open it
-// or not a single frame decodes.
+// kMaxSoundSeconds, handing each decoded buffer to `sink` as it comes. Where the format changes inside the
+// file, the sink is begun again in the new one. Fails when the system cannot open it or not a single frame
+// decodes.
 bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer container, PcmSink& sink);
+
+// The same from a Source Reader whose audio stream is selected (the first audio stream).
+bool DecodeSourceReader(IMFSourceReader* reader, PcmSink& sink);
 
 }  // namespace audio

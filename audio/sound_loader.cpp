@@ -35,6 +35,7 @@ std::atomic<uint64_t> gDecodesStarted{0};
 // Decodes whose thread still runs, and whether the engine is asking them to stop (see StopDecodes).
 std::atomic<int> gRunningDecodes{0};
 std::atomic<bool> gStopDecodes{false};
+std::atomic<SoundDecoder> gDecoderForTesting{nullptr};
 
 class FileHandle {
  public:
@@ -83,9 +84,17 @@ class SoundWriter : public PcmSink {
       : owner_(owner), sound_(*owner), rate_(rate) {}
 
   bool Begin(uint32_t rate, int channels) override {
-    if (!converter_.Start(rate, rate_, channels)) return false;
-    sound_.SetChannels(static_cast<uint16_t>(channels));
-    channels_ = channels;
+    if (channels_ == 0) {
+      if (!converter_.Start(rate, rate_, channels)) return false;
+      sound_.SetChannels(static_cast<uint16_t>(channels));
+      channels_ = inChannels_ = channels;
+      return true;
+    }
+    // The format changed inside the file: what came before ends here, and the rest is converted to the
+    // channels the sound began with, at the device's rate as ever.
+    Flush();
+    if (channels < 1 || channels > 2 || !converter_.Start(rate, rate_, channels_)) return false;
+    inChannels_ = channels;
     return true;
   }
 
@@ -97,11 +106,14 @@ class SoundWriter : public PcmSink {
       if (GetThreadPriority(GetCurrentThread()) < THREAD_PRIORITY_NORMAL)
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
     }
+    if (inChannels_ != channels_) samples = MatchChannels(samples, frames);
     converted_.clear();
     converter_.Push(samples, frames, &converted_);
     sound_.Append(converted_.data(), converted_.size() / channels_);
     return !sound_.Full();
   }
+
+  void End() override { ended_ = true; }
 
   // The frames the converter still holds.
   void Flush() {
@@ -115,14 +127,34 @@ class SoundWriter : public PcmSink {
   // Nobody plays, caches or waits for the sound: it is decoded no further.
   bool Abandoned() const { return owner_.use_count() == 1 || gStopDecodes.load(std::memory_order_relaxed); }
 
+  // The sound holds the whole file, or as much as a sound may hold: it may stand for the file in the cache.
+  // A decode that broke off left a sound that plays what it has, but is not kept as the file's.
+  bool Whole() const { return ended_ || sound_.Full(); }
+
  private:
+  // A part in mono within a stereo sound is heard on both sides; a stereo part within a mono sound, mixed.
+  const int16_t* MatchChannels(const int16_t* samples, size_t frames) {
+    matched_.resize(frames * channels_);
+    for (size_t f = 0; f < frames; ++f) {
+      if (channels_ == 2) {
+        matched_[2 * f] = matched_[2 * f + 1] = samples[f];
+      } else {
+        matched_[f] = static_cast<int16_t>((samples[2 * f] + samples[2 * f + 1]) / 2);
+      }
+    }
+    return matched_.data();
+  }
+
   const std::shared_ptr<DecodedSound>& owner_;
   DecodedSound& sound_;
   const uint32_t rate_;
-  int channels_ = 0;
+  int channels_ = 0;    // the sound's
+  int inChannels_ = 0;  // the decoder's, in the current part
   bool raised_ = false;
+  bool ended_ = false;
   RateConverter converter_;
   std::vector<int16_t> converted_;
+  std::vector<int16_t> matched_;
 };
 
 // Reads and decodes the sample data a piece at a time.
@@ -148,6 +180,7 @@ bool DecodeOwnWav(HANDLE file, const uint8_t* head, size_t headSize, uint64_t fi
     offset += bytes;
     left -= bytes;
     pieceBytes = std::min(pieceBytes * 2, kWavPieceBytes);
+    if (left == 0) sink.End();
   }
   return begun;
 }
@@ -172,22 +205,27 @@ void RunDecode(DecodeJob& job) {
   {
     SoundWriter writer(job.sound, job.key.rate);
     try {
-      if (job.ownWav)
-        decoded = DecodeOwnWav(job.file, job.head.data(), job.head.size(), job.fileSize, writer);
-      if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0)
-        decoded = DecodeWithMediaFoundation(job.path, job.container, writer);
-      // Without Media Foundation (or a decoder of it for this file), MP3 goes through the system's
-      // Layer-3 codec.
-      if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0 &&
-          job.container == AudioContainer::kMpegAudio)
-        decoded = DecodeMp3WithAcm(job.file, job.span.begin, job.span.end, writer);
+      const SoundDecoder decoderForTesting = gDecoderForTesting.load();
+      if (decoderForTesting != nullptr) {
+        decoded = decoderForTesting(job.path, writer);
+      } else {
+        if (job.ownWav)
+          decoded = DecodeOwnWav(job.file, job.head.data(), job.head.size(), job.fileSize, writer);
+        if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0)
+          decoded = DecodeWithMediaFoundation(job.path, job.container, writer);
+        // Without Media Foundation (or a decoder of it for this file), MP3 goes through the system's
+        // Layer-3 codec.
+        if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0 &&
+            job.container == AudioContainer::kMpegAudio)
+          decoded = DecodeMp3WithAcm(job.file, job.span.begin, job.span.end, writer);
+      }
       writer.Flush();
     } catch (const std::bad_alloc&) {
       // A sound too large for the memory left ends where the memory did, and is not kept; the program goes
       // on.
       decoded = false;
     }
-    const bool keep = decoded && !writer.Abandoned() && job.sound->Frames() > 0;
+    const bool keep = decoded && writer.Whole() && !writer.Abandoned() && job.sound->Frames() > 0;
     {
       std::lock_guard<std::mutex> guard(*job.cacheLock);
       job.cache->EndDecoding(job.key, job.sound, keep);
@@ -290,6 +328,8 @@ std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t
   if (sound) sound->WaitUntilComplete();
   return sound;
 }
+
+void SetDecoderForTesting(SoundDecoder decoder) { gDecoderForTesting.store(decoder); }
 
 uint64_t DecodesStarted() { return gDecodesStarted.load(std::memory_order_relaxed); }
 

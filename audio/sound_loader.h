@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio/decoded_sound.h"
+#include "audio/pcm_sink.h"
 #include "audio/sound_cache.h"
 
 namespace audio {
@@ -30,6 +31,12 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
 std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
                                               std::mutex& cacheLock,
                                               CacheEntry entry = CacheEntry::kMakeRoom);
+
+// A decoder as the loader drives one: hands the file's audio to `sink`; false when not a frame decoded.
+using SoundDecoder = bool (*)(const std::wstring& path, PcmSink& sink);
+// Test seam: every decode started from now on runs `decoder` in place of the system's decoders (null: the
+// system's again). The file is still opened and its content judged as for a real decode.
+void SetDecoderForTesting(SoundDecoder decoder);
 
 // How many decodes have been started, over the process's life (a figure for tests and measurements).
 uint64_t DecodesStarted();
