@@ -62,7 +62,6 @@ void SkinObject::SetDefaults() {
   state_.transparentControls = false;
   state_.controlVeilAlpha = 160;
   state_.sliderOption = true;
-  state_.firstSizePending = true;
   skinPicture_.reset();
   ++generation_;
 }
