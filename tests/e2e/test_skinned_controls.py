@@ -155,6 +155,21 @@ class SoundButtonCornersTest(h.ProgramTestCase):
 
 class SongListSelectionLookTest(songs.SongPageCase):
 
+    def test_lines_drawn_in_red(self):
+        # The song list's text colour is 0x0000FF: red. Its frame and scroll bar are left out of the count.
+        self.start(fade=True)
+        self.open_song_page()
+        left, top, right, bottom = self.song_list()["rect"]
+        area = (left + 4, top + 4, right - 22, bottom - 4)
+
+        def counts():
+            shot = h.screenshot(area).astype(np.int16)
+            r, g, b = shot[..., 0], shot[..., 1], shot[..., 2]
+            return int(((r >= 160) & (g <= 90) & (b <= 90)).sum()), int(((r <= 60) & (g <= 60) & (b <= 60)).sum())
+
+        h.poll(lambda: counts()[0] >= 60, 10, 0.2, "the song titles drawn in red")
+        self.assertEqual(counts()[1], 0, "no text in black")
+
     def test_selection_still_shows_after_a_search(self):
         self.start()
         self.open_song_page()
