@@ -189,5 +189,42 @@ class SongListSelectionLookTest(songs.SongPageCase):
         h.poll(lambda: mean_difference(row(y), row(other_y)) > 30, 5, 0.1, "the selected row highlighted")
 
 
+RADIOS = ["单选框1", "单选框2", "单选框3", "单选框4"]  # SHIFT, CTRL, AIL, 无
+
+
+def teal_pixels(shot):
+    """Pixels of the skin's radio dot, whose rim is teal (red 0, green 128, blue 128)."""
+    r, g, b = (shot[..., i].astype(np.int16) for i in range(3))
+    return int(((r <= 60) & (g >= 90) & (b >= 90) & (np.abs(g - b) <= 30)).sum())
+
+
+class HotkeyRadioLookTest(h.ProgramTestCase):
+    """The hotkey window's four radio buttons are drawn by the skin: the checked one shows the skin's teal dot,
+    the others none; a click moves the check and the dot."""
+
+    def dots(self):
+        controls = h.controls(x.HOTKEY_CAPTION)
+        return [teal_pixels(h.screenshot(controls[name]["rect"])) for name in RADIOS]
+
+    def wait_dot_on(self, index, what):
+        h.poll(lambda: (lambda d: d[index] >= 4 and sum(d) == d[index])(self.dots()), 10, 0.2, what)
+
+    def test_checked_radio_button_shows_the_skins_dot(self):
+        h.move(*AWAY)
+        self.start(fade=True)
+        x.slot_menu_command(1, "设置快捷键")
+        h.wait_window(x.HOTKEY_CAPTION, True, 10)
+        # A slot without a hotkey opens with "无" checked.
+        h.poll(lambda: [x.control_state(n, x.HOTKEY_CAPTION, "checked") for n in RADIOS] == [0, 0, 0, 1], 5, 0.1,
+               "无 checked")
+        h.move(*AWAY)
+        self.wait_dot_on(3, "the skin's dot on 无")
+        h.click_rect(h.control("单选框2", x.HOTKEY_CAPTION)["rect"])
+        h.poll(lambda: [x.control_state(n, x.HOTKEY_CAPTION, "checked") for n in RADIOS] == [0, 1, 0, 0], 5, 0.1,
+               "CTRL checked alone")
+        h.move(*AWAY)
+        self.wait_dot_on(1, "the skin's dot on CTRL alone")
+
+
 if __name__ == "__main__":
     unittest.main()

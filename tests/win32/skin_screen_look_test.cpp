@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/form.h"
 #include "skin/controls/canvas.h"
 #include "skin/skin_object.h"
 #include "skin_test_support.h"
@@ -119,6 +120,77 @@ TEST_F(SkinScreenLookTest, AListBoxInAContainerDrawsItsLinesInItsTextColourAndIt
   const Colour highlight = GetSysColor(COLOR_HIGHLIGHT);
   EXPECT_GE(selected.Count([&](Colour c) { return Distance(c, highlight) <= 12; }), 200);
   EXPECT_EQ(selected.Count(red), 0);
+}
+
+// The radio buttons of a form, four in one group as in the hotkey window.
+form::FormSpec RadioForm() {
+  form::FormSpec layout;
+  layout.caption = L"单选框";
+  layout.x = 100;
+  layout.y = 100;
+  layout.width = 266;
+  layout.height = 136;
+  for (int i = 0; i < 4; ++i) {
+    layout.controls.push_back({form::Kind::RadioButton, L"单选框" + std::to_wstring(i + 1), 8, 32 + 24 * i,
+                               50, 24, L"选项" + std::to_wstring(i + 1)});
+  }
+  return layout;
+}
+
+TEST_F(SkinScreenLookTest, FormRadioButtonsArePaintedByTheSkinAndKeepTheirBehaviour) {
+  Skin().SetSkin({.background = 0x3070C0});
+  form::Form window(RadioForm());
+  ASSERT_TRUE(window.Load(/*hidden=*/true));
+  std::vector<int> clicks;
+  HWND radios[4];
+  for (int i = 0; i < 4; ++i) {
+    radios[i] = window.Control(L"单选框" + std::to_wstring(i + 1));
+    window.OnClick(L"单选框" + std::to_wstring(i + 1), [&clicks, i] { clicks.push_back(i); });
+  }
+  Skin().AttachWindow(window.Hwnd());
+  SkinnedWindow* w = Skin().Find(window.Hwnd());
+  ASSERT_NE(w, nullptr);
+  for (HWND radio : radios) {
+    const int index = w->registries.buttons.Find(radio);
+    ASSERT_NE(index, 0) << "each radio button is taken by the skin";
+    EXPECT_EQ(w->registries.buttons.At(index).kind, controls::kRadioButton);
+  }
+  window.Show();
+  auto checked = [&] {
+    std::vector<int> on;
+    for (int i = 0; i < 4; ++i)
+      if (SendMessageW(radios[i], BM_GETCHECK, 0, 0) == BST_CHECKED) on.push_back(i);
+    return on;
+  };
+  // A click checks one and unchecks the others; the space key on a focused one does the same.
+  SendMessageW(radios[1], BM_CLICK, 0, 0);
+  EXPECT_EQ(checked(), std::vector<int>{1});
+  SendMessageW(radios[3], BM_CLICK, 0, 0);
+  EXPECT_EQ(checked(), std::vector<int>{3});
+  SetFocus(radios[0]);
+  SendMessageW(radios[0], WM_KEYDOWN, VK_SPACE, 0x00390001);
+  SendMessageW(radios[0], WM_KEYUP, VK_SPACE, 0xC0390001);
+  EXPECT_EQ(checked(), std::vector<int>{0});
+  EXPECT_EQ(clicks, (std::vector<int>{1, 3, 0}));
+  // Checked by the program, as the window does when it opens for a record.
+  for (HWND radio : radios) SendMessageW(radio, BM_SETCHECK, BST_UNCHECKED, 0);
+  SendMessageW(radios[2], BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_EQ(checked(), std::vector<int>{2});
+  UpdateWindow(window.Hwnd());
+  RedrawWindow(window.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  testing::Pump();
+  // The skin's dot: a teal ring (0, 128, 128) round a light centre, in the checked one only.
+  auto teal = [](Colour c) { return RedOf(c) <= 60 && GreenOf(c) >= 90 && BlueOf(c) >= 90 &&
+                                    std::abs(static_cast<int>(GreenOf(c)) - static_cast<int>(BlueOf(c))) <= 30; };
+  for (int i = 0; i < 4; ++i) {
+    const Shown shown(radios[i], ClientOf(radios[i]));
+    if (i == 2) {
+      EXPECT_GE(shown.Count(teal), 4) << "the checked radio button's dot";
+    } else {
+      EXPECT_EQ(shown.Count(teal), 0) << "radio button " << i + 1;
+    }
+  }
+  window.Destroy();
 }
 
 }  // namespace
