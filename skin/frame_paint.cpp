@@ -118,6 +118,9 @@ void DrawPicture(Graphics& g, Gdiplus::Bitmap& picture, int width, int height, i
   }
 }
 
+// The rounded shape of a window with a client area of width x height.
+HRGN WindowRegionFor(int width, int height) { return CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5); }
+
 // The controls over a window's new picture draw themselves again: the registered ones that are direct
 // children of the window (those with a frame or a veil over their client area erase it first), and every
 // control inside the window's containers. A container clips its children, so invalidating the container alone
@@ -185,7 +188,7 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
   // 1. The rounded window region, made again only when the size changed.
   if (w->regionSize.cx != width || w->regionSize.cy != height) {
     // Redrawn when it changes: the part of a grown window that the old region hid must be painted too.
-    SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5), IsWindowVisible(hwnd));
+    SetWindowRgn(hwnd, WindowRegionFor(width, height), IsWindowVisible(hwnd));
     w->regionSize = size;
   }
 
@@ -203,12 +206,18 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
     if (HBITMAP old = EnsureOffscreen(w->backgroundLayer, width, height)) DeleteObject(old);
     if (!w->backgroundLayer.surface) return;
     Graphics layer(w->backgroundLayer.surface.get());
-    // Clear to opaque magenta, then everything inside a rounded clip.
+    // Clear to opaque magenta, then everything inside a rounded clip. The window region reaches one pixel
+    // past the client area on the right and at the bottom, so its rounded corners there take in a pixel that
+    // the clip's corners leave out; the clip takes in the region too, so no magenta pixel shows.
     layer.Clear(Color(255, 255, 0, 255));
     layer.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::GraphicsPath clip;
     controls::AddRoundedRect(clip, 0, 0, static_cast<float>(width), static_cast<float>(height), 4);
     layer.SetClip(&clip);
+    if (HRGN shown = WindowRegionFor(width, height)) {
+      layer.SetClip(shown, Gdiplus::CombineModeUnion);
+      DeleteObject(shown);
+    }
     const bool own = w->ownPicture != nullptr || !w->backgroundImage.empty();
     Gdiplus::SolidBrush fill(WithAlpha(own ? w->imageColor : state_.backgroundColor, 255));
     layer.FillRectangle(&fill, 0, 0, width, height);

@@ -193,5 +193,35 @@ TEST_F(SkinScreenLookTest, FormRadioButtonsArePaintedByTheSkinAndKeepTheirBehavi
   window.Destroy();
 }
 
+TEST_F(SkinScreenLookTest, NoPixelOfTheWindowRegionKeepsTheKeyColour) {
+  // Grey, so that any magenta blended in shows as red and blue above green.
+  Skin().SetSkin({.background = 0x808080});
+  for (const SIZE size : {SIZE{300, 200}, SIZE{257, 143}}) {
+    HWND hwnd = Keep(NewTopLevel(size.cx, size.cy, 0, /*show=*/true));
+    Skin().AttachWindow(hwnd);
+    UpdateWindow(hwnd);
+    testing::Pump();
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(hwnd, region), ERROR);
+    const SkinnedWindow* w = Skin().Find(hwnd);
+    ASSERT_NE(w->mem.bits, nullptr);
+    int tinted = 0;
+    for (int y = 0; y < size.cy; ++y) {
+      for (int x = 0; x < size.cx; ++x) {
+        if (!PtInRegion(region, x, y)) continue;
+        const Colour c = testing::PixelOf(w->mem, x, y);
+        if (static_cast<int>(RedOf(c)) - static_cast<int>(GreenOf(c)) > 8 ||
+            static_cast<int>(BlueOf(c)) - static_cast<int>(GreenOf(c)) > 8) {
+          ADD_FAILURE() << "pixel (" << x << "," << y << ") inside the region of a " << size.cx << " x "
+                        << size.cy << " window is " << std::hex << c;
+          ++tinted;
+        }
+      }
+    }
+    EXPECT_EQ(tinted, 0);
+    DeleteObject(region);
+  }
+}
+
 }  // namespace
 }  // namespace skin
