@@ -39,7 +39,8 @@ struct ClassInfo {
 ClassInfo ClassFor(Kind kind) {
   switch (kind) {
     case Kind::Button: return {L"Button", BS_PUSHBUTTON | WS_TABSTOP, 0};
-    case Kind::RadioButton: return {L"Button", BS_RADIOBUTTON | WS_TABSTOP, 0};
+    // An automatic radio button, as the skin's radio painter takes it; the form keeps the group itself too.
+    case Kind::RadioButton: return {L"Button", BS_AUTORADIOBUTTON | WS_TABSTOP, 0};
     case Kind::CheckBox: return {L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
     case Kind::Label: return {L"Static", SS_LEFT | SS_NOTIFY, 0};
     case Kind::TransparentLabel: return {L"Static", SS_LEFT | SS_NOTIFY, 0};

@@ -467,9 +467,9 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
   switch (msg) {
     case WM_SIZE:
       w->glow.Reset();
-      if (skin.state_.firstSizePending) {
+      if (w->firstSizePending) {
         w->needsRepaint = false;
-        skin.state_.firstSizePending = false;
+        w->firstSizePending = false;
       } else {
         w->needsRepaint = true;
       }

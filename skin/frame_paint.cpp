@@ -118,6 +118,39 @@ void DrawPicture(Graphics& g, Gdiplus::Bitmap& picture, int width, int height, i
   }
 }
 
+// The rounded shape of a window with a client area of width x height.
+HRGN WindowRegionFor(int width, int height) { return CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5); }
+
+// The controls over a window's new picture draw themselves again: the registered ones that are direct
+// children of the window (those with a frame or a veil over their client area erase it first), and every
+// control inside the window's containers. A container clips its children, so invalidating the container alone
+// would leave them with the old background.
+void AskControlsToRepaint(SkinnedWindow& w) {
+  HWND hwnd = w.hwnd;
+  auto invalidate = [hwnd](HWND control, BOOL erase) {
+    if (control && GetParent(control) == hwnd) InvalidateRect(control, nullptr, erase);
+  };
+  controls::Registries& r = w.registries;
+  r.listControls.ForEach([&](int, controls::ListRecord& c) {
+    invalidate(c.control, TRUE);
+    if (c.control && GetParent(c.control) == hwnd) {
+      for (HWND child = GetWindow(c.control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
+      }
+    }
+  });
+  r.comboBoxes.ForEach([&](int, controls::ComboRecord& c) { invalidate(c.control, TRUE); });
+  r.edits.ForEach([&](int, controls::EditRecord& c) { invalidate(c.control, TRUE); });
+  r.buttons.ForEach([&](int, controls::ButtonRecord& c) { invalidate(c.control, FALSE); });
+  r.sliders.ForEach([&](int, controls::SliderRecord& c) { invalidate(c.control, FALSE); });
+  r.progressBars.ForEach([&](int, controls::ProgressRecord& c) { invalidate(c.control, FALSE); });
+  r.upDowns.ForEach([&](int, controls::UpDownRecord& c) { invalidate(c.control, FALSE); });
+  r.containers.ForEach([&](int, controls::ContainerRecord& c) {
+    if (c.control && GetParent(c.control) == hwnd && IsWindowVisible(c.control))
+      RedrawWindow(c.control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  });
+}
+
 }  // namespace
 
 HBITMAP EnsureOffscreen(OffscreenPicture& picture, int width, int height) {
@@ -155,7 +188,7 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
   // 1. The rounded window region, made again only when the size changed.
   if (w->regionSize.cx != width || w->regionSize.cy != height) {
     // Redrawn when it changes: the part of a grown window that the old region hid must be painted too.
-    SetWindowRgn(hwnd, CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5), IsWindowVisible(hwnd));
+    SetWindowRgn(hwnd, WindowRegionFor(width, height), IsWindowVisible(hwnd));
     w->regionSize = size;
   }
 
@@ -173,22 +206,28 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
     if (HBITMAP old = EnsureOffscreen(w->backgroundLayer, width, height)) DeleteObject(old);
     if (!w->backgroundLayer.surface) return;
     Graphics layer(w->backgroundLayer.surface.get());
-    // Clear to opaque magenta, then everything inside a rounded clip.
+    // Clear to opaque magenta, then everything inside a rounded clip. The window region reaches one pixel
+    // past the client area on the right and at the bottom, so its rounded corners there take in a pixel that
+    // the clip's corners leave out; the clip takes in the region too, so no magenta pixel shows.
     layer.Clear(Color(255, 255, 0, 255));
     layer.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::GraphicsPath clip;
     controls::AddRoundedRect(clip, 0, 0, static_cast<float>(width), static_cast<float>(height), 4);
     layer.SetClip(&clip);
+    if (HRGN shown = WindowRegionFor(width, height)) {
+      layer.SetClip(shown, Gdiplus::CombineModeUnion);
+      DeleteObject(shown);
+    }
     const bool own = w->ownPicture != nullptr || !w->backgroundImage.empty();
     Gdiplus::SolidBrush fill(WithAlpha(own ? w->imageColor : state_.backgroundColor, 255));
     layer.FillRectangle(&fill, 0, 0, width, height);
     Gdiplus::Bitmap* picture = own ? w->ownPicture.get() : skinPicture_.get();
+    const int mode = own ? w->imageMode : state_.skinImageMode;
     if (picture) {
       layer.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
       layer.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
       DrawPicture(layer, *picture, static_cast<int>(picture->GetWidth()),
-                  static_cast<int>(picture->GetHeight()), own ? w->imageMode : state_.skinImageMode, width,
-                  height);
+                  static_cast<int>(picture->GetHeight()), mode, width, height);
       layer.SetPixelOffsetMode(Gdiplus::PixelOffsetModeDefault);
     }
     if (w->captionGloss) {
@@ -237,38 +276,12 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
     }
   }
 
-  if (!present) {
-    w->needsRepaint = false;
-    return;
-  }
-  PresentWindow(number, dc);
+  // The controls are told to draw again after a presented picture, and always after the window's first one,
+  // however it was made: a control that painted before it copied its background from nothing.
+  const bool tellControls = firstPicture || (present && !w->firstSizePending);
+  if (present) PresentWindow(number, dc);
   w->needsRepaint = false;
-  if (state_.firstSizePending) return;
-  // The controls over the new picture draw themselves again.
-  auto invalidate = [hwnd](HWND control, BOOL erase) {
-    if (control && GetParent(control) == hwnd) InvalidateRect(control, nullptr, erase);
-  };
-  controls::Registries& r = w->registries;
-  r.listControls.ForEach([&](int, controls::ListRecord& c) {
-    invalidate(c.control, TRUE);
-    if (c.control && GetParent(c.control) == hwnd) {
-      for (HWND child = GetWindow(c.control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
-      }
-    }
-  });
-  r.comboBoxes.ForEach([&](int, controls::ComboRecord& c) { invalidate(c.control, TRUE); });
-  r.edits.ForEach([&](int, controls::EditRecord& c) { invalidate(c.control, TRUE); });
-  r.buttons.ForEach([&](int, controls::ButtonRecord& c) { invalidate(c.control, FALSE); });
-  r.sliders.ForEach([&](int, controls::SliderRecord& c) { invalidate(c.control, FALSE); });
-  r.progressBars.ForEach([&](int, controls::ProgressRecord& c) { invalidate(c.control, FALSE); });
-  r.upDowns.ForEach([&](int, controls::UpDownRecord& c) { invalidate(c.control, FALSE); });
-  // The controls inside containers (the sound buttons on their tab pages) copy their background from this
-  // picture too: a button painted before the window's first picture would otherwise keep dark corners.
-  r.containers.ForEach([&](int, controls::ContainerRecord& c) {
-    if (c.control && GetParent(c.control) == hwnd && IsWindowVisible(c.control))
-      RedrawWindow(c.control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  });
+  if (tellControls) AskControlsToRepaint(*w);
 }
 
 void SkinObject::PresentWindow(int number, HDC dc) {

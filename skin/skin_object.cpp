@@ -62,7 +62,6 @@ void SkinObject::SetDefaults() {
   state_.transparentControls = false;
   state_.controlVeilAlpha = 160;
   state_.sliderOption = true;
-  state_.firstSizePending = true;
   skinPicture_.reset();
   ++generation_;
 }
@@ -144,8 +143,10 @@ void SkinObject::RepaintAttachedWindows() {
     }
     RenderWindow(number, nullptr, false);
     InvalidateRect(w->hwnd, nullptr, FALSE);
+    // The children's own children too: a container clips them, so they would keep the old picture.
     for (HWND child = GetWindow(w->hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-      if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
+      if (IsWindowVisible(child))
+        RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
     w->registries.headers.ForEach([](int, controls::HeaderRecord& header) {
       if (header.control) InvalidateRect(header.control, nullptr, FALSE);

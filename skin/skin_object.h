@@ -36,7 +36,6 @@ struct SkinState {
   bool transparentControls = false;
   int controlVeilAlpha = 160;
   bool sliderOption = true;
-  bool firstSizePending = true;
   HICON appIcon = nullptr;
 };
 

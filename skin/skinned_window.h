@@ -81,6 +81,10 @@ struct SkinnedWindow {
   int statusFontSize = 0;
   controls::Registries registries;
   bool needsRepaint = true;
+  // Until this window's first size message after attaching, which asks for no repaint. A pop-up gets its
+  // first size message inside its creation, before it is attached, so it may never see one: each window
+  // keeps its own flag, and one window's size message says nothing about another's.
+  bool firstSizePending = true;
   OffscreenPicture mem, caption, status;  // memDC, captionDC, statusDC
   int tooltipCount = 0;
   CaptionGlow glow;  // mouseInside, fadeIn, fadeOut, fadeTimerRunning, hotIndex

@@ -209,7 +209,9 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_CTLCOLORLISTBOX:
       if (current.registry == Registered::Combo || current.registry == Registered::Container) {
         LRESULT brush = 0;
-        if (AnswerControlColour(msg, wParam, lParam, &brush)) return brush;
+        const ColourAsker asker =
+            current.registry == Registered::Combo ? ColourAsker::kComboBox : ColourAsker::kContainer;
+        if (AnswerControlColour(msg, wParam, lParam, &brush, asker)) return brush;
       }
       break;
     case WM_NCDESTROY:

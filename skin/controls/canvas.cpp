@@ -259,7 +259,7 @@ FontSpec ReadControlFont(HWND control) {
   return result;
 }
 
-bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush) {
+bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush, ColourAsker asker) {
   if (!SkinExists() || !Skin().State().skinControls || !Skin().State().transparentControls) return false;
   auto dc = reinterpret_cast<HDC>(wParam);
   auto control = reinterpret_cast<HWND>(lParam);
@@ -270,10 +270,13 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush)
   if (msg == WM_CTLCOLORLISTBOX) {
     if (!listBox || (GetWindowLongPtrW(control, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)))
       return false;
-    // A list box the list painter takes over answers for itself.
-    if (SkinnedWindow* w = Skin().Window(FindOwnerWindow(control));
-        w && w->registries.listControls.Find(control)) {
-      return false;
+    // The frame leaves a list box that the list painter takes over to the system; a container gives every
+    // plain list box inside it its text colour.
+    if (asker != ColourAsker::kContainer) {
+      if (SkinnedWindow* w = Skin().Window(FindOwnerWindow(control));
+          w && w->registries.listControls.Find(control)) {
+        return false;
+      }
     }
   }
   SetTextColor(dc, static_cast<COLORREF>(prop::Get(control, prop::kTextColour)));

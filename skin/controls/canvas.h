@@ -27,9 +27,14 @@ HDC ClientDcWithoutChildren(HWND window, HDC dc = nullptr);
 // The control's font: family name, size in pixels (rounded), GDI+ style bits.
 FontSpec ReadControlFont(HWND control);
 
-// Answers a WM_CTLCOLOR* message for a skinned window or container while controls are skinned and
-// transparent; false when the message is to be passed on.
-bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush);
+// Who is asked for a control's colours: the frame of a skinned window, a container, or a combo box.
+enum class ColourAsker { kFrame, kContainer, kComboBox };
+
+// Answers a WM_CTLCOLOR* message for a skinned window, container or combo box while controls are skinned
+// and transparent; false when the message is to be passed on. A list box that the list painter takes over
+// is answered by its container, not by the frame.
+bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush,
+                         ColourAsker asker = ColourAsker::kFrame);
 
 // Frees the background brushes handed out to the controls of a top-level window.
 void FreeControlBrushes(HWND topLevel);

@@ -87,6 +87,18 @@ class FrameTest(h.ProgramTestCase):
         h.settext(hex(window["hwnd"]), "", MAIN_CAPTION)
         h.poll(lambda: not differs(h.screenshot(title_box), with_title, 1.0), 5, 0.1, "the title to come back")
 
+    def test_no_magenta_pixel_at_the_window_corners(self):
+        # The off-screen picture is cleared to magenta outside the rounded shape; none of it may show where the
+        # window region lets the picture through.
+        window = main_window()
+        left, top, right, bottom = window["rect"]
+        for name, (x0, y0) in {"top left": (left, top), "top right": (right - 8, top),
+                               "bottom left": (left, bottom - 8), "bottom right": (right - 8, bottom - 8)}.items():
+            corner = h.screenshot((x0, y0, x0 + 8, y0 + 8)).astype(np.int16)
+            r, g, b = corner[..., 0], corner[..., 1], corner[..., 2]
+            magenta = (r - g > 60) & (b - g > 60)
+            self.assertEqual(int(magenta.sum()), 0, f"magenta at the {name} corner: {corner[magenta].tolist()}")
+
     def test_caption_buttons_show_their_tooltips_and_glow_in_turn(self):
         window = main_window()
         boxes = [to_screen(window, b) for b in button_boxes()]

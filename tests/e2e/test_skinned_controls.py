@@ -1,14 +1,19 @@
 """The skinned buttons and text boxes of the real program, seen on the screen: a sound button's caption in the
 colour the program gives it with the skin showing at its rounded corners, its hover look drawn once on entry
-and taken back on leave, and the song list still showing its selection after a typed search. The blue style
-is chosen so that the skin picture lies behind the controls."""
+and taken back on leave, the corners of the first page's sound buttons showing the picture beside them after
+start-up and after each style of the skin menu, the song list's lines in red with its selection still shown
+after a typed search, and the hotkey window's radio buttons drawn by the skin. The blue style is chosen for the
+button look so that the skin picture lies behind the controls."""
 
+import os
 import unittest
 
 import numpy as np
 
 import e2e_extras as x
 import harness as h
+import test_frame as frame
+import test_skin_menu as skin_menu
 import test_songs as songs
 from harness import MAIN_CAPTION
 
@@ -78,7 +83,92 @@ class SoundButtonLookTest(h.ProgramTestCase):
         h.poll(lambda: mean_difference(self.shot(), plain) < 0.5, 10, 0.05, "the plain look back after leaving")
 
 
+# The skin menu's five styles, in its order.
+STYLES = ["默认风格", "淡雅风格", "蓝色风格", "绿色风格", "紫色风格"]
+STYLES_STORED = ["底图", "淡雅风格", "蓝色风格", "绿色风格", "紫色风格"]
+# Neighbours outside a button's corner pixel (dy, dx), for each corner.
+OUTSIDE = {"top left": ((0, -1), (-1, 0), (-1, -1)), "top right": ((0, 1), (-1, 0), (-1, 1)),
+           "bottom left": ((0, -1), (1, 0), (1, -1)), "bottom right": ((0, 1), (1, 0), (1, 1))}
+
+
+def choose_style(item):
+    """Picks a style from the skin menu of the caption button "换皮肤" with the real mouse."""
+    window = frame.main_window()
+    h.focus(window)
+    h.click(*h.center(frame.to_screen(window, frame.button_boxes()[0])))
+    menu = h.poll(h.menus, 10, 0.1, "the skin menu")[0]
+    h.click(*x.menu_item_point(menu, skin_menu.MENU.index(item), len(skin_menu.MENU)))
+    h.poll(lambda: not h.menus(), 10, 0.1, "the skin menu to close")
+
+
+class SoundButtonCornersTest(h.ProgramTestCase):
+    """The rounded corners of the sound buttons on the first page show the picture beside them, after start-up
+    and after each of the five styles: neither the black of a background not drawn yet nor the previous
+    style. A corner pixel lies outside the button's rounded shape, so it is the picture behind the button
+    with the tab page's tint, as its neighbours outside the button are."""
+
+    NAMES = [f"按钮{n}" for n in range(1, 21)]
+
+    def buttons(self):
+        def visible():
+            found = h.controls()
+            return [found[n] for n in self.NAMES] if all(n in found and found[n]["visible"] for n in self.NAMES) \
+                else None
+        return h.poll(visible, 20, 0.3, "the sound buttons of the first page")
+
+    def wrong_corners(self):
+        """Corners whose colour is far from every neighbour outside the button, with both colours."""
+        buttons = self.buttons()
+        shot = h.screenshot().astype(np.int16)
+        wrong = []
+        for b in buttons:
+            if b.get("focused"):
+                continue  # the focus glow covers the corners
+            left, top, right, bottom = b["rect"]
+            corners = {"top left": (top, left), "top right": (top, right - 1), "bottom left": (bottom - 1, left),
+                       "bottom right": (bottom - 1, right - 1)}
+            for name, (y, x0) in corners.items():
+                pixel = shot[y, x0]
+                nearest = min((shot[y + dy, x0 + dx] for dy, dx in OUTSIDE[name]),
+                              key=lambda n: int(np.abs(n - pixel).max()))
+                if int(np.abs(nearest - pixel).max()) > 24:
+                    wrong.append(f"{b['name']} {name}: {pixel.tolist()} beside {nearest.tolist()}")
+        return wrong
+
+    def wait_corners(self, when):
+        try:
+            h.poll(lambda: not self.wrong_corners(), 15, 0.3, f"the corners to show the picture {when}")
+        except AssertionError:
+            self.fail(f"corners {when} not showing the picture beside them: {self.wrong_corners()}")
+
+    def test_corners_show_the_picture_after_start_up_and_each_style(self):
+        h.move(*AWAY)
+        self.start(fade=True)
+        self.wait_corners("after start-up")
+        for item, stored in zip(STYLES, STYLES_STORED):
+            choose_style(item)
+            pf = self.data("pf.ini")
+            h.poll(lambda: os.path.exists(pf) and h.ini_value(pf, "配置", "1") == stored, 10, 0.1, f"{item} stored")
+            h.move(*AWAY)
+            self.wait_corners(f"after {item}")
+
+
 class SongListSelectionLookTest(songs.SongPageCase):
+
+    def test_lines_drawn_in_red(self):
+        # The song list's text colour is 0x0000FF: red. Its frame and scroll bar are left out of the count.
+        self.start(fade=True)
+        self.open_song_page()
+        left, top, right, bottom = self.song_list()["rect"]
+        area = (left + 4, top + 4, right - 22, bottom - 4)
+
+        def counts():
+            shot = h.screenshot(area).astype(np.int16)
+            r, g, b = shot[..., 0], shot[..., 1], shot[..., 2]
+            return int(((r >= 160) & (g <= 90) & (b <= 90)).sum()), int(((r <= 60) & (g <= 60) & (b <= 60)).sum())
+
+        h.poll(lambda: counts()[0] >= 60, 10, 0.2, "the song titles drawn in red")
+        self.assertEqual(counts()[1], 0, "no text in black")
 
     def test_selection_still_shows_after_a_search(self):
         self.start()
@@ -97,6 +187,43 @@ class SongListSelectionLookTest(songs.SongPageCase):
 
         # The selected row stands out from an unselected one by its highlight.
         h.poll(lambda: mean_difference(row(y), row(other_y)) > 30, 5, 0.1, "the selected row highlighted")
+
+
+RADIOS = ["单选框1", "单选框2", "单选框3", "单选框4"]  # SHIFT, CTRL, AIL, 无
+
+
+def teal_pixels(shot):
+    """Pixels of the skin's radio dot, whose rim is teal (red 0, green 128, blue 128)."""
+    r, g, b = (shot[..., i].astype(np.int16) for i in range(3))
+    return int(((r <= 60) & (g >= 90) & (b >= 90) & (np.abs(g - b) <= 30)).sum())
+
+
+class HotkeyRadioLookTest(h.ProgramTestCase):
+    """The hotkey window's four radio buttons are drawn by the skin: the checked one shows the skin's teal dot,
+    the others none; a click moves the check and the dot."""
+
+    def dots(self):
+        controls = h.controls(x.HOTKEY_CAPTION)
+        return [teal_pixels(h.screenshot(controls[name]["rect"])) for name in RADIOS]
+
+    def wait_dot_on(self, index, what):
+        h.poll(lambda: (lambda d: d[index] >= 4 and sum(d) == d[index])(self.dots()), 10, 0.2, what)
+
+    def test_checked_radio_button_shows_the_skins_dot(self):
+        h.move(*AWAY)
+        self.start(fade=True)
+        x.slot_menu_command(1, "设置快捷键")
+        h.wait_window(x.HOTKEY_CAPTION, True, 10)
+        # A slot without a hotkey opens with "无" checked.
+        h.poll(lambda: [x.control_state(n, x.HOTKEY_CAPTION, "checked") for n in RADIOS] == [0, 0, 0, 1], 5, 0.1,
+               "无 checked")
+        h.move(*AWAY)
+        self.wait_dot_on(3, "the skin's dot on 无")
+        h.click_rect(h.control("单选框2", x.HOTKEY_CAPTION)["rect"])
+        h.poll(lambda: [x.control_state(n, x.HOTKEY_CAPTION, "checked") for n in RADIOS] == [0, 1, 0, 0], 5, 0.1,
+               "CTRL checked alone")
+        h.move(*AWAY)
+        self.wait_dot_on(1, "the skin's dot on CTRL alone")
 
 
 if __name__ == "__main__":
