@@ -48,6 +48,7 @@ struct Engine {
   bool deviceWanted = false;
   std::wstring wantedId;
   uint64_t reopenCount = 0;
+  int initsOpening = 0;  // Inits opening a device now: the watch does not open one beside them
   bool heldAway = false;  // the test seam's lost device is not to be found again yet
   // Outputs given up on while their thread hangs in the driver: no new open is tried beside them.
   std::vector<std::weak_ptr<WasapiOutput>> leftBehind;
@@ -173,7 +174,7 @@ void LookAgain(bool defaultChanged) {
   std::wstring id, openedId;
   {
     std::lock_guard<std::mutex> guard(e.apiLock);
-    if (!e.deviceWanted || e.heldAway || AnyLeftBehindLocked(e)) return;
+    if (!e.deviceWanted || e.heldAway || e.initsOpening > 0 || AnyLeftBehindLocked(e)) return;
     const bool lost = !e.output || e.output->Lost();
     const bool followDefault = defaultChanged && e.wantedId.empty() && !lost;
     if (!lost && !followDefault) return;
@@ -234,31 +235,35 @@ bool InitEndpoint(Engine& e, int device, const std::wstring* endpoint, int rate)
     if (device != kSilentDevice && known) {
       e.deviceWanted = true;
       e.wantedId = endpointId;
+      ++e.initsOpening;
     }
   }
   CloseOutput(e, std::move(old));
   if (device == kSilentDevice || !known) return device == kSilentDevice;
+  bool watching;
   {
     // Not after a Free that came meanwhile: that one has stopped watching for good.
     std::lock_guard<std::mutex> watchGuard(e.watchLock);
     std::lock_guard<std::mutex> guard(e.apiLock);
-    if (e.deviceGeneration != generation) return false;
-    e.watch.Start(&LookAgain, kLookAgainMs);
+    watching = e.deviceGeneration == generation;
+    if (watching) e.watch.Start(&LookAgain, kLookAgainMs);
   }
-  std::shared_ptr<WasapiOutput> output = OpenOutput(e, endpointId);
-  if (!output) return false;
+  std::shared_ptr<WasapiOutput> output = watching ? OpenOutput(e, endpointId) : nullptr;
+  bool installed = false;
   {
     std::lock_guard<std::mutex> guard(e.apiLock);
-    if (e.deviceGeneration == generation) {
+    --e.initsOpening;
+    if (output && e.deviceGeneration == generation) {
       e.rate = output->Rate();
-      e.output = std::move(output);
+      std::swap(e.output, output);
       e.open = true;
-      return true;
+      installed = true;
     }
   }
-  // A later Init or Free came while this one opened: it has the last word.
+  // What was not installed: an output opened for an Init or Free that came meanwhile (that one has the last
+  // word); none otherwise.
   CloseOutput(e, std::move(output));
-  return false;
+  return installed;
 }
 
 }  // namespace

@@ -63,6 +63,10 @@ BackgroundJob& SlotPathsJob() {
 // event is set when the one started last has ended.
 struct DeviceOpens {
   std::mutex lock;
+  // Held by the open that runs: opens run one after another, in the order asked for, and one that a later
+  // choice has replaced before it began is skipped (a host going through the list with the arrow keys
+  // picks every device on the way).
+  std::mutex order;
   HANDLE done = CreateEventW(nullptr, TRUE, TRUE, nullptr);
   uint64_t started = 0;
   std::atomic<void (*)()> hook{nullptr};
@@ -82,9 +86,19 @@ struct OpenJob {
 DWORD WINAPI RunOpen(void* param) {
   std::unique_ptr<OpenJob> job(static_cast<OpenJob*>(param));
   SlotPathsJob().Wait();
-  if (job->freeFirst) audio::Free();
-  job->open();
   DeviceOpens& opens = Opens();
+  {
+    std::lock_guard<std::mutex> ordered(opens.order);
+    bool latest;
+    {
+      std::lock_guard<std::mutex> guard(opens.lock);
+      latest = opens.started == job->number;
+    }
+    if (latest) {
+      if (job->freeFirst) audio::Free();
+      job->open();
+    }
+  }
   {
     std::lock_guard<std::mutex> guard(opens.lock);
     if (opens.started == job->number && opens.done != nullptr) SetEvent(opens.done);
