@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/device_watch.h"
 #include "audio/endpoint_list.h"
 #include "audio/mf_decoder.h"
 #include "audio/sound_cache.h"
@@ -22,12 +23,37 @@ constexpr int kMaxDeviceNumber = 128;
 // Device lists asked for within this time reuse the last enumeration: the start-up fill asks 128 times.
 constexpr ULONGLONG kDeviceListReuseMs = 1000;
 constexpr uint32_t kFallbackRate = 44100;
+// How long opening and closing a device may take before the engine gives up on it and goes on without it
+// (a device that has not answered by then hangs: a Bluetooth headset connecting, a stuck driver). Ordinary
+// opens take well under a second even on a busy machine.
+constexpr DWORD kOpenDeadlineMs = 5000;
+constexpr DWORD kCloseDeadlineMs = 2000;
+// While the device is lost, it is looked for again this often (the system may send no notification).
+constexpr DWORD kLookAgainMs = 500;
+// Free waits this long for the watch thread, and for the decoder threads.
+constexpr DWORD kWatchStopMs = 2000;
+constexpr unsigned kDecodeStopMs = 5000;
 
 struct Engine {
+  // Guards everything below but the cache, and is held only for short work: opening and closing a device
+  // happen outside it.
   std::mutex apiLock;
   bool open = false;
   uint32_t rate = 0;
-  std::unique_ptr<WasapiOutput> output;  // null on the silent device
+  std::shared_ptr<WasapiOutput> output;  // null on the silent device and while the device is away
+  // The device asked for by the last Init: whether a real one was, and its endpoint id (empty: the
+  // system's default, followed when the default changes). Kept while the device is lost, so that it is
+  // opened again when it returns.
+  uint64_t deviceGeneration = 0;  // every Init and Free; an open that finishes late sees it is stale
+  bool deviceWanted = false;
+  std::wstring wantedId;
+  uint64_t reopenCount = 0;
+  int initsOpening = 0;  // Inits opening a device now: the watch does not open one beside them
+  bool heldAway = false;  // the test seam's lost device is not to be found again yet
+  // Outputs given up on while their thread hangs in the driver: no new open is tried beside them.
+  std::vector<std::weak_ptr<WasapiOutput>> leftBehind;
+  std::mutex watchLock;  // starting and stopping the watch thread
+  DeviceWatch watch;
   std::map<uint32_t, std::shared_ptr<Voice>> voices;
   uint32_t nextHandle = 1;
   uint64_t openCount = 0;   // tells a stream decoded across a Free/Init that its engine is gone
@@ -107,78 +133,206 @@ std::wstring WidenGbk(const std::string& gbkPath) {
   return path;
 }
 
-void CloseLocked(Engine& e) {
+// Takes the engine's output away under the lock; the caller closes it after letting go of the lock.
+std::shared_ptr<WasapiOutput> DetachLocked(Engine& e) {
   e.heldHandle = 0;
-  if (e.output) e.output->Close();
-  e.output.reset();
   e.voices.clear();
   e.open = false;
   e.rate = 0;
+  return std::move(e.output);
+}
+
+bool AnyLeftBehindLocked(Engine& e) {
+  std::erase_if(e.leftBehind, [](const std::weak_ptr<WasapiOutput>& output) { return output.expired(); });
+  return !e.leftBehind.empty();
+}
+
+// Outside the lock. An output whose thread does not end in time is left to end by itself.
+void CloseOutput(Engine& e, std::shared_ptr<WasapiOutput> output) {
+  if (!output || output->Close(kCloseDeadlineMs)) return;
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  e.leftBehind.push_back(output);
+}
+
+// Outside the lock: a new output on `endpointId`, or null when it cannot be opened by the deadline.
+std::shared_ptr<WasapiOutput> OpenOutput(Engine& e, const std::wstring& endpointId) {
+  auto output = std::make_shared<WasapiOutput>();
+  if (output->Open(endpointId, kOpenDeadlineMs)) return output;
+  if (output.use_count() > 1) {  // its thread still hangs in the driver
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    e.leftBehind.push_back(output);
+  }
+  return nullptr;
+}
+
+// On the watch thread: opens the device asked for again when it was lost (or never opened) and is there
+// now, or when the system's default output changed while the default is followed. The streams stay; what
+// was playing is stopped, and when the new device runs at another rate every stream is void.
+void LookAgain(bool defaultChanged) {
+  Engine& e = TheEngine();
+  uint64_t generation;
+  std::wstring id, openedId;
+  {
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    if (!e.deviceWanted || e.heldAway || e.initsOpening > 0 || AnyLeftBehindLocked(e)) return;
+    const bool lost = !e.output || e.output->Lost();
+    const bool followDefault = defaultChanged && e.wantedId.empty() && !lost;
+    if (!lost && !followDefault) return;
+    generation = e.deviceGeneration;
+    id = e.wantedId;
+    if (e.output && !lost) openedId = e.output->OpenedEndpointId();
+  }
+  if (!openedId.empty() && DefaultRenderEndpointId() == openedId) return;
+  std::shared_ptr<WasapiOutput> output = OpenOutput(e, id);
+  if (!output) return;
+  {
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    if (e.deviceGeneration == generation) {
+      if (!e.open || output->Rate() != e.rate) {
+        e.voices.clear();
+        ++e.openCount;
+        e.rate = output->Rate();
+      }
+      for (auto& entry : e.voices) entry.second->playing.store(false, std::memory_order_release);
+      e.heldHandle = 0;
+      e.open = true;
+      std::swap(e.output, output);
+      PublishVoices(e);
+      ++e.reopenCount;
+    }
+  }
+  CloseOutput(e, std::move(output));
 }
 
 }  // namespace
 
-bool Init(int device, int rate, HWND /*window*/) {
-  Engine& e = TheEngine();
-  std::lock_guard<std::mutex> guard(e.apiLock);
-  CloseLocked(e);
-  ++e.openCount;
-  if (device == kSilentDevice) {
-    e.rate = rate >= static_cast<int>(kMinRate) && rate <= static_cast<int>(kMaxRate)
-                 ? static_cast<uint32_t>(rate)
-                 : kFallbackRate;
-    e.open = true;
-    return true;
-  }
+namespace {
+
+bool InitEndpoint(Engine& e, int device, const std::wstring* endpoint, int rate) {
+  std::shared_ptr<WasapiOutput> old;
+  uint64_t generation;
   std::wstring endpointId;
-  if (device != kDefaultDevice) {
-    const auto& endpoints = e.endpointsValid ? e.endpoints : Endpoints(e, true);
-    if (device < 1 || device > static_cast<int>(endpoints.size())) return false;
-    endpointId = endpoints[device - 1].id;
+  bool known = true;
+  {
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    old = DetachLocked(e);
+    ++e.openCount;
+    generation = ++e.deviceGeneration;
+    e.deviceWanted = false;
+    e.heldAway = false;
+    if (device == kSilentDevice) {
+      e.rate = rate >= static_cast<int>(kMinRate) && rate <= static_cast<int>(kMaxRate)
+                   ? static_cast<uint32_t>(rate)
+                   : kFallbackRate;
+      e.open = true;
+    } else if (endpoint != nullptr) {
+      endpointId = *endpoint;
+    } else if (device != kDefaultDevice) {
+      const auto& endpoints = e.endpointsValid ? e.endpoints : Endpoints(e, true);
+      known = device >= 1 && device <= static_cast<int>(endpoints.size());
+      if (known) endpointId = endpoints[device - 1].id;
+    }
+    if (device != kSilentDevice && known) {
+      e.deviceWanted = true;
+      e.wantedId = endpointId;
+      ++e.initsOpening;
+    }
   }
-  auto output = std::make_unique<WasapiOutput>();
-  if (!output->Open(endpointId)) return false;
-  e.rate = output->Rate();
-  e.output = std::move(output);
-  e.open = true;
-  return true;
+  CloseOutput(e, std::move(old));
+  if (device == kSilentDevice || !known) return device == kSilentDevice;
+  bool watching;
+  {
+    // Not after a Free that came meanwhile: that one has stopped watching for good.
+    std::lock_guard<std::mutex> watchGuard(e.watchLock);
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    watching = e.deviceGeneration == generation;
+    if (watching) e.watch.Start(&LookAgain, kLookAgainMs);
+  }
+  std::shared_ptr<WasapiOutput> output = watching ? OpenOutput(e, endpointId) : nullptr;
+  bool installed = false;
+  {
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    --e.initsOpening;
+    if (output && e.deviceGeneration == generation) {
+      e.rate = output->Rate();
+      std::swap(e.output, output);
+      e.open = true;
+      installed = true;
+    }
+  }
+  // What was not installed: an output opened for an Init or Free that came meanwhile (that one has the last
+  // word); none otherwise.
+  CloseOutput(e, std::move(output));
+  return installed;
+}
+
+}  // namespace
+
+bool Init(int device, int rate, HWND /*window*/) { return InitEndpoint(TheEngine(), device, nullptr, rate); }
+
+bool InitEndpoint(const std::wstring& endpointId, HWND /*window*/) {
+  if (endpointId.empty()) return false;
+  return InitEndpoint(TheEngine(), 1, &endpointId, 0);
 }
 
 void Free() {
   Engine& e = TheEngine();
+  std::shared_ptr<WasapiOutput> old;
   {
     std::lock_guard<std::mutex> guard(e.apiLock);
-    CloseLocked(e);
+    old = DetachLocked(e);
     ++e.openCount;
+    ++e.deviceGeneration;
+    e.deviceWanted = false;
+    // Under the lock: a load that found the engine open read the epoch this ends.
+    StopDecodes(0);
+    std::lock_guard<std::mutex> cacheGuard(e.cacheLock);
+    e.cache.ForgetDecodings();
   }
-  // Decodes still under way (a long file behind its playing position, the start-up prefetch) stop here:
-  // a decoder thread must not run on into the end of the process.
-  StopDecodes(5000);
+  {
+    std::lock_guard<std::mutex> guard(e.watchLock);
+    e.watch.Stop(kWatchStopMs);
+  }
+  CloseOutput(e, std::move(old));
+  // Decodes still under way (a long file behind its playing position, the start-up prefetch) stop here for
+  // good, and their threads are waited for: a decoder thread must not run on into the end of the process.
+  StopDecodes(kDecodeStopMs);
 }
 
-bool GetDeviceInfo(int device, std::wstring* name) {
+bool GetDeviceInfo(int device, std::wstring* name, std::wstring* endpointId) {
   if (device < 1 || device > kMaxDeviceNumber) return false;
   Engine& e = TheEngine();
   std::lock_guard<std::mutex> guard(e.apiLock);
   const auto& endpoints = Endpoints(e, false);
   if (device > static_cast<int>(endpoints.size())) return false;
   if (name != nullptr) *name = endpoints[device - 1].name;
+  if (endpointId != nullptr) *endpointId = endpoints[device - 1].id;
   return true;
+}
+
+std::wstring DefaultDeviceId() { return DefaultRenderEndpointId(); }
+
+uint64_t DeviceReopenCount() {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  return e.reopenCount;
 }
 
 uint32_t StreamCreateFile(const std::wstring& path) {
   Engine& e = TheEngine();
   uint32_t rate;
-  uint64_t openCount;
+  uint64_t openCount, epoch;
   {
     std::lock_guard<std::mutex> guard(e.apiLock);
     ReleaseHeldPlay(e);
     if (!e.open) return 0;
     rate = e.rate;
     openCount = e.openCount;
+    epoch = DecodeEpoch();
   }
   // Returns once the first frames are there; the rest decodes behind the playing position.
-  std::shared_ptr<const DecodedSound> sound = StartSound(path, rate, e.cache, e.cacheLock);
+  std::shared_ptr<const DecodedSound> sound =
+      StartSound(path, rate, e.cache, e.cacheLock, CacheEntry::kMakeRoom, epoch);
   if (!sound) return 0;
   std::lock_guard<std::mutex> guard(e.apiLock);
   if (!e.open || e.openCount != openCount) return 0;
@@ -197,16 +351,18 @@ uint32_t StreamCreateFile(const std::string& gbkPath) {
 bool Prefetch(const std::wstring& path) {
   Engine& e = TheEngine();
   uint32_t rate;
+  uint64_t epoch;
   {
     std::lock_guard<std::mutex> guard(e.apiLock);
     if (!e.open) return false;
     rate = e.rate;
+    epoch = DecodeEpoch();
   }
   // Loading Media Foundation is the largest part of a first decode; a folder full of WAVE files would
   // otherwise leave it to the first imported MP3.
   static const bool mediaFoundation = WarmUpMediaFoundation();
   (void)mediaFoundation;
-  return LoadSound(path, rate, e.cache, e.cacheLock, CacheEntry::kOnlyIfRoom) != nullptr;
+  return LoadSound(path, rate, e.cache, e.cacheLock, CacheEntry::kOnlyIfRoom, epoch) != nullptr;
 }
 
 bool Prefetch(const std::string& gbkPath) {
@@ -322,8 +478,29 @@ void AddPhantomEndpoint(const std::wstring& id, const std::wstring& name) {
 void LoseDevice() {
   Engine& e = TheEngine();
   std::lock_guard<std::mutex> guard(e.apiLock);
+  e.heldAway = true;
   if (e.output) e.output->MarkLost();
 }
+
+void ReturnDevice() {
+  Engine& e = TheEngine();
+  {
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    e.heldAway = false;
+  }
+  std::lock_guard<std::mutex> guard(e.watchLock);
+  e.watch.Poke();
+}
+
+void HangInDriver(bool open, bool close) { WasapiOutput::HangInDriver(open, close); }
+
+void HangNoMore() { WasapiOutput::HangNoMore(); }
+
+int HangingInDriver() { return WasapiOutput::Hanging(); }
+
+int RunningDecodeCount() { return RunningDecodeThreads(); }
+
+int LowestDecodePriority() { return LowestDecodeThreadPriority(); }
 
 void SetMixTap(void (*tap)(const float*, size_t, int, void*), void* context) {
   WasapiOutput::SetMixTap(tap, context);

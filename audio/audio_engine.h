@@ -26,16 +26,29 @@ inline constexpr int kAttribVolume = 2;
 // outputs come and go later; a number whose device has gone fails). `rate` is the rate sounds are kept at on
 // the silent device (real devices play at their own mix rate); `window` is accepted for the caller's
 // convenience and not used. An engine that is already open is freed first. False when the device does not
-// exist or cannot be opened; the engine is then closed and every stream call fails until the next successful
-// Init.
+// exist or cannot be opened; the engine is then closed and every stream call fails.
+// A device that does not answer within a few seconds (it hangs in its driver) is given up on; no other call
+// waits for an open or a close meanwhile. While the engine holds a real device, it watches for it: a device
+// that is lost (unplugged, disabled, its driver restarted), or that could not be opened, is opened again on
+// its own when it is there again, without a new Init; the default device (-1) follows the system's default
+// output when that changes. Streams survive a reopen at the same rate, stopped; at another rate they are
+// void. Until then every stream call fails, as on a closed engine, at no cost.
 bool Init(int device, int rate, HWND window);
+// The same for the output of endpoint id `endpointId` (as GetDeviceInfo tells it).
+bool InitEndpoint(const std::wstring& endpointId, HWND window);
 
-// Closes the device and releases every stream; all handles become void.
+// Closes the device and releases every stream; all handles become void. Nothing is watched any more, and
+// every decode under way is stopped for good.
 void Free();
 
 // Device `device` (1..128) of the active outputs, numbered in an order that stays the same while the same
-// devices are present. False past the last one. `name` may be null.
-bool GetDeviceInfo(int device, std::wstring* name);
+// devices are present. False past the last one. `name` and `endpointId` (the system's id of the output,
+// the same on every run) may be null.
+bool GetDeviceInfo(int device, std::wstring* name, std::wstring* endpointId = nullptr);
+// The endpoint id of the system's default output now; empty when there is none.
+std::wstring DefaultDeviceId();
+// How often the engine has opened its device again by itself (a figure for tests and measurements).
+uint64_t DeviceReopenCount();
 
 // A new stream of the file (stopped, at volume 1, at its first frame). Returns once its first frames are
 // decoded, however long the file: the rest is decoded on a thread of its own, behind the playing position. A
@@ -90,8 +103,18 @@ bool WaitForRenderPass();
 // From now on every enumeration of the outputs also holds an endpoint of this id and name, which cannot be
 // opened (an output that came and went); an empty id removes them all.
 void AddPhantomEndpoint(const std::wstring& id, const std::wstring& name);
-// Makes the open device behave as one that was unplugged.
+// Makes the open device behave as one that was unplugged, and keeps it away until ReturnDevice (or the
+// next Init).
 void LoseDevice();
+void ReturnDevice();
+// From now on device opens (`open`) or closes (`close`) hang in the driver until HangNoMore.
+void HangInDriver(bool open, bool close);
+void HangNoMore();
+// Threads hanging in the driver now.
+int HangingInDriver();
+// Decoder threads running now, and the lowest priority among them (THREAD_PRIORITY_NORMAL when none).
+int RunningDecodeCount();
+int LowestDecodePriority();
 // `tap` sees every buffer the render thread mixes (floats, `channels` per frame); null removes it.
 void SetMixTap(void (*tap)(const float* samples, size_t frames, int channels, void* context), void* context);
 // With `plain`, outputs opened by the next Init on buffer the plain way: the system's smallest buffer, kept

@@ -61,4 +61,23 @@ std::vector<RenderEndpoint> ListRenderEndpoints() {
   return endpoints;
 }
 
+std::wstring DefaultRenderEndpointId() {
+  std::wstring result;
+  if (!EnsureComOnThisThread()) return result;
+  IMMDeviceEnumerator* enumerator = nullptr;
+  IMMDevice* device = nullptr;
+  if (SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
+                                 __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&enumerator))) &&
+      SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device))) {
+    LPWSTR id = nullptr;
+    if (SUCCEEDED(device->GetId(&id)) && id != nullptr) {
+      result = id;
+      CoTaskMemFree(id);
+    }
+  }
+  SafeRelease(device);
+  SafeRelease(enumerator);
+  return result;
+}
+
 }  // namespace audio

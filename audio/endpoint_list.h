@@ -14,4 +14,7 @@ struct RenderEndpoint {
 // whatever order the system lists them in today. Empty when there is none or the system refuses.
 std::vector<RenderEndpoint> ListRenderEndpoints();
 
+// The id of the system's default output (console role) now; empty when there is none.
+std::wstring DefaultRenderEndpointId();
+
 }  // namespace audio

@@ -49,6 +49,8 @@ class SoundCache {
   // The decode of `sound` for `key` has ended: it is kept as its loads asked (when `keep`, and it is still
   // the sound recorded for `key`) and no longer found as decoding.
   void EndDecoding(const SoundKey& key, const std::shared_ptr<const DecodedSound>& sound, bool keep);
+  // Every decode under way is being stopped: none is found any more, and none enters the cache.
+  void ForgetDecodings() { decoding_.clear(); }
 
   size_t Bytes() const { return bytes_; }
   size_t Count() const { return entries_.size(); }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -32,10 +33,22 @@ constexpr size_t kWavPieceBytes = 256 * 1024;
 constexpr uint32_t kStartMilliseconds = 200;
 
 std::atomic<uint64_t> gDecodesStarted{0};
-// Decodes whose thread still runs, and whether the engine is asking them to stop (see StopDecodes).
-std::atomic<int> gRunningDecodes{0};
-std::atomic<bool> gStopDecodes{false};
 std::atomic<SoundDecoder> gDecoderForTesting{nullptr};
+
+// The decode threads still running, by their sound, and the stop epoch: StopDecodes ends every decode of an
+// earlier epoch for good, and no load begun before it starts a decode after it.
+struct RunningDecodes {
+  std::mutex lock;
+  std::map<const DecodedSound*, HANDLE> threads;  // handles owned here
+  uint64_t epoch = 0;
+};
+
+RunningDecodes& Running() {
+  static RunningDecodes* running = new RunningDecodes;  // decode threads may outlive static destruction
+  return *running;
+}
+
+std::atomic<uint64_t> gStopEpoch{0};
 
 class FileHandle {
  public:
@@ -80,8 +93,10 @@ bool ReadForTags(void* file, uint64_t offset, uint8_t* buffer, size_t size) {
 class SoundWriter : public PcmSink {
  public:
   // `owner` is the decoder's own reference to the sound.
-  SoundWriter(const std::shared_ptr<DecodedSound>& owner, uint32_t rate)
-      : owner_(owner), sound_(*owner), rate_(rate) {}
+  SoundWriter(const std::shared_ptr<DecodedSound>& owner, uint32_t rate, uint64_t epoch, const SoundKey& key,
+              SoundCache& cache, std::mutex& cacheLock)
+      : owner_(owner), sound_(*owner), rate_(rate), epoch_(epoch), key_(key), cache_(cache),
+        cacheLock_(cacheLock) {}
 
   bool Begin(uint32_t rate, int channels) override {
     if (channels_ == 0) {
@@ -100,12 +115,6 @@ class SoundWriter : public PcmSink {
 
   bool Add(const int16_t* samples, size_t frames) override {
     if (Abandoned()) return false;
-    if (!raised_ && sound_.Played()) {
-      // A press joined a decode begun ahead of need: it must now keep ahead of the playing position.
-      raised_ = true;
-      if (GetThreadPriority(GetCurrentThread()) < THREAD_PRIORITY_NORMAL)
-        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
-    }
     if (inChannels_ != channels_) samples = MatchChannels(samples, frames);
     converted_.clear();
     converter_.Push(samples, frames, &converted_);
@@ -124,8 +133,24 @@ class SoundWriter : public PcmSink {
     }
   }
 
-  // Nobody plays, caches or waits for the sound: it is decoded no further.
-  bool Abandoned() const { return owner_.use_count() == 1 || gStopDecodes.load(std::memory_order_relaxed); }
+  // Nobody plays, caches or waits for the sound, or the engine closed since the decode began: it is decoded
+  // no further. Once given up it stays so, and it is no longer found as decoding, so that no load joins it
+  // afterwards to get a sound cut short: loads join under the cache's lock, which is where the count of
+  // holders is looked at.
+  bool Abandoned() {
+    if (givenUp_) return true;
+    if (gStopEpoch.load(std::memory_order_acquire) != epoch_) {
+      givenUp_ = true;
+    } else if (owner_.use_count() == 1) {
+      std::lock_guard<std::mutex> guard(cacheLock_);
+      givenUp_ = owner_.use_count() == 1;
+    }
+    if (givenUp_) {
+      std::lock_guard<std::mutex> guard(cacheLock_);
+      cache_.EndDecoding(key_, owner_, false);
+    }
+    return givenUp_;
+  }
 
   // The sound holds the whole file, or as much as a sound may hold: it may stand for the file in the cache.
   // A decode that broke off left a sound that plays what it has, but is not kept as the file's.
@@ -148,10 +173,14 @@ class SoundWriter : public PcmSink {
   const std::shared_ptr<DecodedSound>& owner_;
   DecodedSound& sound_;
   const uint32_t rate_;
+  const uint64_t epoch_;
+  const SoundKey& key_;
+  SoundCache& cache_;
+  std::mutex& cacheLock_;
   int channels_ = 0;    // the sound's
   int inChannels_ = 0;  // the decoder's, in the current part
-  bool raised_ = false;
   bool ended_ = false;
+  bool givenUp_ = false;
   RateConverter converter_;
   std::vector<int16_t> converted_;
   std::vector<int16_t> matched_;
@@ -197,13 +226,14 @@ struct DecodeJob {
   std::shared_ptr<DecodedSound> sound;
   SoundCache* cache = nullptr;
   std::mutex* cacheLock = nullptr;
+  uint64_t epoch = 0;
 };
 
 void RunDecode(DecodeJob& job) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   bool decoded = false;
   {
-    SoundWriter writer(job.sound, job.key.rate);
+    SoundWriter writer(job.sound, job.key.rate, job.epoch, job.key, *job.cache, *job.cacheLock);
     try {
       const SoundDecoder decoderForTesting = gDecoderForTesting.load();
       if (decoderForTesting != nullptr) {
@@ -237,19 +267,36 @@ void RunDecode(DecodeJob& job) {
 }
 
 DWORD WINAPI DecodeThread(void* param) {
-  {
-    std::unique_ptr<DecodeJob> job(static_cast<DecodeJob*>(param));
-    RunDecode(*job);
-    CloseHandle(job->file);
+  std::unique_ptr<DecodeJob> job(static_cast<DecodeJob*>(param));
+  RunDecode(*job);
+  CloseHandle(job->file);
+  RunningDecodes& running = Running();
+  std::lock_guard<std::mutex> guard(running.lock);
+  auto found = running.threads.find(job->sound.get());
+  if (found != running.threads.end()) {
+    CloseHandle(found->second);
+    running.threads.erase(found);
   }
-  gRunningDecodes.fetch_sub(1, std::memory_order_release);
   return 0;
+}
+
+// A load that will play a sound decoding at a low priority (begun ahead of need) lifts its decode to the
+// loader's own priority at once, so that it keeps ahead of the playing position from the first frame.
+void RaiseDecode(const DecodedSound* sound) {
+  const int wanted = GetThreadPriority(GetCurrentThread());
+  RunningDecodes& running = Running();
+  std::lock_guard<std::mutex> guard(running.lock);
+  auto found = running.threads.find(sound);
+  if (found == running.threads.end()) return;
+  if (GetThreadPriority(found->second) < wanted) SetThreadPriority(found->second, wanted);
 }
 
 }  // namespace
 
+uint64_t DecodeEpoch() { return gStopEpoch.load(std::memory_order_acquire); }
+
 std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
-                                               std::mutex& cacheLock, CacheEntry entry) {
+                                               std::mutex& cacheLock, CacheEntry entry, uint64_t loadEpoch) {
   if (path.empty() || path.find(L'\0') != std::wstring::npos || rate < kMinRate || rate > kMaxRate)
     return nullptr;
   // Sharing everything: the sound may be open in an editor, or being replaced, while a host plays it.
@@ -271,51 +318,85 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
   key.rate = rate;
   if (key.size == 0) return nullptr;
   const bool makeRoom = entry == CacheEntry::kMakeRoom;
+  const uint64_t epoch = loadEpoch == kCurrentEpoch ? DecodeEpoch() : loadEpoch;
+  if (epoch != DecodeEpoch()) return nullptr;
   std::shared_ptr<const DecodedSound> sound;
+  bool joined = false;
+  try {
+    job->sound = std::make_shared<DecodedSound>(rate, MaxFramesAt(rate));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   {
+    // Looking for the sound and recording its decode are one step: a press and the prefetch that come
+    // for one file together decode it once.
     std::lock_guard<std::mutex> guard(cacheLock);
     sound = cache.Find(key);
-    if (!sound) sound = cache.FindDecoding(key, makeRoom);
+    if (!sound) {
+      sound = cache.FindDecoding(key, makeRoom);
+      joined = sound != nullptr;
+    }
+    if (!sound) cache.AddDecoding(key, job->sound, makeRoom);
   }
   const size_t startFrames = std::max<size_t>(uint64_t{rate} * kStartMilliseconds / 1000, 1);
   if (!sound) {
+    // Not audio after all: the decode recorded ends at once, and a load that joined it gets nothing.
+    auto refuse = [&] {
+      {
+        std::lock_guard<std::mutex> guard(cacheLock);
+        cache.EndDecoding(key, job->sound, false);
+      }
+      job->sound->Finish();
+      return nullptr;
+    };
     try {
       // The content is judged behind the tags, however large they are; the bytes up to the trailing tags
       // only, so that a file of nothing but tags is no audio.
       const AudioSpan span = LocateAudio(&ReadForTags, file.get(), key.size);
-      if (span.empty()) return nullptr;
+      if (span.empty()) return refuse();
       job->head.resize(static_cast<size_t>(std::min<uint64_t>(span.end - span.begin, kHeadBytes)));
-      if (!ReadAt(file.get(), span.begin, job->head.data(), job->head.size())) return nullptr;
+      if (!ReadAt(file.get(), span.begin, job->head.data(), job->head.size())) return refuse();
       job->container = SniffAudioContainer(job->head.data(), job->head.size());
-      if (job->container == AudioContainer::kUnknown) return nullptr;
+      if (job->container == AudioContainer::kUnknown) return refuse();
       job->ownWav = job->container == AudioContainer::kWave && span.begin == 0;
       job->span = span;
       job->path = path;
       job->fileSize = key.size;
-      job->sound = std::make_shared<DecodedSound>(rate, MaxFramesAt(rate));
       job->cache = &cache;
       job->cacheLock = &cacheLock;
+      job->epoch = epoch;
     } catch (const std::bad_alloc&) {
-      return nullptr;
+      return refuse();
     }
     sound = job->sound;
-    {
-      std::lock_guard<std::mutex> guard(cacheLock);
-      cache.AddDecoding(key, sound, makeRoom);
-    }
-    gDecodesStarted.fetch_add(1, std::memory_order_relaxed);
-    gRunningDecodes.fetch_add(1, std::memory_order_acq_rel);
     job->file = file.release();
     DecodeJob* started = job.release();
-    HANDLE thread = CreateThread(nullptr, 0, &DecodeThread, started, CREATE_SUSPENDED, nullptr);
+    RunningDecodes& running = Running();
+    HANDLE thread = nullptr;
+    {
+      // Registered under the same lock StopDecodes takes: a load begun before it starts no decode after it.
+      std::lock_guard<std::mutex> guard(running.lock);
+      if (running.epoch == epoch) {
+        thread = CreateThread(nullptr, 0, &DecodeThread, started, CREATE_SUSPENDED, nullptr);
+        if (thread != nullptr) {
+          HANDLE kept = nullptr;
+          DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &kept, 0, FALSE,
+                          DUPLICATE_SAME_ACCESS);
+          if (kept != nullptr) running.threads[sound.get()] = kept;
+        }
+      }
+    }
+    gDecodesStarted.fetch_add(1, std::memory_order_relaxed);
     if (thread == nullptr) {
-      DecodeThread(started);  // no thread to be had: decode here
+      DecodeThread(started);  // no thread to be had (or the engine closed just now): decode here
     } else {
       // At the caller's priority: the start-up prefetch decodes below the GUI thread, a press at its level.
       SetThreadPriority(thread, GetThreadPriority(GetCurrentThread()));
       ResumeThread(thread);
       CloseHandle(thread);
     }
+  } else if (joined && makeRoom) {
+    RaiseDecode(sound.get());
   }
   if (makeRoom) sound->MarkPlayed();
   if (sound->WaitForFrames(startFrames) == 0) return nullptr;
@@ -323,8 +404,8 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
 }
 
 std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
-                                              std::mutex& cacheLock, CacheEntry entry) {
-  auto sound = StartSound(path, rate, cache, cacheLock, entry);
+                                              std::mutex& cacheLock, CacheEntry entry, uint64_t epoch) {
+  auto sound = StartSound(path, rate, cache, cacheLock, entry, epoch);
   if (sound) sound->WaitUntilComplete();
   return sound;
 }
@@ -334,12 +415,43 @@ void SetDecoderForTesting(SoundDecoder decoder) { gDecoderForTesting.store(decod
 uint64_t DecodesStarted() { return gDecodesStarted.load(std::memory_order_relaxed); }
 
 bool StopDecodes(unsigned timeoutMs) {
-  gStopDecodes.store(true, std::memory_order_relaxed);
+  RunningDecodes& running = Running();
+  std::vector<HANDLE> threads;
+  {
+    std::lock_guard<std::mutex> guard(running.lock);
+    ++running.epoch;
+    gStopEpoch.store(running.epoch, std::memory_order_release);
+    for (const auto& entry : running.threads) {
+      HANDLE kept = nullptr;
+      if (DuplicateHandle(GetCurrentProcess(), entry.second, GetCurrentProcess(), &kept, 0, FALSE,
+                          DUPLICATE_SAME_ACCESS))
+        threads.push_back(kept);
+    }
+  }
+  // Every thread ends at its decoder's next piece; the wait is bounded all the same.
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  while (gRunningDecodes.load(std::memory_order_acquire) > 0 && GetTickCount64() < deadline) Sleep(1);
-  const bool stopped = gRunningDecodes.load(std::memory_order_acquire) == 0;
-  gStopDecodes.store(false, std::memory_order_relaxed);
+  bool stopped = true;
+  for (HANDLE thread : threads) {
+    const ULONGLONG now = GetTickCount64();
+    const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+    stopped = WaitForSingleObject(thread, left) == WAIT_OBJECT_0 && stopped;
+    CloseHandle(thread);
+  }
   return stopped;
+}
+
+int RunningDecodeThreads() {
+  RunningDecodes& running = Running();
+  std::lock_guard<std::mutex> guard(running.lock);
+  return static_cast<int>(running.threads.size());
+}
+
+int LowestDecodeThreadPriority() {
+  RunningDecodes& running = Running();
+  std::lock_guard<std::mutex> guard(running.lock);
+  int lowest = THREAD_PRIORITY_NORMAL;
+  for (const auto& entry : running.threads) lowest = std::min(lowest, GetThreadPriority(entry.second));
+  return lowest;
 }
 
 }  // namespace audio

@@ -17,6 +17,11 @@ namespace audio {
 // of need is kept only where there is room left.
 enum class CacheEntry { kMakeRoom, kOnlyIfRoom };
 
+// The decode epoch now: a load handed an epoch that StopDecodes has ended since starts no decode (its
+// caller read the epoch while its engine was open). kCurrentEpoch: whatever the epoch is when it starts.
+inline constexpr uint64_t kCurrentEpoch = UINT64_MAX;
+uint64_t DecodeEpoch();
+
 // Returns as soon as the sound's first frames are decoded (or it is complete): the decoder thread goes on
 // behind the playing position, and enters the finished sound into the cache. A sound already decoding for
 // the same file is joined, not decoded twice. A decode nobody holds any more is given up.
@@ -25,12 +30,14 @@ enum class CacheEntry { kMakeRoom, kOnlyIfRoom };
 // this.
 std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
                                                std::mutex& cacheLock,
-                                               CacheEntry entry = CacheEntry::kMakeRoom);
+                                               CacheEntry entry = CacheEntry::kMakeRoom,
+                                               uint64_t epoch = kCurrentEpoch);
 
 // StartSound, then waits until the whole sound is decoded.
 std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
                                               std::mutex& cacheLock,
-                                              CacheEntry entry = CacheEntry::kMakeRoom);
+                                              CacheEntry entry = CacheEntry::kMakeRoom,
+                                              uint64_t epoch = kCurrentEpoch);
 
 // A decoder as the loader drives one: hands the file's audio to `sink`; false when not a frame decoded.
 using SoundDecoder = bool (*)(const std::wstring& path, PcmSink& sink);
@@ -41,9 +48,14 @@ void SetDecoderForTesting(SoundDecoder decoder);
 // How many decodes have been started, over the process's life (a figure for tests and measurements).
 uint64_t DecodesStarted();
 
-// Asks every decode still running to stop where it is (its sound is not kept) and waits up to `timeoutMs`
-// for their threads to end; true when none runs any more. The engine does this when it closes, so that no
-// decoder thread is left running into the end of the process.
+// Ends the epoch: every decode still running stops where it is, for good (its sound is not kept), and no
+// load of the epoch ended starts one afterwards. Then waits up to `timeoutMs` for every decoder thread to
+// end; true when none runs any more. The engine does this when it closes, so that no decoder thread is left
+// running into the end of the process.
 bool StopDecodes(unsigned timeoutMs);
+
+// For tests: decoder threads running now, and the lowest priority among them (normal when none).
+int RunningDecodeThreads();
+int LowestDecodeThreadPriority();
 
 }  // namespace audio

@@ -24,6 +24,23 @@ std::atomic<WasapiOutput::MixTap> gMixTap{nullptr};
 std::atomic<void*> gMixTapContext{nullptr};
 std::atomic<bool> gPlainBuffering{false};
 
+// The stuck-driver seam: threads wait on `gHangRelease` at their open or close while the flag is set.
+std::atomic<bool> gHangOpen{false};
+std::atomic<bool> gHangClose{false};
+HANDLE HangRelease() {
+  static const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  return release;
+}
+
+std::atomic<int> gHanging{0};
+
+void HangHereIf(const std::atomic<bool>& flag) {
+  if (!flag.load(std::memory_order_acquire) || HangRelease() == nullptr) return;
+  gHanging.fetch_add(1);
+  WaitForSingleObject(HangRelease(), INFINITE);
+  gHanging.fetch_sub(1);
+}
+
 // Waits on the device event time out after this long when the device stops signalling (unplugged, or a
 // driver that stalls); the loop then just looks again.
 constexpr DWORD kDeviceWaitMs = 500;
@@ -83,7 +100,27 @@ struct WasapiOutput::Device {
 
 WasapiOutput::WasapiOutput() = default;
 
-WasapiOutput::~WasapiOutput() { Close(); }
+// Runs when the last owner lets go: the engine, or the render thread of an output the engine gave up on.
+WasapiOutput::~WasapiOutput() {
+  for (HANDLE* h : {&thread_, &stopEvent_, &wakeEvent_, &readyEvent_}) {
+    if (*h != nullptr) CloseHandle(*h);
+    *h = nullptr;
+  }
+}
+
+void WasapiOutput::HangInDriver(bool open, bool close) {
+  if (HangRelease() != nullptr) ResetEvent(HangRelease());
+  gHangOpen.store(open, std::memory_order_release);
+  gHangClose.store(close, std::memory_order_release);
+}
+
+int WasapiOutput::Hanging() { return gHanging.load(); }
+
+void WasapiOutput::HangNoMore() {
+  gHangOpen.store(false, std::memory_order_release);
+  gHangClose.store(false, std::memory_order_release);
+  if (HangRelease() != nullptr) SetEvent(HangRelease());
+}
 
 void WasapiOutput::SetFirstFrameHook(FirstFrameHook hook, void* context) {
   gFirstFrameContext.store(context, std::memory_order_release);
@@ -124,8 +161,8 @@ void WasapiOutput::SetMixTap(MixTap tap, void* context) {
   gMixTap.store(tap, std::memory_order_release);
 }
 
-bool WasapiOutput::Open(const std::wstring& endpointId) {
-  Close();
+bool WasapiOutput::Open(const std::wstring& endpointId, DWORD timeoutMs) {
+  if (thread_ != nullptr) return false;
   endpointId_ = endpointId;
   openResult_ = false;
   plain_ = gPlainBuffering.load(std::memory_order_acquire) ||
@@ -133,47 +170,39 @@ bool WasapiOutput::Open(const std::wstring& endpointId) {
   stopEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   wakeEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   readyEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (stopEvent_ == nullptr || wakeEvent_ == nullptr || readyEvent_ == nullptr) {
-    Close();
-    return false;
-  }
-  thread_ = CreateThread(nullptr, 0, &WasapiOutput::ThreadMain, this, 0, nullptr);
+  if (stopEvent_ == nullptr || wakeEvent_ == nullptr || readyEvent_ == nullptr) return false;
+  // The thread owns the object with the caller, so that a thread left behind never runs on freed memory.
+  auto* owner = new std::shared_ptr<WasapiOutput>(shared_from_this());
+  thread_ = CreateThread(nullptr, 0, &WasapiOutput::ThreadMain, owner, 0, nullptr);
   if (thread_ == nullptr) {
-    Close();
+    delete owner;
     return false;
   }
   HANDLE waits[2] = {readyEvent_, thread_};
-  WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-  if (!openResult_) {
-    Close();
+  const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, timeoutMs);
+  if (woke != WAIT_OBJECT_0 || !openResult_) {
+    // Failed, or still hanging in the driver: the thread stops as soon as it can, on its own.
+    Close(woke == WAIT_TIMEOUT ? 0 : timeoutMs);
     return false;
   }
   return true;
 }
 
-void WasapiOutput::Close() {
-  if (thread_ != nullptr) {
-    SetEvent(stopEvent_);
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    thread_ = nullptr;
-  }
-  for (HANDLE* h : {&stopEvent_, &wakeEvent_, &readyEvent_}) {
-    if (*h != nullptr) CloseHandle(*h);
-    *h = nullptr;
-  }
+bool WasapiOutput::Close(DWORD timeoutMs) {
+  if (thread_ == nullptr) return true;
+  SetEvent(stopEvent_);
+  if (WaitForSingleObject(thread_, timeoutMs) != WAIT_OBJECT_0) return false;
   // The render thread has ended: nothing of it holds a list any more.
   current_.reset();
   published_.reset();
   retired_.clear();
   currentGeneration_ = publishedGeneration_ = 0;
   pickedGeneration_.store(0);
-  rate_ = 0;
-  channels_ = 0;
+  return true;
 }
 
 void WasapiOutput::Publish(std::shared_ptr<const VoiceList> voices) {
-  if (thread_ == nullptr) return;
+  if (thread_ == nullptr || !openResult_) return;
   uint64_t generation;
   std::shared_ptr<const VoiceList> replaced;
   AcquireSRWLockExclusive(&lock_);
@@ -196,8 +225,9 @@ void WasapiOutput::ReleaseRetired() {
   std::erase_if(retired_, [picked](const auto& entry) { return entry.first < picked; });
 }
 
-DWORD WINAPI WasapiOutput::ThreadMain(void* self) {
-  static_cast<WasapiOutput*>(self)->Run();
+DWORD WINAPI WasapiOutput::ThreadMain(void* param) {
+  std::unique_ptr<std::shared_ptr<WasapiOutput>> owner(static_cast<std::shared_ptr<WasapiOutput>*>(param));
+  (*owner)->Run();
   return 0;
 }
 
@@ -206,6 +236,7 @@ void WasapiOutput::Run() {
   device_ = std::make_unique<Device>();
   DWORD taskIndex = 0;
   device_->mmcss = AvSetMmThreadCharacteristicsW(L"Audio", &taskIndex);
+  HangHereIf(gHangOpen);
   openResult_ = OpenOnThread();
   SetEvent(readyEvent_);
   if (openResult_) {
@@ -216,13 +247,16 @@ void WasapiOutput::Run() {
       TakePublished();
       if (lostRequested_.load(std::memory_order_acquire)) device_->lost = true;
       if (!device_->lost && !FillBuffer(woke == WAIT_OBJECT_0 + 1)) {
-        // The device went away (unplugged, disabled, format changed): stay silent until Free. The voice
-        // lists handed over are still taken, so the streams the GUI thread frees are released.
+        // The device went away (unplugged, disabled, format changed): stay silent until the engine opens
+        // it again. The voice lists handed over are still taken, so the streams the GUI thread frees are
+        // released.
         device_->lost = true;
       }
+      if (device_->lost) lost_.store(true, std::memory_order_release);
       passes_.fetch_add(1, std::memory_order_release);
     }
   }
+  HangHereIf(gHangClose);
   current_.reset();
   device_.reset();
   if (SUCCEEDED(com)) CoUninitialize();
@@ -237,6 +271,11 @@ bool WasapiOutput::OpenOnThread() {
                             ? d.enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &d.endpoint)
                             : d.enumerator->GetDevice(endpointId_.c_str(), &d.endpoint);
   if (FAILED(found)) return false;
+  LPWSTR openedId = nullptr;
+  if (SUCCEEDED(d.endpoint->GetId(&openedId)) && openedId != nullptr) {
+    openedId_ = openedId;
+    CoTaskMemFree(openedId);
+  }
   if (FAILED(d.endpoint->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr,
                                   reinterpret_cast<void**>(&d.client))))
     return false;

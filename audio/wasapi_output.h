@@ -3,6 +3,8 @@
 // rendering silence while nothing plays so that a sound starts without waking a device. Its thread, in the
 // MMCSS "Audio" class, mixes the voices it is handed and never decodes, reads files or waits on a lock the
 // GUI thread can hold for longer than a pointer swap.
+// Opening and closing wait for the thread only up to a deadline: a driver that hangs in either (a Bluetooth
+// headset connecting, a stuck driver) leaves its thread behind, holding the object alive until it ends.
 #include <windows.h>
 #include <mmreg.h>
 
@@ -18,7 +20,7 @@
 
 namespace audio {
 
-class WasapiOutput {
+class WasapiOutput : public std::enable_shared_from_this<WasapiOutput> {
  public:
   WasapiOutput();
   ~WasapiOutput();
@@ -26,9 +28,16 @@ class WasapiOutput {
   WasapiOutput& operator=(const WasapiOutput&) = delete;
 
   // Opens the endpoint (empty id: the default console endpoint) and starts rendering; waits until the
-  // stream runs or has failed.
-  bool Open(const std::wstring& endpointId);
-  void Close();
+  // stream runs or has failed, at most `timeoutMs`. An open that takes longer is given up: its thread ends
+  // by itself whenever the driver lets it go. Once per object, which a shared_ptr must own.
+  bool Open(const std::wstring& endpointId, DWORD timeoutMs);
+  // Stops rendering and waits for the thread at most `timeoutMs`; false when the thread was left behind.
+  bool Close(DWORD timeoutMs);
+
+  // The id of the endpoint opened (the default's own id when opened as the default); empty before.
+  const std::wstring& OpenedEndpointId() const { return openedId_; }
+  // The device went away (unplugged, disabled, driver restart): the stream plays no more.
+  bool Lost() const { return lost_.load(std::memory_order_acquire); }
 
   uint32_t Rate() const { return rate_; }
   int Channels() const { return channels_; }
@@ -53,13 +62,18 @@ class WasapiOutput {
   // thread.
   uint64_t RenderPasses() const { return passes_.load(std::memory_order_acquire); }
   void MarkLost() { lostRequested_.store(true, std::memory_order_release); }
+  // From now on the threads of outputs opening (`open`) or closing (`close`) hang, as a stuck driver does,
+  // until HangNoMore.
+  static void HangInDriver(bool open, bool close);
+  static void HangNoMore();
+  static int Hanging();  // threads hanging there now
   using MixTap = void (*)(const float* samples, size_t frames, int channels, void* context);
   static void SetMixTap(MixTap tap, void* context);
 
  private:
   enum class SampleKind { kFloat32, kInt16, kInt32 };
 
-  static DWORD WINAPI ThreadMain(void* self);
+  static DWORD WINAPI ThreadMain(void* param);
   void Run();
   bool OpenOnThread();
   // Initialises the client for the shared stream at the smallest period offered, else the default one.
@@ -74,6 +88,7 @@ class WasapiOutput {
   void ReleaseRetired();
 
   std::wstring endpointId_;
+  std::wstring openedId_;  // written by the render thread before it signals readiness
   bool plain_ = false;
   HANDLE thread_ = nullptr;
   HANDLE stopEvent_ = nullptr;
@@ -93,6 +108,7 @@ class WasapiOutput {
   std::vector<float> scratch_;
   std::atomic<uint64_t> passes_{0};
   std::atomic<bool> lostRequested_{false};
+  std::atomic<bool> lost_{false};
 
   // Written by the render thread after every pass, read by Stats() from any thread.
   std::atomic<bool> smallestPeriod_{false};

@@ -1,5 +1,7 @@
 // How fast a pressed button is heard (cached sounds, new and long files, after a working-set trim), how long
-// a click keeps the GUI thread, and what sixty loaded sounds and 200 clicks on a lost device cost in memory.
+// a click keeps the GUI thread, and what sixty loaded sounds and 200 clicks on a lost device cost in memory;
+// how long a click keeps the GUI thread while a device open hangs in its driver, and how soon after a lost
+// device returns the first click is heard.
 //
 // Latency: from the trigger (QueryPerformanceCounter just before the stream is created, as a button press
 // does) to the release of the device buffer that holds the sound's first frame (the engine's first-frame
@@ -324,6 +326,76 @@ int RunSoak(const std::wstring& dir, int seconds, int spinners, bool keepFull) {
   return 0;
 }
 
+// The engine calls of one click, timed on this thread.
+double ClickMs(const std::wstring& path, uint32_t* stream) {
+  const int64_t t0 = Now();
+  audio::ChannelStop(*stream);
+  audio::StreamFree(*stream);
+  *stream = audio::StreamCreateFile(path);
+  audio::ChannelPlay(*stream, true);
+  audio::ChannelSetAttribute(*stream, audio::kAttribVolume, 1.0f);
+  return Ms(Now() - t0);
+}
+
+DWORD WINAPI OpenDefault(void*) {
+  audio::Init(audio::kDefaultDevice, 44100, nullptr);
+  return 0;
+}
+
+// A device open that hangs: the time each click keeps the calling thread meanwhile.
+void PrintClicksWhileAnOpenHangs(const std::wstring& path) {
+  audio::testing::HangInDriver(true, false);
+  HANDLE opener = CreateThread(nullptr, 0, &OpenDefault, nullptr, 0, nullptr);
+  for (int i = 0; i < 2000 && audio::testing::HangingInDriver() == 0; ++i) Sleep(5);
+  std::vector<double> ms;
+  uint32_t stream = 0;
+  for (int i = 0; i < 200; ++i) {
+    ms.push_back(ClickMs(path, &stream));
+    Sleep(5);
+  }
+  std::printf("click while a device open hangs (engine calls; the sound pad waits at most 30 ms more for an\n"
+              "  open under way before keeping the click for later)   p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
+              Percentile(ms, 50), Percentile(ms, 99), Percentile(ms, 100));
+  const int64_t released = Now();
+  audio::testing::HangNoMore();
+  if (opener != nullptr) {
+    WaitForSingleObject(opener, INFINITE);
+    CloseHandle(opener);
+  }
+  std::printf("  the open that hung returned %.0f ms after the driver let go\n", Ms(Now() - released));
+}
+
+// A lost device that returns: from its return to the first frame of a click committed to it, clicking
+// every 20 ms meanwhile.
+void PrintFirstClickAfterReturn(const std::wstring& path) {
+  audio::testing::LoseDevice();
+  audio::testing::WaitForRenderPass();
+  uint32_t stream = 0;
+  gStartedHandle.store(0);
+  const int64_t returned = Now();
+  audio::testing::ReturnDevice();
+  double heardMs = -1;
+  while (Ms(Now() - returned) < 10000) {
+    ClickMs(path, &stream);
+    for (int i = 0; i < 4 && stream != 0; ++i) {
+      if (gStartedHandle.load() == stream) break;
+      Sleep(5);
+    }
+    if (stream != 0 && gStartedHandle.load() == stream) {
+      heardMs = Ms(gStartedQpc.load() - returned);
+      break;
+    }
+  }
+  if (heardMs < 0) {
+    std::printf("device return: no click reached the device within 10 s\n");
+  } else {
+    std::printf("device return -> first click's first frame committed  %.0f ms (reopens so far: %llu)\n", heardMs,
+                static_cast<unsigned long long>(audio::DeviceReopenCount()));
+  }
+  audio::ChannelStop(stream);
+  audio::StreamFree(stream);
+}
+
 int wmain(int argc, wchar_t** argv) {
   if (argc > 2 && std::wstring(argv[1]) == L"--soak") {
     wchar_t temp[MAX_PATH];
@@ -437,6 +509,10 @@ int wmain(int argc, wchar_t** argv) {
   PrintMemory("device lost, after 200 clicks");
   std::printf("streams alive after 200 clicks on the lost device: %lld\n",
               static_cast<long long>(audio::LiveStreamCount()));
+  audio::Init(audio::kDefaultDevice, 44100, nullptr);
+  PrintFirstClickAfterReturn(cachedWav);
+  audio::Free();
+  PrintClicksWhileAnOpenHangs(cachedWav);
   audio::Free();
   for (const auto& p : {mp3Short, mp3Long, wavLong}) DeleteFileW(p.c_str());
 

@@ -2,15 +2,20 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+
 #include "audio/audio_engine.h"
 
 namespace soundpad {
 namespace {
 
-// The same rate the device box's own opening uses: what the silent device keeps sounds at.
-constexpr int kSampleRate = 44100;
 // A job that does not end in this time is given up on: the caller goes on as if it had ended.
 constexpr DWORD kLongestWaitMs = 15000;
+// How long a click waits for a device open under way before it is kept for later: an ordinary open ends
+// well within it on an idle machine; a hanging one must not be felt.
+constexpr DWORD kClickWaitMs = 30;
 
 // One job on its own thread; its event is set when the job has ended. Started and waited for on the GUI
 // thread; the sound prefetch's thread waits for it too, once it has been started.
@@ -54,34 +59,86 @@ BackgroundJob& SlotPathsJob() {
   return job;
 }
 
-BackgroundJob& DeviceJob() {
-  static BackgroundJob job;
-  return job;
+// The device opens: every one runs on a thread of its own (one that hangs never holds up the next); the
+// event is set when the one started last has ended.
+struct DeviceOpens {
+  std::mutex lock;
+  // Held by the open that runs: opens run one after another, in the order asked for, and one that a later
+  // choice has replaced before it began is skipped (a host going through the list with the arrow keys
+  // picks every device on the way).
+  std::mutex order;
+  HANDLE done = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  uint64_t started = 0;
+  std::atomic<void (*)()> hook{nullptr};
+};
+
+DeviceOpens& Opens() {
+  static DeviceOpens* opens = new DeviceOpens;  // worker threads may outlive static destruction
+  return *opens;
 }
 
-int gDevice = audio::kDefaultDevice;
+struct OpenJob {
+  std::function<void()> open;
+  bool freeFirst;
+  uint64_t number;
+};
 
-void OpenDevice() {
+DWORD WINAPI RunOpen(void* param) {
+  std::unique_ptr<OpenJob> job(static_cast<OpenJob*>(param));
   SlotPathsJob().Wait();
-  audio::Init(gDevice, kSampleRate, nullptr);
+  DeviceOpens& opens = Opens();
+  {
+    std::lock_guard<std::mutex> ordered(opens.order);
+    bool latest;
+    {
+      std::lock_guard<std::mutex> guard(opens.lock);
+      latest = opens.started == job->number;
+    }
+    if (latest) {
+      if (job->freeFirst) audio::Free();
+      job->open();
+    }
+  }
+  {
+    std::lock_guard<std::mutex> guard(opens.lock);
+    if (opens.started == job->number && opens.done != nullptr) SetEvent(opens.done);
+  }
+  if (auto hook = opens.hook.load()) hook();
+  return 0;
 }
 
 }  // namespace
 
-void NormaliseSlotPathsInBackground(void (*normalise)()) {
-  SlotPathsJob().Start(normalise);
+void NormaliseSlotPathsInBackground(void (*normalise)()) { SlotPathsJob().Start(normalise); }
+
+void OpenOutputDeviceInBackground(std::function<void()> open, bool freeFirst) {
+  DeviceOpens& opens = Opens();
+  auto* job = new OpenJob{std::move(open), freeFirst, 0};
+  {
+    std::lock_guard<std::mutex> guard(opens.lock);
+    job->number = ++opens.started;
+    if (opens.done != nullptr) ResetEvent(opens.done);
+  }
+  HANDLE thread = CreateThread(nullptr, 0, &RunOpen, job, 0, nullptr);
+  if (thread == nullptr) {
+    RunOpen(job);
+    return;
+  }
+  CloseHandle(thread);
 }
 
-void OpenOutputDeviceInBackground(int device) {
-  gDevice = device;
-  DeviceJob().Start(&OpenDevice);
-}
+void SetDeviceOpenedHook(void (*hook)()) { Opens().hook.store(hook); }
 
 void WaitForSlotPaths() { SlotPathsJob().Wait(); }
 
 void WaitForAudioStartup() {
   SlotPathsJob().Wait();
-  DeviceJob().Wait();
+  if (Opens().done != nullptr) WaitForSingleObject(Opens().done, kLongestWaitMs);
+}
+
+bool AudioReadyForClick() {
+  SlotPathsJob().Wait();
+  return Opens().done == nullptr || WaitForSingleObject(Opens().done, kClickWaitMs) == WAIT_OBJECT_0;
 }
 
 }  // namespace soundpad

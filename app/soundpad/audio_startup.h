@@ -2,19 +2,29 @@
 // Start-up work that only feeds the audio engine runs beside the GUI thread, so that the main window's
 // creation handler does not wait for it: re-basing the slot paths in "路径.ini" (which every play reads) and
 // opening the output device (after which the sound prefetch starts). The file ends up exactly as if the work
-// had run in the handler, and whatever depends on it waits for it first: a click or a hotkey in the very
-// first moment after the window appears plays as it would have.
+// had run in the handler, and whatever depends on it waits for it first.
+// Opening a device, at start-up or when the host picks another one, never runs on the GUI thread: a device
+// that hangs in its driver would freeze the window and every hotkey. A click while an open is under way
+// waits for it only a moment, then is kept and played as soon as the open ends (see playback.cpp).
+#include <functional>
+
 namespace soundpad {
 
 // Runs `normalise` (the slot path re-basing) on a worker thread.
 void NormaliseSlotPathsInBackground(void (*normalise)());
-// Opens output device `device` (see audio::Init) on a worker thread, once the slot paths are done.
-void OpenOutputDeviceInBackground(int device);
+// Runs `open` (an audio::Init) on a worker thread of its own, once the slot paths are done. With
+// `freeFirst` the engine is freed first, on that thread too (a new choice of device).
+void OpenOutputDeviceInBackground(std::function<void()> open, bool freeFirst = false);
+// Runs on the worker thread each time an open started by OpenOutputDeviceInBackground has ended.
+void SetDeviceOpenedHook(void (*hook)());
 
 // Waits until the slot paths are re-based (at once when that never started, or is done).
 void WaitForSlotPaths();
-// Waits until the slot paths are re-based and the output device is open. Every call that plays, stops or
-// frees sound, or reopens the device, comes through here first.
+// Waits until the slot paths are re-based and the output device is open (both bounded). For workers that
+// need the device's rate, such as the sound prefetch.
 void WaitForAudioStartup();
+// For the GUI thread: waits for the slot paths, then for a device open under way at most a moment. False
+// while the open still runs.
+bool AudioReadyForClick();
 
 }  // namespace soundpad

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <set>
 #include <string>
 
@@ -16,6 +17,9 @@
 namespace soundpad {
 namespace {
 
+HANDLE gThread = nullptr;
+std::atomic<bool> gStop{false};
+
 DWORD WINAPI PrefetchSlots(void*) {
   // The paths re-based and the device open (sounds are kept at its rate): both may still be under way.
   WaitForAudioStartup();
@@ -23,7 +27,7 @@ DWORD WINAPI PrefetchSlots(void*) {
   const std::string section = platform::ToGbk(text::kSlotSection);
   // Slots often share a file (and every unassigned slot names the same folder): each path is loaded once.
   std::set<std::string> done;
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
+  for (int slot = 1; slot <= kSlotCount && !gStop.load(std::memory_order_acquire); ++slot) {
     std::string path = platform::IniRead(file, section, std::to_string(slot));
     if (path.empty() || !done.insert(path).second) continue;
     audio::Prefetch(path);
@@ -34,12 +38,22 @@ DWORD WINAPI PrefetchSlots(void*) {
 }  // namespace
 
 void StartSoundPrefetch() {
-  HANDLE thread = CreateThread(nullptr, 0, &PrefetchSlots, nullptr, CREATE_SUSPENDED, nullptr);
-  if (thread == nullptr) return;
+  if (gThread != nullptr) return;
+  gThread = CreateThread(nullptr, 0, &PrefetchSlots, nullptr, CREATE_SUSPENDED, nullptr);
+  if (gThread == nullptr) return;
   // Below the GUI thread, so the start-up and a press that comes early are not slowed by it.
-  SetThreadPriority(thread, THREAD_PRIORITY_LOWEST);
-  ResumeThread(thread);
-  CloseHandle(thread);
+  SetThreadPriority(gThread, THREAD_PRIORITY_LOWEST);
+  ResumeThread(gThread);
+}
+
+bool StopSoundPrefetch(unsigned timeoutMs) {
+  if (gThread == nullptr) return true;
+  gStop.store(true, std::memory_order_release);
+  // The decode under way has been stopped by the engine's Free; the thread ends before its next slot.
+  if (WaitForSingleObject(gThread, timeoutMs) != WAIT_OBJECT_0) return false;
+  CloseHandle(gThread);
+  gThread = nullptr;
+  return true;
 }
 
 }  // namespace soundpad

@@ -1,0 +1,113 @@
+#include "audio/device_watch.h"
+
+#include <mmdeviceapi.h>
+
+#include <atomic>
+
+#include "audio/com_thread.h"
+
+namespace audio {
+namespace {
+
+// Receives the system's endpoint notifications on threads of the system's own; it only records what came
+// and wakes the watch thread, which does the work.
+class EndpointNotifications final : public IMMNotificationClient {
+ public:
+  explicit EndpointNotifications(HANDLE wake) : wake_(wake) {}
+
+  bool TakeDefaultChanged() { return defaultChanged_.exchange(false, std::memory_order_acq_rel); }
+
+  ULONG STDMETHODCALLTYPE AddRef() override { return refs_.fetch_add(1) + 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return refs_.fetch_sub(1) - 1; }  // owned by the watch thread
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, __uuidof(IMMNotificationClient))) {
+      *out = static_cast<IMMNotificationClient*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR, DWORD state) override {
+    if (state == DEVICE_STATE_ACTIVE) SetEvent(wake_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR) override {
+    SetEvent(wake_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR) override {
+    if (flow == eRender && role == eConsole) {
+      defaultChanged_.store(true, std::memory_order_release);
+      SetEvent(wake_);
+    }
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) override { return S_OK; }
+
+ private:
+  HANDLE wake_;
+  std::atomic<ULONG> refs_{1};
+  std::atomic<bool> defaultChanged_{false};
+};
+
+}  // namespace
+
+void DeviceWatch::Start(Check check, DWORD pollMs) {
+  if (thread_ != nullptr) return;
+  check_ = check;
+  pollMs_ = pollMs;
+  // Events of its own for every thread: one left behind by Stop still waits on those it had.
+  stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (stop_ == nullptr || wake_ == nullptr) return;
+  thread_ = CreateThread(nullptr, 0, &DeviceWatch::Run, this, 0, nullptr);
+}
+
+void DeviceWatch::Poke() {
+  if (wake_ != nullptr) SetEvent(wake_);
+}
+
+void DeviceWatch::Stop(DWORD timeoutMs) {
+  if (thread_ == nullptr) return;
+  SetEvent(stop_);
+  const bool ended = WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0;
+  CloseHandle(thread_);
+  thread_ = nullptr;
+  // A thread still in its check ends as soon as the check does, as it looks at the stop event first; its
+  // events stay for it.
+  if (ended) {
+    CloseHandle(stop_);
+    CloseHandle(wake_);
+  }
+  stop_ = wake_ = nullptr;
+}
+
+DWORD WINAPI DeviceWatch::Run(void* param) {
+  auto* self = static_cast<DeviceWatch*>(param);
+  const HANDLE stop = self->stop_;
+  const HANDLE wake = self->wake_;
+  const Check check = self->check_;
+  const DWORD pollMs = self->pollMs_;
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  IMMDeviceEnumerator* enumerator = nullptr;
+  auto* notifications = new EndpointNotifications(wake);
+  bool registered = false;
+  if (SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
+                                 __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&enumerator))))
+    registered = SUCCEEDED(enumerator->RegisterEndpointNotificationCallback(notifications));
+  HANDLE waits[2] = {stop, wake};
+  while (WaitForMultipleObjects(2, waits, FALSE, pollMs) != WAIT_OBJECT_0) {
+    check(notifications->TakeDefaultChanged());
+  }
+  if (registered) enumerator->UnregisterEndpointNotificationCallback(notifications);
+  SafeRelease(enumerator);
+  // Unregistered (or never registered): the system calls it no more.
+  delete notifications;
+  if (SUCCEEDED(com)) CoUninitialize();
+  return 0;
+}
+
+}  // namespace audio

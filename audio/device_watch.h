@@ -1,0 +1,37 @@
+#pragma once
+// A thread that watches the system's audio endpoints for the engine: a device that comes back (plugged in
+// again, enabled, its driver restarted) and a new default output are reported as they happen where the
+// system sends notifications. Where it sends none (Wine among others), the thread still looks again every
+// poll period, so a lost device is found again without any notification.
+#include <windows.h>
+
+namespace audio {
+
+class DeviceWatch {
+ public:
+  // `check` runs on the watch thread after every notification and at least every `pollMs`; it is told
+  // whether the default output changed since the last call.
+  using Check = void (*)(bool defaultChanged);
+
+  DeviceWatch() = default;
+  DeviceWatch(const DeviceWatch&) = delete;
+  DeviceWatch& operator=(const DeviceWatch&) = delete;
+
+  // Starts the thread if it does not run yet.
+  void Start(Check check, DWORD pollMs);
+  // Makes the thread run its check now.
+  void Poke();
+  // Ends the thread, waiting for it at most `timeoutMs` (a check that hangs is left to end by itself).
+  void Stop(DWORD timeoutMs);
+
+ private:
+  static DWORD WINAPI Run(void* self);
+
+  HANDLE thread_ = nullptr;
+  HANDLE stop_ = nullptr;
+  HANDLE wake_ = nullptr;
+  Check check_ = nullptr;
+  DWORD pollMs_ = 500;
+};
+
+}  // namespace audio
