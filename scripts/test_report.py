@@ -51,13 +51,13 @@ def main():
     for entry in ET.parse(junit).getroot().iter("testcase"):
         name, outcome = entry.get("name", "?"), outcome_of(entry)
         inner = os.path.join(results_dir, name + ".xml") if results_dir else None
-        cases = []
+        cases = None
         if inner and os.path.exists(inner):
             try:
                 cases = list(inner_cases(inner))
             except ET.ParseError:
-                cases = []
-        if not cases:
+                cases = None
+        if cases is None or (not cases and outcome != "passed"):
             cases = [(name, outcome, entry)]
         elif outcome == "failed" and not any(o == "failed" for _, o, _ in cases):
             cases.append((f"{name} (the test process failed: see its log)", "failed", entry))

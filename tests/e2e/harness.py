@@ -12,6 +12,7 @@ Each test works in build/.../e2e-work/<class.test>/ (a copy of the program folde
 recordings), left in place for a look after a failure and removed when the test runs again."""
 
 import atexit
+import ctypes
 import json
 import os
 import re
@@ -574,6 +575,54 @@ def screenshot(rect=None):
     if rect:
         img = img[rect[1]:rect[3], rect[0]:rect[2]]
     return img
+
+
+class _XImage(ctypes.Structure):
+    # The leading fields of Xlib's XImage, as far as reading its pixels needs.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+_x = {}
+
+
+def grab(rect):
+    """A rect of the screen as an H x W x 3 uint8 array, read straight from the X server (XGetImage): some
+    milliseconds, where starting a screenshot program takes a good part of a second on a busy machine."""
+    if "lib" not in _x:
+        lib = ctypes.CDLL("libX11.so.6")
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib.XGetImage.restype = ctypes.POINTER(_XImage)
+        lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        lib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        lib.XFree.argtypes = [ctypes.c_void_p]
+        display = lib.XOpenDisplay(os.environ["DISPLAY"].encode())
+        if not display:
+            raise AssertionError("cannot open the X display")
+        _x.update(lib=lib, display=display, root=lib.XDefaultRootWindow(display))
+    lib = _x["lib"]
+    left, top, right, bottom = rect
+    width, height = right - left, bottom - top
+    image = lib.XGetImage(_x["display"], _x["root"], left, top, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+    if not image:
+        raise AssertionError(f"cannot read the screen at {rect}")
+    try:
+        im = image.contents
+        if im.bits_per_pixel != 32:
+            raise AssertionError(f"screen of {im.bits_per_pixel} bits per pixel")
+        raw = np.ctypeslib.as_array(im.data, shape=(im.bytes_per_line * height,)).copy()
+    finally:
+        # XDestroyImage is a macro over the image's own destroy function; freeing data and struct is the same.
+        lib.XFree(image.contents.data)
+        lib.XFree(image)
+    pixels = raw.reshape(height, -1)[:, :width * 4].reshape(height, width, 4)
+    return pixels[:, :, 2::-1].copy()  # BGRX in memory on a little-endian server: to RGB
 
 
 # ---------------------------------------------------------------- GBK INI files

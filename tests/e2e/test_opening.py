@@ -46,7 +46,7 @@ class OpeningTest(h.ProgramTestCase):
         # The frames are centred on the screen; the screen is watched from the start, while the window
         # itself is looked up beside it (a probe takes longer than a frame).
         screen_w, screen_h = h.probe("info")[0]["screen"]
-        geometry = f"{FW}x{FH}+{(screen_w - FW) // 2}+{(screen_h - FH) // 2}"
+        x0, y0 = (screen_w - FW) // 2, (screen_h - FH) // 2
         program = self.start(wait=False)
         found = {}
         finder = threading.Thread(target=lambda: found.setdefault("window", self.splash(program)))
@@ -54,11 +54,7 @@ class OpeningTest(h.ProgramTestCase):
         seen = []
         deadline = time.monotonic() + 40
         while time.monotonic() < deadline and (not seen or seen[-1] < 27):
-            raw = subprocess.run(["import", "-window", "root", "-crop", geometry, "-depth", "8", "rgb:-"],
-                                 capture_output=True, timeout=30, check=True).stdout
-            if len(raw) != FW * FH * 3:
-                continue
-            shot = np.frombuffer(raw, np.uint8).reshape(FH, FW, 3).astype(np.int16)
+            shot = h.grab((x0, y0, x0 + FW, y0 + FH)).astype(np.int16)
             distances = [float(np.abs(shot - f).mean()) for f in frames]
             best = int(np.argmin(distances))
             if distances[best] < 12:
@@ -69,7 +65,7 @@ class OpeningTest(h.ProgramTestCase):
         self.assertIsNotNone(window, "the opening window was found")
         self.assertTrue(window["layered"], "the opening window is layered")
         self.assertIsNone(window["alpha"], "its face has per-pixel alpha, not one opacity for the window")
-        # A screenshot here takes several ticks of the animation, so only some frames are caught.
+        # A screen read may take several ticks of the animation on a busy machine, so only some frames are caught.
         self.assertGreaterEqual(len(set(seen)), 2, f"more than one frame of the animation was shown: {seen}")
         self.assertEqual(seen, sorted(seen), "the frames come in order")
         self.wait_main(program)
