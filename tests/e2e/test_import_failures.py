@@ -35,7 +35,7 @@ class ImportFailureTest(SlotTipCase):
         for path in paths:
             self.addCleanup(subprocess.run, ["chattr", "-i", path], capture_output=True)
         if subprocess.run(["chattr", "+i", *paths], capture_output=True).returncode != 0:
-            self.skipTest("chattr +i is not available here")
+            h.cannot_run(self, "chattr +i is not available here")
 
     @staticmethod
     def mutable(*paths):

@@ -35,7 +35,7 @@ class UnwritableDataTest(h.ProgramTestCase):
         data = os.path.join(self.folder, "data")
         self.addCleanup(unlock_folder, data)
         if not lock_folder(data):
-            self.skipTest("chattr +i is not available here")
+            h.cannot_run(self, "chattr +i is not available here")
         before = x.tree_snapshot(data)
         program = self.start()
 
