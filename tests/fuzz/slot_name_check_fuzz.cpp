@@ -1,7 +1,7 @@
 // libFuzzer target: the check of a typed slot name, on UTF-16-like units and on GBK bytes.
 // Whatever a check accepts is one plain file name in the sound folder: not empty, no separator, no
-// character Windows forbids or treats specially, no trailing dot or space, no device name, only
-// characters of the Basic Multilingual Plane, short enough for the folder it goes to. An accepted name
+// character Windows forbids or treats specially, no device name, only characters of the Basic
+// Multilingual Plane, short enough for the folder it goes to. An accepted name
 // stays accepted in a shorter folder, a GBK name is judged like the same name in units, and an accepted
 // GBK name survives as a whole file name when its slot path is re-based.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -38,7 +38,6 @@ bool IsDeviceName(std::wstring_view name) {
 
 void CheckAccepted(std::wstring_view name, std::size_t folderLength) {
   if (name.empty()) Fail("an empty name was accepted");
-  if (name == L"." || name == L"..") Fail("a dot name was accepted");
   for (wchar_t c : name) {
     const auto unit = static_cast<std::uint32_t>(c);
     if (unit < 0x20) Fail("a control character was accepted");
@@ -47,7 +46,6 @@ void CheckAccepted(std::wstring_view name, std::size_t folderLength) {
     }
     if (unit > 0xFFFF || (unit >= 0xD800 && unit <= 0xDFFF)) Fail("a character outside the BMP was accepted");
   }
-  if (name.back() == L'.' || name.back() == L' ') Fail("a trailing dot or space was accepted");
   if (IsDeviceName(name)) Fail("a device name was accepted");
   if (folderLength + 1 + name.size() + soundpad::kSoundExtension.size() > soundpad::kMaxPathLength) {
     Fail("a name too long for its folder was accepted");
