@@ -112,6 +112,11 @@ class SettingsFileTest : public ::testing::Test {
     PutFile(file_, bytes);
   }
   void TearDown() override {
+    // The form layer posts WM_QUIT when its last window goes, as the program's end; the next test's message
+    // box would take it for that and return at once.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     SetReadOnly(file_, false);
     DeleteFileW(file_.c_str());
     if (madeDataDir_) RemoveDirectoryW(DataDir().c_str());
