@@ -145,7 +145,11 @@ class MainMenuTest(h.ProgramTestCase):
         self.assertEqual(alphas, sorted(alphas, reverse=True), f"opacity rose during the fade-out: {alphas}")
         self.assertGreaterEqual(len({a for a in alphas if 0 < a < 230}), 3,
                                 f"the window did not fade out gradually: {alphas}")
-        self.assertFalse(fade[-1]["exists"], "the window outlived the sampler")
+        # The sampling ends with the window: gone, or (when the program's end cut the sampler short) faded
+        # out and hidden.
+        last = fade[-1]
+        self.assertTrue(not last["exists"] or (not last["visible"] and last.get("alpha") == 0),
+                        f"the fade did not reach its end: {fade[-3:]}")
 
 
 class LinksTest(h.ProgramTestCase):
