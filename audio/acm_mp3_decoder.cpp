@@ -13,34 +13,6 @@ namespace audio {
 namespace {
 
 constexpr size_t kInputBytes = 64 * 1024;
-// Frames are searched for this far into the audio, past padding or junk left behind the tags.
-constexpr size_t kSyncSearchBytes = 64 * 1024;
-
-struct FrameHeader {
-  uint32_t rate = 0;
-  int channels = 0;
-  uint32_t kbps = 0;
-  bool v1 = false;
-};
-
-// A Layer-3 frame header at p, as far as the codec needs it.
-bool ReadLayer3Header(const uint8_t* p, FrameHeader* header) {
-  if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return false;
-  const int version = (p[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
-  const int layer = (p[1] >> 1) & 3;    // 1: III
-  const int bitrateIndex = p[2] >> 4;
-  const int rateIndex = (p[2] >> 2) & 3;
-  if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return false;
-  static constexpr uint32_t kV1[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
-  static constexpr uint32_t kV2[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
-  static constexpr uint32_t kRates[4][3] = {
-      {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
-  header->v1 = version == 3;
-  header->kbps = header->v1 ? kV1[bitrateIndex] : kV2[bitrateIndex];
-  header->rate = kRates[version][rateIndex];
-  header->channels = ((p[3] >> 6) & 3) == 3 ? 1 : 2;
-  return true;
-}
 
 bool ReadAt(HANDLE file, uint64_t offset, uint8_t* buffer, DWORD size, DWORD* read) {
   LARGE_INTEGER position;
@@ -48,21 +20,14 @@ bool ReadAt(HANDLE file, uint64_t offset, uint8_t* buffer, DWORD size, DWORD* re
   return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && ReadFile(file, buffer, size, read, nullptr);
 }
 
-}  // namespace
+// What one part's decode came to.
+enum class PartResult { kFailed, kBrokeOff, kEnded, kStopped };
 
-bool DecodeMp3WithAcm(HANDLE file, uint64_t begin, uint64_t end, PcmSink& sink) {
-  if (end <= begin) return false;
-  std::vector<uint8_t> input(kInputBytes);
-  DWORD got = 0;
-  if (!ReadAt(file, begin, input.data(),
-              static_cast<DWORD>(std::min<uint64_t>(kSyncSearchBytes, end - begin)), &got) ||
-      got < 4)
-    return false;
-  FrameHeader header;
-  size_t sync = 0;
-  while (sync + 4 <= got && !ReadLayer3Header(input.data() + sync, &header)) ++sync;
-  if (sync + 4 > got) return false;
-
+// Decodes one part through a codec stream opened for its format. `frames` counts the frames handed to the
+// sink, at most `maxFrames`.
+PartResult DecodePart(HANDLE file, const MpegSegment& part, uint64_t maxFrames, PcmSink& sink,
+                      uint64_t* frames) {
+  const MpegFrameHeader& header = part.first;
   MPEGLAYER3WAVEFORMAT mp3 = {};
   mp3.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
   mp3.wfx.nChannels = static_cast<WORD>(header.channels);
@@ -72,7 +37,7 @@ bool DecodeMp3WithAcm(HANDLE file, uint64_t begin, uint64_t end, PcmSink& sink) 
   mp3.wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
   mp3.wID = MPEGLAYER3_ID_MPEG;
   mp3.fdwFlags = MPEGLAYER3_FLAG_PADDING_OFF;
-  mp3.nBlockSize = static_cast<WORD>((header.v1 ? 144 : 72) * header.kbps * 1000 / header.rate);
+  mp3.nBlockSize = static_cast<WORD>((header.mpeg1 ? 144 : 72) * header.kbps * 1000 / header.rate);
   mp3.nFramesPerBlock = 1;
   mp3.nCodecDelay = 0;
   WAVEFORMATEX pcm = {};
@@ -84,63 +49,112 @@ bool DecodeMp3WithAcm(HANDLE file, uint64_t begin, uint64_t end, PcmSink& sink) 
   pcm.nAvgBytesPerSec = pcm.nBlockAlign * header.rate;
   HACMSTREAM stream = nullptr;
   if (acmStreamOpen(&stream, nullptr, &mp3.wfx, &pcm, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) != 0)
-    return false;
+    return PartResult::kFailed;
   DWORD outputBytes = 0;
-  std::vector<uint8_t> output;
   if (acmStreamSize(stream, static_cast<DWORD>(kInputBytes), &outputBytes, ACM_STREAMSIZEF_SOURCE) != 0 ||
       outputBytes == 0) {
     acmStreamClose(stream, 0);
-    return false;
+    return PartResult::kFailed;
   }
-  output.resize(outputBytes);
+  std::vector<uint8_t> input(kInputBytes);
+  std::vector<uint8_t> output(outputBytes);
   ACMSTREAMHEADER h = {};
   h.cbStruct = sizeof h;
   h.pbSrc = input.data();
   h.cbSrcLength = static_cast<DWORD>(kInputBytes);
   h.pbDst = output.data();
   h.cbDstLength = outputBytes;
+  PartResult result = PartResult::kFailed;
   bool begun = false;
-  uint64_t frames = 0;
-  const uint64_t maxFrames = MaxFramesAt(header.rate);
   if (acmStreamPrepareHeader(stream, &h, 0) == 0) {
-    uint64_t offset = begin + sync;
+    result = PartResult::kBrokeOff;
+    uint64_t offset = part.begin;
     size_t held = 0;  // input bytes left over from the last conversion, at the start of `input`
-    bool more = true;
-    bool atEnd = false;
-    bool ended = false;
-    while (more && frames < maxFrames) {
+    while (*frames < maxFrames) {
       DWORD read = 0;
-      const auto room = static_cast<DWORD>(std::min<uint64_t>(kInputBytes - held, end - offset));
+      const auto room = static_cast<DWORD>(std::min<uint64_t>(kInputBytes - held, part.end - offset));
       if (room > 0 && !ReadAt(file, offset, input.data() + held, room, &read)) break;
       offset += read;
-      atEnd = offset >= end || read == 0;
+      const bool atEnd = offset >= part.end || read == 0;
       h.cbSrcLength = static_cast<DWORD>(held + read);
-      if (h.cbSrcLength == 0) break;
+      if (h.cbSrcLength == 0) {
+        result = PartResult::kEnded;
+        break;
+      }
       const DWORD flags = atEnd ? ACM_STREAMCONVERTF_END : ACM_STREAMCONVERTF_BLOCKALIGN;
       if (acmStreamConvert(stream, &h, flags) != 0) break;
       const size_t outFrames = h.cbDstLengthUsed / pcm.nBlockAlign;
       if (outFrames > 0) {
-        if (!begun && !sink.Begin(header.rate, header.channels)) break;
+        if (!begun && !sink.Begin(header.rate, header.channels)) {
+          result = PartResult::kStopped;
+          break;
+        }
         begun = true;
-        const size_t take = static_cast<size_t>(std::min<uint64_t>(outFrames, maxFrames - frames));
-        more = sink.Add(reinterpret_cast<const int16_t*>(output.data()), take);
-        frames += take;
+        const size_t take = static_cast<size_t>(std::min<uint64_t>(outFrames, maxFrames - *frames));
+        *frames += take;
+        if (!sink.Add(reinterpret_cast<const int16_t*>(output.data()), take)) {
+          result = PartResult::kStopped;
+          break;
+        }
       }
       held = h.cbSrcLength - h.cbSrcLengthUsed;
       if (held > 0)
         std::move(input.begin() + h.cbSrcLengthUsed, input.begin() + h.cbSrcLength, input.begin());
       // At the end, a piece the codec takes nothing more of is the last.
       if (atEnd && (held == 0 || h.cbSrcLengthUsed == 0)) {
-        ended = true;
+        result = PartResult::kEnded;
         break;
       }
     }
-    if (ended || frames >= maxFrames) sink.End();
     h.cbSrcLength = static_cast<DWORD>(kInputBytes);
     acmStreamUnprepareHeader(stream, &h, 0);
   }
   acmStreamClose(stream, 0);
-  return frames > 0;
+  return result;
+}
+
+}  // namespace
+
+bool ReadFileBytes(void* file, uint64_t offset, uint8_t* buffer, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 16u << 20));
+    DWORD read = 0;
+    if (!ReadAt(static_cast<HANDLE>(file), offset + done, buffer + done, chunk, &read) || read == 0)
+      return false;
+    done += read;
+  }
+  return true;
+}
+
+bool DecodeMp3WithAcm(HANDLE file, uint64_t begin, uint64_t end, PcmSink& sink) {
+  return DecodeMp3WithAcm(file, ScanMpegSegments(&ReadFileBytes, file, AudioSpan{begin, end}), sink);
+}
+
+bool DecodeMp3WithAcm(HANDLE file, const std::vector<MpegSegment>& segments, PcmSink& sink) {
+  if (segments.empty()) return false;
+  for (const MpegSegment& part : segments)
+    if (part.format.layer != 3) return false;
+  // The length cap holds for the whole in playing time, however the parts' rates differ.
+  double capUsed = 0;
+  uint64_t total = 0;
+  bool ended = false;
+  for (const MpegSegment& part : segments) {
+    const double maxAtRate = static_cast<double>(MaxFramesAt(part.format.rate));
+    const auto maxFrames = static_cast<uint64_t>(std::max(0.0, 1.0 - capUsed) * maxAtRate);
+    uint64_t frames = 0;
+    const PartResult result = DecodePart(file, part, maxFrames, sink, &frames);
+    total += frames;
+    capUsed += static_cast<double>(frames) / maxAtRate;
+    if (frames >= maxFrames) {
+      ended = true;  // as much as a sound may hold
+      break;
+    }
+    if (result != PartResult::kEnded) break;
+    ended = &part == &segments.back();
+  }
+  if (ended) sink.End();
+  return total > 0;
 }
 
 }  // namespace audio

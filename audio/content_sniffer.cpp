@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "audio/mpeg_frame_header.h"
+
 namespace audio {
 namespace {
 
@@ -17,28 +19,8 @@ bool StartsWith(const uint8_t* p, size_t size, const char* text) {
 
 // Length in bytes of the MPEG audio frame whose header starts at p, or 0 when p holds no valid header.
 size_t MpegFrameLength(const uint8_t* p) {
-  if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return 0;
-  const int version = (p[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
-  const int layer = (p[1] >> 1) & 3;    // 1: III, 2: II, 3: I
-  const int bitrateIndex = p[2] >> 4;
-  const int rateIndex = (p[2] >> 2) & 3;
-  const int padding = (p[2] >> 1) & 1;
-  if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return 0;
-  static constexpr int kBitratesV1[3][15] = {
-      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},       // layer III
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},      // layer II
-      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448}};  // layer I
-  static constexpr int kBitratesV2[2][15] = {
-      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},        // layers II and III
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256}};  // layer I
-  static constexpr int kRates[4][3] = {
-      {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
-  const bool v1 = version == 3;
-  const int kbps = v1 ? kBitratesV1[layer - 1][bitrateIndex] : kBitratesV2[layer == 3 ? 1 : 0][bitrateIndex];
-  const int rate = kRates[version][rateIndex];
-  if (layer == 3) return static_cast<size_t>((12 * kbps * 1000 / rate + padding) * 4);
-  const int samplesFactor = (layer == 1 && !v1) ? 72 : 144;
-  return static_cast<size_t>(samplesFactor * kbps * 1000 / rate + padding);
+  MpegFrameHeader header;
+  return ReadMpegFrameHeader(p, &header) ? header.length : 0;
 }
 
 // Length of the ADTS (AAC) frame at p, or 0.

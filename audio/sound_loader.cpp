@@ -13,6 +13,7 @@
 #include "audio/audio_tags.h"
 #include "audio/content_sniffer.h"
 #include "audio/mf_decoder.h"
+#include "audio/mpeg_segments.h"
 #include "audio/pcm_sink.h"
 #include "audio/resampler.h"
 #include "audio/wav_reader.h"
@@ -95,7 +96,12 @@ class SoundWriter : public PcmSink {
   // `owner` is the decoder's own reference to the sound.
   SoundWriter(const std::shared_ptr<DecodedSound>& owner, uint32_t rate, uint64_t epoch, const SoundKey& key,
               SoundCache& cache, std::mutex& cacheLock)
-      : owner_(owner), sound_(*owner), rate_(rate), epoch_(epoch), key_(key), cache_(cache),
+      : owner_(owner),
+        sound_(*owner),
+        rate_(rate),
+        epoch_(epoch),
+        key_(key),
+        cache_(cache),
         cacheLock_(cacheLock) {}
 
   bool Begin(uint32_t rate, int channels) override {
@@ -239,15 +245,20 @@ void RunDecode(DecodeJob& job) {
       if (decoderForTesting != nullptr) {
         decoded = decoderForTesting(job.path, writer);
       } else {
+        std::vector<MpegSegment> parts;
+        if (job.container == AudioContainer::kMpegAudio)
+          parts = ScanMpegSegments(&ReadForTags, job.file, job.span);
         if (job.ownWav)
           decoded = DecodeOwnWav(job.file, job.head.data(), job.head.size(), job.fileSize, writer);
+        // MP3s joined in different formats go through the system's Layer-3 codec part by part: Media
+        // Foundation's MP3 source may end the sound where the first part ends.
+        if (!decoded && parts.size() > 1) decoded = DecodeMp3WithAcm(job.file, parts, writer);
         if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0)
           decoded = DecodeWithMediaFoundation(job.path, job.container, writer);
         // Without Media Foundation (or a decoder of it for this file), MP3 goes through the system's
         // Layer-3 codec.
-        if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0 &&
-            job.container == AudioContainer::kMpegAudio)
-          decoded = DecodeMp3WithAcm(job.file, job.span.begin, job.span.end, writer);
+        if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0 && !parts.empty())
+          decoded = DecodeMp3WithAcm(job.file, parts, writer);
       }
       writer.Flush();
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 // MP3 through the system's Layer-3 codec (the audio compression manager), the decoder of systems without
-// Media Foundation: the fixtures decode to their tone and length, behind a tag too; junk is refused.
+// Media Foundation and of MP3s joined in different formats: the fixtures decode to their tone and length,
+// behind a tag too, a joined file part by part; junk is refused.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,48 @@ TEST(AcmMp3, DecodesBehindTagsAndRefusesJunk) {
     EXPECT_EQ(sink.channels, c.channels);
     EXPECT_NEAR(static_cast<double>(sink.samples.size() / sink.channels) / sink.rate, 0.5, 0.08);
     EXPECT_NEAR(ToneLevel(sink, c.hz), 0.5, 0.05);
+  }
+}
+
+// What the decoder handed over, one part per Begin.
+struct CollectParts : audio::PcmSink {
+  std::vector<Collect> parts;
+  bool ended = false;
+  bool Begin(uint32_t r, int c) override {
+    parts.emplace_back();
+    return parts.back().Begin(r, c);
+  }
+  bool Add(const int16_t* s, size_t frames) override { return parts.back().Add(s, frames); }
+  void End() override { ended = true; }
+};
+
+TEST(AcmMp3, DecodesJoinedMp3sPartByPartEachInItsFormat) {
+  const auto joined = Fixture(L"joined-22k-mono-44k-stereo.mp3");
+  ASSERT_GT(joined.size(), 1000u);
+  const std::wstring path = TempFile(L"joined.mp3", joined);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CollectParts sink;
+  const bool decoded = audio::DecodeMp3WithAcm(file, 0, joined.size(), sink);
+  CloseHandle(file);
+  DeleteFileW(path.c_str());
+  EXPECT_TRUE(decoded);
+  EXPECT_TRUE(sink.ended) << "the last part was not decoded to its end";
+  struct Expected {
+    uint32_t rate;
+    int channels;
+    double hz;
+  };
+  const Expected expected[] = {{22050, 1, 440}, {44100, 2, 1000}};
+  ASSERT_EQ(sink.parts.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Collect& part = sink.parts[i];
+    EXPECT_EQ(part.rate, expected[i].rate);
+    ASSERT_EQ(part.channels, expected[i].channels);
+    // Half a second each, and the codec's delay and padding.
+    EXPECT_NEAR(static_cast<double>(part.samples.size() / part.channels) / part.rate, 0.55, 0.08);
+    EXPECT_NEAR(ToneLevel(part, expected[i].hz), 0.5, 0.05);
   }
 }
 

@@ -342,4 +342,30 @@ TEST_F(LoaderFormatChangeTest, OnlyASoundDecodedToItsEndIsCached) {
   }
 }
 
+// ---- a real joined file through the system's decoders
+
+// Two MP3s joined end to end: 0.5 s of 440 Hz at 22.05 kHz mono, then 0.5 s of 1 kHz at 44.1 kHz stereo.
+TEST(LoaderJoinedMp3, BothPartsAreHeardAtTheirPitchToTheEnd) {
+  std::wstring path = std::wstring(L"Z:" LANXI_SOURCE_DIR L"/tests/data/joined-22k-mono-44k-stereo.mp3");
+  for (auto& c : path)
+    if (c == L'/') c = L'\\';
+  audio::SoundCache cache;
+  std::mutex lock;
+  const auto sound = audio::LoadSound(path, 48000, cache, lock);
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->Channels(), 1) << "the sound keeps the channels it began with";
+  const audio::PcmSound pcm = sound->ToPcm();
+  // Each half as long as it plays, with the codec's delay and padding: not the first half alone.
+  const double seconds = static_cast<double>(pcm.Frames()) / 48000;
+  EXPECT_GT(seconds, 1.0);
+  EXPECT_LT(seconds, 1.25);
+  ASSERT_GT(pcm.Frames(), 48000u);
+  const double level = 0.5;
+  EXPECT_NEAR(ToneLevel(pcm.samples.data(), 1, 0, 48000, 7200, 21600, 440), level, 0.05) << "the first part";
+  const size_t end = pcm.Frames();
+  EXPECT_NEAR(ToneLevel(pcm.samples.data(), 1, 0, 48000, end - 21600, end - 7200, 1000), level, 0.05)
+      << "the 44.1 kHz stereo part is not heard at its pitch to the end";
+  EXPECT_EQ(cache.Count(), 1u) << "decoded to its end, the sound is kept";
+}
+
 }  // namespace
