@@ -52,6 +52,29 @@ def slot_menu_command(slot, command, buttons=None):
     h.poll(lambda: not h.menus(), 10, 0.1, "the slot menu to close")
 
 
+def page1_buttons():
+    """The main window's controls once the twenty sound buttons of the first page are all shown."""
+    names = [f"按钮{n}" for n in range(1, 21)]
+    return h.poll(lambda: (lambda c: c if all(n in c and c[n]["visible"] for n in names) else None)(
+        h.controls()), 15, 0.3, "the page 1 slot buttons")
+
+
+def import_for_slot(case, slot, source):
+    """Slot menu → 自定义音效 → the file's Windows path typed into the dialog's file name box → Return; gives the
+    naming window that follows."""
+    slot_menu_command(slot, "自定义音效")
+    dialog = h.poll(lambda: next((w for w in h.windows(cls="#32770") if w["visible"]), None), 20, 0.2,
+                    "the open-file dialog")
+    edits = [c for c in h.probe("controls", hex(dialog["hwnd"])) if c["class"] == "Edit" and c["visible"]]
+    case.assertTrue(edits, "the open-file dialog has no file name box")
+    h.click_rect(edits[-1]["rect"])
+    type_keys(h.windows_path(source))
+    h.key("Return")
+    h.poll(lambda: not [w for w in h.windows(cls="#32770") if w["visible"] and w["hwnd"] == dialog["hwnd"]],
+           10, 0.2, "the open-file dialog to close")
+    return h.wait_window(NAMING_CAPTION, True, 10)
+
+
 def tab_header_point(tab_rect, page):
     """Centre of the header of a 1-based page of a tab control whose headers are the one-digit titles
     "1" to "4" (each header about 54 px wide, starting at the control's left edge)."""

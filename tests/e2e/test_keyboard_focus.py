@@ -13,29 +13,11 @@ NAME = "cheers 2..."  # ends in dots: the file is "cheers 2....mp3", a valid nam
 
 class KeyboardFocusTest(h.ProgramTestCase):
 
-    def load_buttons(self):
-        names = [f"按钮{n}" for n in range(1, 21)]
-        return h.poll(lambda: (lambda c: c if all(n in c and c[n]["visible"] for n in names) else None)(
-            h.controls()), 15, 0.3, "the page 1 slot buttons")
-
-    def import_for_slot(self, slot, source):
-        """Slot menu → 自定义音效 → the file's Windows path typed into the dialog's file name box → Return."""
-        x.slot_menu_command(slot, "自定义音效")
-        dialog = h.poll(lambda: next((w for w in h.windows(cls="#32770") if w["visible"]), None), 20, 0.2,
-                        "the open-file dialog")
-        edits = [c for c in h.probe("controls", hex(dialog["hwnd"])) if c["class"] == "Edit" and c["visible"]]
-        self.assertTrue(edits, "the open-file dialog has no file name box")
-        h.click_rect(edits[-1]["rect"])
-        x.type_keys(h.windows_path(source))
-        h.key("Return")
-        h.poll(lambda: not [w for w in h.windows(cls="#32770") if w["visible"] and w["hwnd"] == dialog["hwnd"]],
-               10, 0.2, "the open-file dialog to close")
-
     def test_a_name_typed_at_once_and_enter_name_the_slot(self):
         tone = h.tone("a440", (2, 440))
         self.start()
-        self.load_buttons()
-        self.import_for_slot(3, tone)
+        x.page1_buttons()
+        x.import_for_slot(self, 3, tone)
         h.wait_window(x.NAMING_CAPTION, True, 10)
         h.poll(lambda: (h.find_window(x.NAMING_CAPTION, True) or {}).get("foreground"), 10, 0.1,
                "the naming window in front")
@@ -51,7 +33,7 @@ class KeyboardFocusTest(h.ProgramTestCase):
 
     def test_the_hotkey_window_opens_with_its_key_list_focused(self):
         self.start()
-        self.load_buttons()
+        x.page1_buttons()
         x.slot_menu_command(4, "设置快捷键")
         h.wait_window(x.HOTKEY_CAPTION, True, 10)
         h.poll(lambda: (h.find_window(x.HOTKEY_CAPTION, True) or {}).get("foreground"), 10, 0.1,

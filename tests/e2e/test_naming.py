@@ -15,27 +15,13 @@ NAME = "欢迎 掌声"  # Chinese with a blank: both must survive the file name 
 class NamingTest(h.ProgramTestCase):
 
     def load_buttons(self):
-        names = [f"按钮{n}" for n in range(1, 21)]
-        return h.poll(lambda: (lambda c: c if all(n in c and c[n]["visible"] for n in names) else None)(
-            h.controls()), 15, 0.3, "the page 1 slot buttons")
+        return x.page1_buttons()
 
     def import_for_slot(self, slot, source):
-        """Slot menu → 自定义音效 → the file's Windows path typed into the dialog's file name box → Return."""
-        x.slot_menu_command(slot, "自定义音效")
-        dialog = h.poll(lambda: next((w for w in h.windows(cls="#32770") if w["visible"]), None), 20, 0.2,
-                        "the open-file dialog")
-        edits = [c for c in h.probe("controls", hex(dialog["hwnd"])) if c["class"] == "Edit" and c["visible"]]
-        self.assertTrue(edits, "the open-file dialog has no file name box")
-        h.click_rect(edits[-1]["rect"])
-        x.type_keys(h.windows_path(source))
-        h.key("Return")
-        h.poll(lambda: not [w for w in h.windows(cls="#32770") if w["visible"] and w["hwnd"] == dialog["hwnd"]],
-               10, 0.2, "the open-file dialog to close")
-        return h.wait_window(x.NAMING_CAPTION, True, 10)
+        return x.import_for_slot(self, slot, source)
 
     def enter_name(self, name):
-        """Types the name into the naming window's box with real keys. If the keys cannot carry the characters,
-        the text is set by WM_SETTEXT instead (what the box holds is what confirm reads either way)."""
+        """Types the name into the naming window's box with real keys; fails when they do not arrive."""
         box = h.control("编辑框1", x.NAMING_CAPTION)
         h.click_rect(box["rect"])
         read = lambda: x.control_state("编辑框1", x.NAMING_CAPTION, "text")
