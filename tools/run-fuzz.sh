@@ -13,8 +13,8 @@ out=build/fuzz
 
 # target | sources besides tests/fuzz/<target>_fuzz.cpp | longest input
 declare -A sources=(
-  [wav_reader]="audio/wav_reader.cpp audio/channel_fold.cpp audio/content_sniffer.cpp audio/resampler.cpp"
-  [audio_tags]="audio/audio_tags.cpp audio/content_sniffer.cpp"
+  [wav_reader]="audio/wav_reader.cpp audio/channel_fold.cpp audio/content_sniffer.cpp audio/mpeg_frame_header.cpp audio/resampler.cpp"
+  [audio_tags]="audio/audio_tags.cpp audio/content_sniffer.cpp audio/mpeg_frame_header.cpp audio/mpeg_segments.cpp"
   [ini_store]="platform/ini_store.cpp"
   [song_file]="app/songs/song_file.cpp"
   [song_search]="app/songs/song_search.cpp app/songs/song_initials.cpp app/songs/pinyin_table.cpp"
