@@ -58,8 +58,18 @@ class MainMenuTest(h.ProgramTestCase):
         self.menu_button = find_caption_button("主菜单")
 
     def open_menu(self):
-        h.click(*self.menu_button)
-        menu = h.poll(h.menus, 10, 0.2, "the main menu")[0]
+        # A click that lands while the window is still taking the foreground back (after the batch file's
+        # console, say) can be spent on that; the button is clicked again only while no menu is open.
+        menu = None
+        for _ in range(3):
+            if not h.menus():
+                h.click(*self.menu_button)
+            try:
+                menu = h.poll(h.menus, 5, 0.2, "the main menu")[0]
+                break
+            except AssertionError:
+                continue
+        self.assertIsNotNone(menu, "the main menu did not open after three clicks")
         # The probe reads the items inside the program, which owns the menu.
         self.assertEqual([i.get("text") for i in menu.get("items") or []], MENU_ITEMS)
         self.assertTrue(all(i.get("rect") for i in menu["items"]), f"items without a place: {menu['items']}")
