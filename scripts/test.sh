@@ -67,24 +67,56 @@ for preset in "${presets[@]}"; do
   fi
 done
 mark "Windows: configure and build"
+# The Windows tests run in lanes: LANXI_LANES (default 2) whole Wine environments side by side, each with its
+# own display, sound sink and Wine prefix (the program is single-instance per Wine server), and ctest runs one
+# test per lane at once, the longest first. A lane that does not come up is a failure; its share of the tests
+# runs in the lanes that did.
+lanes_dir="$ROOT/build/lanes"
+lane_up() { # lane -> starts its environment under $lanes_dir/lane
+  local prefix="$ROOT/build/wine/prefix-$LANXI_WINE_ARCH"
+  [ "$1" = 1 ] || prefix="$prefix-lane$1"
+  (export LANXI_ENV_DIR="$lanes_dir/$1" LANXI_WINEPREFIX="$prefix" LANXI_PREFIX_FROM="$ROOT/build/wine/prefix-$LANXI_WINE_ARCH"
+   source scripts/wine-env.sh && wine_env_up) >"$LOGS/lane$1-env.log" 2>&1 </dev/null
+}
+lane_down() { # lane
+  (export LANXI_ENV_DIR="$lanes_dir/$1"
+   [ "$1" = 1 ] || export LANXI_WINEPREFIX="$ROOT/build/wine/prefix-$LANXI_WINE_ARCH-lane$1"
+   source scripts/wine-env.sh && wine_env_down) >/dev/null 2>&1 </dev/null
+}
+lanes_up=()
+lanes_down() { local lane; for lane in "${lanes_up[@]}"; do lane_down "$lane"; done; }
 if [ $build_ok = 1 ]; then
   results="$ROOT/build/$LANXI_WIN_BUILD/test-results"
   rm -rf "$results"; mkdir -p "$results"
-  if wine_env_up; then
-    trap wine_env_down EXIT
-    mark "Windows: Wine environment up"
-    ctest --preset "$LANXI_WIN_BUILD" -R '^win32_' --output-junit "$LOGS/win32-junit.xml" 2>&1 |
-      tee "$LOGS/win32-ctest.log"
+  trap lanes_down EXIT
+  # The first lane makes the Wine prefix when there is none yet; the others copy it.
+  for lane in $(seq "${LANXI_LANES:-2}"); do
+    if lane_up "$lane"; then
+      lanes_up+=("$lane")
+    else
+      cat "$LOGS/lane$lane-env.log"
+      echo "  failed: the Wine environment of lane $lane did not come up (see $LOGS/lane$lane-env.log)" |
+        tee -a "$LOGS/report.txt"
+      failed=$((failed + 1))
+    fi
+  done
+  if [ ${#lanes_up[@]} -gt 0 ]; then
+    export LANXI_LANES_DIR="$lanes_dir"
+    spec="$lanes_dir/resources.json"
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"lanes": [%s]}]}\n' \
+      "$(printf '{"id": "%s"},' "${lanes_up[@]}" | sed 's/,$//')" >"$spec"
+    lanes_ctest() { ctest --preset "$LANXI_WIN_BUILD" -j"${#lanes_up[@]}" --resource-spec-file "$spec" "$@"; }
+    mark "Windows: Wine environments up (${#lanes_up[@]} lanes)"
+    lanes_ctest -R '^win32_' --output-junit "$LOGS/win32-junit.xml" 2>&1 | tee "$LOGS/win32-ctest.log"
     report "Windows unit tests" "$LOGS/win32-junit.xml" "$results"
     mark "Windows: unit tests"
-    ctest --preset "$LANXI_WIN_BUILD" -E '^win32_' --output-junit "$LOGS/e2e-junit.xml" 2>&1 |
-      tee "$LOGS/e2e-ctest.log"
+    lanes_ctest -E '^win32_' --output-junit "$LOGS/e2e-junit.xml" 2>&1 | tee "$LOGS/e2e-ctest.log"
     report "end-to-end tests" "$LOGS/e2e-junit.xml" "$results"
     mark "end-to-end tests"
-    wine_env_down; trap - EXIT
   else
-    echo "the Wine environment did not come up"; failed=$((failed + 1))
+    echo "no Wine environment came up"
   fi
+  lanes_down; lanes_up=(); trap - EXIT
 else
   failed=$((failed + 1))
 fi

@@ -56,6 +56,11 @@ _lanxi_fonts_reg() {
 _lanxi_prefix() {
   [ -f "$WINEPREFIX/.lanxi-ready" ] && return 0
   rm -rf "$WINEPREFIX"; mkdir -p "$(dirname "$WINEPREFIX")"
+  # A prefix made ready before (LANXI_PREFIX_FROM, another lane's) is copied: the same setup, seconds not minutes.
+  if [ -n "${LANXI_PREFIX_FROM:-}" ] && [ -f "$LANXI_PREFIX_FROM/.lanxi-ready" ]; then
+    cp -a "$LANXI_PREFIX_FROM" "$WINEPREFIX" && return 0
+    rm -rf "$WINEPREFIX"
+  fi
   "$WINE" wineboot -i >/dev/null 2>&1 </dev/null
   "$WINESERVER" -w
   cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
@@ -140,10 +145,24 @@ wine_env_up() {
   # Start Wine's services once, so that the first test does not inherit their output pipe.
   "$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
   _lanxi_check_acp || { wine_env_down; return 1; }
+  _lanxi_lane_file
   return 0
 }
 
+# The environment a test needs to reach this Wine, display and sink, as NAME=value lines in
+# $LANXI_ENV_DIR/lane.env. The full run keeps several such environments side by side (its lanes) and each test
+# takes in the one ctest gave it (see scripts/wine-run.sh and tests/e2e/run_file.py).
+_lanxi_lane_file() {
+  {
+    echo "LANXI_ENV_DIR=$LANXI_ENV_DIR"
+    echo "WINEPREFIX=$WINEPREFIX"
+    [ -n "${DISPLAY:-}" ] && echo "DISPLAY=$DISPLAY"
+    [ -n "${PULSE_SERVER:-}" ] && echo "PULSE_SERVER=$PULSE_SERVER"
+  } >"$LANXI_ENV_DIR/lane.env"
+}
+
 wine_env_down() {
+  rm -f "$LANXI_ENV_DIR/lane.env"
   "$WINESERVER" -k >/dev/null 2>&1 || true
   if [ -f "$_lanxi_pidfile" ]; then
     local pid

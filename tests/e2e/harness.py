@@ -672,30 +672,32 @@ def write_ini(path, sections):
 
 def tone(name, *segments, mp3=False):
     """A stereo 44.1 kHz test file made of (seconds, hertz) segments at -6 dBFS (hertz 0: silence), cached
-    under the build folder. Returns its path."""
+    under the build folder. Returns its path. Test files running at once may make the same tone: each makes
+    it under names of its own process and moves it in place whole."""
     folder = os.path.join(build_dir(), "e2e-tones")
     os.makedirs(folder, exist_ok=True)
     wav = os.path.join(folder, name + ".wav")
+    mine = f".{os.getpid()}"
     if not os.path.exists(wav):
         parts = []
         for i, (seconds, hz) in enumerate(segments):
-            part = os.path.join(folder, f"{name}.part{i}.wav")
+            part = os.path.join(folder, f"{name}{mine}.part{i}.wav")
             synth = ["synth", str(seconds), "sine", str(hz), "gain", "-6"] if hz else ["trim", "0", str(seconds)]
             subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", part, *synth], check=True)
             parts.append(part)
         if len(parts) == 1:
-            os.replace(parts[0], wav + ".tmp.wav")
+            os.replace(parts[0], wav + mine + ".tmp.wav")
         else:
-            subprocess.run(["sox", *parts, wav + ".tmp.wav"], check=True)
+            subprocess.run(["sox", *parts, wav + mine + ".tmp.wav"], check=True)
             for p in parts:
                 os.remove(p)
-        os.replace(wav + ".tmp.wav", wav)
+        os.replace(wav + mine + ".tmp.wav", wav)
     if not mp3:
         return wav
     out = os.path.join(folder, name + ".mp3")
     if not os.path.exists(out):
-        subprocess.run(["lame", "--quiet", "-b", "128", wav, out + ".tmp"], check=True)
-        os.replace(out + ".tmp", out)
+        subprocess.run(["lame", "--quiet", "-b", "128", wav, out + mine + ".tmp"], check=True)
+        os.replace(out + mine + ".tmp", out)
     return out
 
 

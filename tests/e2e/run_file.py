@@ -68,8 +68,28 @@ def write_junit(path, name, outcomes):
     os.replace(path + ".tmp", path)
 
 
+def enter_lane():
+    """In the full run (scripts/test.sh) ctest hands each test one of several Wine environments, its lane
+    (CTEST_RESOURCE_GROUP_0_LANES="id:N,slots:1"), described in $LANXI_LANES_DIR/N/lane.env as NAME=value
+    lines. A lane handed out without its environment is an error, never a reason to use another one."""
+    lane = os.environ.get("CTEST_RESOURCE_GROUP_0_LANES")
+    if not lane:
+        return
+    lane_id = lane.split(",")[0].removeprefix("id:")
+    path = os.path.join(os.environ.get("LANXI_LANES_DIR", ""), lane_id, "lane.env")
+    if not os.path.isfile(path):
+        sys.exit(f"lane {lane_id} has no environment ({path})")
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            name, _, value = line.rstrip("\n").partition("=")
+            if name:
+                os.environ[name] = value
+    print(f"[lane {lane_id}: DISPLAY {os.environ.get('DISPLAY')}, WINEPREFIX {os.environ.get('WINEPREFIX')}]")
+
+
 def main():
     name = sys.argv[1]
+    enter_lane()
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     tests = unittest.defaultTestLoader.loadTestsFromName(name)
     result = unittest.TextTestRunner(verbosity=2, resultclass=RecordingResult).run(tests)

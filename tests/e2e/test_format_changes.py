@@ -15,8 +15,9 @@ def made(name, make):
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, name)
     if not os.path.exists(path):
-        make(path + ".tmp")
-        os.replace(path + ".tmp", path)
+        temporary = f"{path}.{os.getpid()}.tmp"  # another test file may be making it at the same time
+        make(temporary)
+        os.replace(temporary, path)
     return path
 
 
