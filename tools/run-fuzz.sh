@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of every parser that reads a user's files (AddressSanitizer, UBSan) and runs
-# each for its share of a time budget:
+# each for its share of a time budget of fuzzing (two targets at a time, see LANXI_FUZZ_JOBS below):
 #   bash tools/run-fuzz.sh [seconds] [target...]   (default: 60 s over all targets)
 # Exit status is non-zero when a target fails to build or finds a crash. Each target keeps a growing working
 # corpus in build/fuzz/<target>/corpus, seeded from tests/fuzz/corpus/<target>; a crashing input is left in
@@ -54,15 +54,12 @@ seed() { # target -> working corpus holding at least the seeds of the repository
   fi
 }
 
-failed=0
-for target in "${targets[@]}"; do
-  if [ -z "${sources[$target]+set}" ]; then echo "fuzz $target: no such target"; failed=1; continue; fi
-  if ! build "$target"; then
-    echo "fuzz $target: BUILD FAILED"; cat "$out/$target/build.log"; failed=1; continue
-  fi
+# Runs one target for its share; prints its one-line outcome and fails when it found a crash.
+fuzz() { # target
+  local target=$1
   seed "$target"
-  dict=(); [ -f tests/fuzz/"$target".dict ] && dict=(-dict=tests/fuzz/"$target".dict)
-  log=$out/$target/fuzz.log
+  local dict=(); [ -f tests/fuzz/"$target".dict ] && dict=(-dict=tests/fuzz/"$target".dict)
+  local log=$out/$target/fuzz.log status runs cov
   "$out/$target/${target}_fuzz" "$out/$target/corpus" "${dict[@]}" -max_total_time="$share" \
     -max_len="${max_len[$target]:-4096}" -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$out/$target/" \
     -print_final_stats=1 >"$log" 2>&1
@@ -75,7 +72,41 @@ for target in "${targets[@]}"; do
   else
     echo "fuzz $target: FAILED after ${runs:-?} runs (exit $status), log $log:"
     grep -E 'ERROR|_fuzz: |SUMMARY|Test unit written|^artifact_prefix' "$log" | head -n 8 | sed 's/^/  /'
-    failed=1
+    return 1
   fi
+}
+
+# Builds, then fuzzing runs, go LANXI_FUZZ_JOBS (default 2, one per core) at a time: each target still gets its
+# whole share of the budget, the run ends sooner. Outcomes are printed in the order of the targets.
+jobs_at_once=${LANXI_FUZZ_JOBS:-2}
+in_parallel() { # step target... -> runs `step target` for each, jobs_at_once at a time; fails if one failed
+  local target status=0
+  for target in "$@"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs_at_once" ]; do wait -n; done
+    mkdir -p "$out/$target"
+    { "$1" "$target" >"$out/$target/$1.out" 2>&1; echo $? >"$out/$target/$1.status"; } &
+  done
+  wait
+}
+
+failed=0
+runnable=()
+for target in "${targets[@]}"; do
+  if [ -z "${sources[$target]+set}" ]; then echo "fuzz $target: no such target"; failed=1; continue; fi
+  runnable+=("$target")
+done
+in_parallel build "${runnable[@]}"
+built=()
+for target in "${runnable[@]}"; do
+  if [ "$(cat "$out/$target/build.status")" = 0 ]; then
+    built+=("$target")
+  else
+    echo "fuzz $target: BUILD FAILED"; cat "$out/$target/build.log"; failed=1
+  fi
+done
+in_parallel fuzz "${built[@]}"
+for target in "${built[@]}"; do
+  cat "$out/$target/fuzz.out"
+  [ "$(cat "$out/$target/fuzz.status")" = 0 ] || failed=1
 done
 exit $failed
