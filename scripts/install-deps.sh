@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build googletest libgtest-dev libgmock-dev clang libclang-rt-14-dev
+  g++ cmake ninja-build ccache googletest libgtest-dev libgmock-dev clang libclang-rt-14-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine32:i386 wine64
   xvfb xauth xdotool x11-xkb-utils x11-utils xcompmgr imagemagick libx11-dev

@@ -32,8 +32,16 @@ mark() { # name -> records the time since the last mark
 }
 run_start=$began
 
+# A compiler cache, where there is one, makes every build after the first cheap, a fresh clone's too:
+# CCACHE_BASEDIR keeps where the clone lies out of what the cache compares.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
 echo "== native unit tests (ASan, UBSan)"
-if cmake --preset native >"$LOGS/native-configure.log" 2>&1 &&
+if cmake --preset native "${launcher[@]}" >"$LOGS/native-configure.log" 2>&1 &&
    cmake --build --preset native -j2 --target native_tests >"$LOGS/native-build.log" 2>&1; then
   mark "native: configure and build"
   ctest --preset native -j2 --output-junit "$LOGS/native-junit.xml" 2>&1 | tee "$LOGS/native-ctest.log"
@@ -43,7 +51,7 @@ else
   tail -n 60 "$LOGS"/native-*.log; failed=$((failed + 1)); mark "native: configure and build (failed)"
 fi
 
-echo "== fuzzing every file parser, 60 s in all"
+echo "== fuzzing every file parser, 60 s of fuzzing in all, two parsers at a time"
 if bash tools/run-fuzz.sh 60 >"$LOGS/fuzz.log" 2>&1; then
   grep -E "^fuzz " "$LOGS/fuzz.log"
   passed=$((passed + 1))
@@ -61,7 +69,7 @@ build_ok=1
 presets=(windows); [ "$LANXI_WIN_BUILD" = windows ] || presets+=("$LANXI_WIN_BUILD")
 for preset in "${presets[@]}"; do
   targets=(lanxi); [ "$preset" = "$LANXI_WIN_BUILD" ] && targets+=(win32_tests probe)
-  if ! { cmake --preset "$preset" >"$LOGS/$preset-configure.log" 2>&1 &&
+  if ! { cmake --preset "$preset" "${launcher[@]}" >"$LOGS/$preset-configure.log" 2>&1 &&
          cmake --build --preset "$preset" -j2 --target "${targets[@]}" >"$LOGS/$preset-build.log" 2>&1; }; then
     tail -n 60 "$LOGS/$preset"-*.log; build_ok=0
   fi
