@@ -35,8 +35,17 @@ build() { # target -> binary, rebuilt when a source or header is newer
         -newer "$binary" 2>/dev/null)" ]; then
     return 0
   fi
-  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
-    "${files[@]}" -o "$binary" >"$dir/build.log" 2>&1
+  # One object per source, so that a compiler cache (where there is one) can keep them between runs.
+  local flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  local compiler=(clang++) file objects=()
+  command -v ccache >/dev/null 2>&1 && compiler=(ccache clang++)
+  : >"$dir/build.log"
+  for file in "${files[@]}"; do
+    objects+=("$dir/obj/${file%.cpp}.o")
+    mkdir -p "$(dirname "${objects[-1]}")"
+    "${compiler[@]}" "${flags[@]}" -I. -c "$file" -o "${objects[-1]}" >>"$dir/build.log" 2>&1 || return 1
+  done
+  clang++ "${flags[@]}" "${objects[@]}" -o "$binary" >>"$dir/build.log" 2>&1
 }
 
 seed() { # target -> working corpus holding at least the seeds of the repository
