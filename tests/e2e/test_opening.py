@@ -49,11 +49,24 @@ class OpeningTest(h.ProgramTestCase):
         x0, y0 = (screen_w - FW) // 2, (screen_h - FH) // 2
         program = self.start(wait=False)
         found = {}
-        finder = threading.Thread(target=lambda: found.setdefault("window", self.splash(program)))
+        # The animation is over once the main window shows: the screen is watched until then (or until the
+        # last frame was seen), not to the deadline, as the last frame may well slip between two reads.
+        over = threading.Event()
+
+        def find():
+            try:
+                window = found.setdefault("window", self.splash(program))
+                h.poll(lambda: h.find_window(MAIN_CAPTION, True, pid=window["pid"]), 40, 0.1,
+                       "the main window after the opening")
+            except AssertionError:
+                pass  # told below: no opening window found, or wait_main at the end
+            finally:
+                over.set()
+        finder = threading.Thread(target=find)
         finder.start()
         seen = []
         deadline = time.monotonic() + 40
-        while time.monotonic() < deadline and (not seen or seen[-1] < 27):
+        while time.monotonic() < deadline and (not seen or seen[-1] < 27) and not over.is_set():
             shot = h.grab((x0, y0, x0 + FW, y0 + FH)).astype(np.int16)
             distances = [float(np.abs(shot - f).mean()) for f in frames]
             best = int(np.argmin(distances))
