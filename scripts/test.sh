@@ -122,7 +122,7 @@ if [ $build_ok = 1 ]; then
     report "end-to-end tests" "$LOGS/e2e-junit.xml" "$results"
     mark "end-to-end tests"
   else
-    echo "no Wine environment came up"
+    echo "no Wine environment came up"; failed=$((failed + 1))
   fi
   lanes_down; lanes_up=(); trap - EXIT
 else
