@@ -52,7 +52,7 @@ double CommittedMb() {
   counters.cb = sizeof counters;
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                        sizeof counters);
-  return counters.PrivateUsage / 1048576.0;
+  return counters.PagefileUsage / 1048576.0;
 }
 
 double Mb(uint64_t bytes) { return static_cast<double>(bytes) / 1048576.0; }
