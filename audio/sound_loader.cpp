@@ -115,10 +115,12 @@ class SoundWriter : public PcmSink {
 
   bool Begin(uint32_t rate, int channels) override {
     if (channels_ == 0 || !passBegun_) {
-      if (!converter_.Start(rate, rate_, channels)) return false;
+      // A pass after a rewind goes on in the channels the sound began with, whatever it finds.
+      const int soundChannels = channels_ == 0 ? channels : channels_;
+      if (channels < 1 || channels > 2 || !converter_.Start(rate, rate_, soundChannels)) return false;
       if (channels_ == 0) sound_.SetChannels(static_cast<uint16_t>(channels));
-      // A pass after a rewind reads the same file, so it begins in the channels the sound began with.
-      channels_ = inChannels_ = channels;
+      channels_ = soundChannels;
+      inChannels_ = channels;
       passBegun_ = true;
       return true;
     }
