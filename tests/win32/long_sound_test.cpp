@@ -226,6 +226,46 @@ TEST_F(LongSoundTest, FortyMinutesPlayToTheEndWithBoundedMemory) {
   }
 }
 
+// A restart after the window has moved on decodes the file again behind the kept start, through the same
+// converter (8 kHz to 96 kHz): the frames after the kept start are those the first pass played.
+TEST_F(LongSoundTest, RestartPastTheKeptStartPlaysTheSameFrames) {
+  constexpr uint32_t kRate = 96000;
+  auto sound = audio::StartSound(LongWav(), kRate, Cache(), Lock());
+  ASSERT_NE(sound, nullptr);
+  auto voice = std::make_shared<audio::Voice>(1, sound);
+  audio::VoiceList voices = {voice};
+  audio::RequestPlay(*voice, true);
+  sound->WaitUntilComplete();
+  ASSERT_TRUE(sound->Windowed());
+  const uint64_t kept = sound->KeptStartFrames();
+  const uint64_t span = uint64_t{kRate} * 2;
+  std::vector<float> out(4800);
+  // Plays up to `until`, keeping what the frames [kept, kept + span) sounded like.
+  auto playTo = [&](uint64_t until, std::vector<float>* heard) {
+    const ULONGLONG deadline = GetTickCount64() + 60000;
+    while (voice->position < until && GetTickCount64() < deadline) {
+      const uint64_t from = voice->position;
+      audio::RenderVoices(voices, out.data(), out.size(), 1, nullptr);
+      for (uint64_t f = std::max(from, kept); f < std::min(voice->position, kept + span); ++f)
+        heard->push_back(out[static_cast<size_t>(f - from)]);
+      if (voice->position == from && sound->WaitForFrames(from + 1) > from) Sleep(1);
+    }
+    return voice->position >= until;
+  };
+  std::vector<float> first, again;
+  ASSERT_TRUE(playTo(kept + span + uint64_t{kRate} * (audio::DecodedSound::kBehindSeconds + 10), &first));
+  ASSERT_EQ(first.size(), span);
+  audio::RequestPlay(*voice, true);
+  audio::RenderVoices(voices, out.data(), out.size(), 1, nullptr);
+  ASSERT_EQ(voice->position, out.size()) << "the restart plays the kept start at once";
+  ASSERT_TRUE(playTo(kept + span, &again)) << "the frames after the kept start never came back";
+  EXPECT_TRUE(first == again) << "the second pass differs from the first";
+  voices.clear();
+  voice.reset();
+  sound.reset();
+  EXPECT_TRUE(DecodesEnded());
+}
+
 // The engine frees a long stream's decoder at once, though it waits on its window with nobody playing.
 TEST_F(LongSoundTest, FreeEndsALongStreamsDecoder) {
   audio::SetDecoderForTesting(&FortyMinuteCounter);
