@@ -135,21 +135,13 @@ bool DecodeMp3WithAcm(HANDLE file, const std::vector<MpegSegment>& segments, Pcm
   if (segments.empty()) return false;
   for (const MpegSegment& part : segments)
     if (part.format.layer != 3) return false;
-  // The length cap holds for the whole in playing time, however the parts' rates differ.
-  double capUsed = 0;
+  // Every part to the end of the file, however long: the sink decides how much of it is held at once.
   uint64_t total = 0;
   bool ended = false;
   for (const MpegSegment& part : segments) {
-    const double maxAtRate = static_cast<double>(MaxFramesAt(part.format.rate));
-    const auto maxFrames = static_cast<uint64_t>(std::max(0.0, 1.0 - capUsed) * maxAtRate);
     uint64_t frames = 0;
-    const PartResult result = DecodePart(file, part, maxFrames, sink, &frames);
+    const PartResult result = DecodePart(file, part, UINT64_MAX, sink, &frames);
     total += frames;
-    capUsed += static_cast<double>(frames) / maxAtRate;
-    if (frames >= maxFrames) {
-      ended = true;  // as much as a sound may hold
-      break;
-    }
     if (result != PartResult::kEnded) break;
     ended = &part == &segments.back();
   }

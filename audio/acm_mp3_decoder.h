@@ -13,7 +13,7 @@
 namespace audio {
 
 // Decodes the MPEG audio frames between byte offsets `begin` and `end` of `file` to 16-bit PCM at their own
-// rate and channels, at most kMaxSoundSeconds, handing each decoded piece to `sink`. Fails when the system
+// rate and channels, to the end however long, handing each decoded piece to `sink`. Fails when the system
 // has no Layer-3 codec or not a single frame decodes.
 bool DecodeMp3WithAcm(HANDLE file, uint64_t begin, uint64_t end, PcmSink& sink);
 

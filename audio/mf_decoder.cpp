@@ -165,15 +165,14 @@ bool PassSample(IMFSample* sample, const OutputFormat& format, const ChannelFold
 
 // Reads every sample, following changes of the output format: the sample that announces a change is
 // already in the new format, and so is the rest until the next. The sink is begun at the first frames, so a
-// decoder that finds the true rate in its first frame (HE-AAC doubles it) begins it only once. The length
-// cap holds for the whole, in playing time, however the parts' rates differ.
+// decoder that finds the true rate in its first frame (HE-AAC doubles it) begins it only once. The file is
+// read to its end, however long: the sink decides how much of it is held at once.
 bool ReadAll(IMFSourceReader* reader, PcmSink& sink) {
   OutputFormat format;
   if (!ReadOutputFormat(reader, &format)) return false;
   ChannelFold fold(static_cast<int>(format.channels), format.mask);
   bool begun = false;
-  double capUsed = 0;  // share of the length cap the earlier parts took
-  uint64_t maxFrames = MaxFramesAt(format.rate);
+  const uint64_t maxFrames = UINT64_MAX;
   uint64_t done = 0;  // frames of the current part
   uint64_t total = 0;
   std::vector<int16_t> scratch;
@@ -191,14 +190,11 @@ bool ReadAll(IMFSourceReader* reader, PcmSink& sink) {
       const ChannelFold nextFold(static_cast<int>(next.channels), next.mask);
       const bool sinkFormatChanged = next.rate != format.rate || nextFold.OutChannels() != fold.OutChannels();
       if (begun && done > 0) {
-        capUsed += static_cast<double>(done) / static_cast<double>(MaxFramesAt(format.rate));
         total += done;
         done = 0;
       }
       format = next;
       fold = nextFold;
-      maxFrames =
-          static_cast<uint64_t>(std::max(0.0, 1.0 - capUsed) * static_cast<double>(MaxFramesAt(format.rate)));
       if (begun && sinkFormatChanged && !sink.Begin(format.rate, fold.OutChannels())) {
         if (sample != nullptr) sample->Release();
         break;

@@ -16,8 +16,8 @@ namespace audio {
 // for loading the platform. False when Media Foundation is not available.
 bool WarmUpMediaFoundation();
 
-// Decodes the file at `path` to 16-bit PCM at its own rate, folded to one or two channels, at most
-// kMaxSoundSeconds, handing each decoded buffer to `sink` as it comes. Where the format changes inside the
+// Decodes the file at `path` to 16-bit PCM at its own rate, folded to one or two channels, to its end
+// however long, handing each decoded buffer to `sink` as it comes. Where the format changes inside the
 // file, the sink is begun again in the new one. Fails when the system cannot open it or not a single frame
 // decodes.
 bool DecodeWithMediaFoundation(const std::wstring& path, AudioContainer container, PcmSink& sink);

@@ -138,7 +138,12 @@ std::vector<MpegSegment> ScanMpegSegments(ReadBytesFn read, void* context, Audio
     }
     current = MpegSegment{at, at, FormatOf(first), first, 0, 0};
   }
-  if (current && current->frames > 0) segments.push_back(*current);
+  // The scan looks no further than a sound is kept whole, so the start of a long file is not held up by
+  // reading the whole of it: its last part found runs on to the end of the audio.
+  if (current && current->frames > 0) {
+    if (seconds >= kMaxSoundSeconds) current->end = end;
+    segments.push_back(*current);
+  }
   return segments;
 }
 

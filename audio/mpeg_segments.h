@@ -25,7 +25,8 @@ struct MpegSegment {
 inline constexpr int kMpegRunFrames = 4;
 
 // Walks the frame headers of the audio in `span` and returns its parts in order, up to the playing time a
-// sound may hold (kMaxSoundSeconds). Empty when no run of frames is found.
+// sound is kept whole (kMaxSoundSeconds); when the audio goes on beyond, the last part found ends where the
+// audio does (its `frames` and `samples` count what was walked). Empty when no run of frames is found.
 std::vector<MpegSegment> ScanMpegSegments(ReadBytesFn read, void* context, AudioSpan span);
 
 }  // namespace audio

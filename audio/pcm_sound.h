@@ -17,9 +17,10 @@ struct PcmSound {
   size_t Bytes() const { return samples.size() * sizeof(int16_t); }
 };
 
-// One sound never holds more than this much playing time, so a huge file cannot exhaust the memory of a
-// 32-bit process; longer files play their first ten minutes. At rates above 48 kHz the limit in samples
-// below comes first (128 MB of stereo samples, about 5 minutes at 96 kHz).
+// A sound is kept whole in memory, to be played again at once, up to this much playing time; at rates above
+// 48 kHz the limit in samples below comes first (128 MB of stereo samples, about 5 minutes at 96 kHz).
+// Longer files play to their end all the same, through a window of decoded frames (decoded_sound.h), so a
+// huge file cannot exhaust the memory of a 32-bit process.
 inline constexpr uint32_t kMaxSoundSeconds = 600;
 inline constexpr uint64_t kMaxSoundFrames = uint64_t{1} << 25;
 // Sample rates outside this range are rejected as damaged headers.

@@ -21,7 +21,8 @@ std::shared_ptr<const DecodedSound> SoundCache::Find(const SoundKey& key) {
 }
 
 void SoundCache::Put(const SoundKey& key, std::shared_ptr<const DecodedSound> sound) {
-  if (!sound) return;
+  // A sound played through a window is never whole, and its decoder is its one stream's own.
+  if (!sound || sound->Windowed()) return;
   if (auto found = index_.find(key); found != index_.end()) Erase(found->second);
   const size_t size = sound->Bytes();
   if (size > budget_) return;

@@ -34,8 +34,9 @@ class SoundCache {
   // The cached sound for `key`, now the most recently used; null when absent.
   std::shared_ptr<const DecodedSound> Find(const SoundKey& key);
   // Keeps `sound` under `key`, dropping the least recently used sounds until the total fits the budget.
-  // A sound larger than the whole budget is not kept. Sounds still playing stay alive through their own
-  // references when dropped.
+  // A sound larger than the whole budget is not kept, nor one played through a window (too long to keep
+  // whole: it holds only its start and the frames around its one stream's position). Sounds still playing
+  // stay alive through their own references when dropped.
   void Put(const SoundKey& key, std::shared_ptr<const DecodedSound> sound);
   // Keeps `sound` only if it fits beside what is already kept, dropping nothing: a sound loaded ahead of
   // need must not push out one that was actually played. False when it was not kept.

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "audio/acm_mp3_decoder.h"
@@ -32,6 +34,12 @@ constexpr size_t kWavPieceBytes = 256 * 1024;
 // that keeps a device buffer or two of margin ahead of the playing position on a busy machine, as the
 // decoder, many times faster than playback, pulls ahead from there on.
 constexpr uint32_t kStartMilliseconds = 200;
+// A decoder a window ahead of the playing position of a long sound looks again this often whether the
+// position has moved on (or gone back), and whether it is still wanted.
+constexpr unsigned kWindowPollMs = 5;
+// How long a rewind waits for the readers to leave the frames it drops (they are in them for one device
+// buffer at most).
+constexpr unsigned kRewindWaitMs = 2000;
 
 std::atomic<uint64_t> gDecodesStarted{0};
 std::atomic<SoundDecoder> gDecoderForTesting{nullptr};
@@ -90,7 +98,8 @@ bool ReadForTags(void* file, uint64_t offset, uint8_t* buffer, size_t size) {
 }
 
 // Converts what a decoder hands over to the device's rate and appends it to the sound; tells the decoder to
-// stop once the sound is full or only the decoder still holds it.
+// stop once only the decoder still holds the sound, or when the leading reader of a long sound went back
+// before the frames held (the decode is then run again from the file's start, its first frames skipped).
 class SoundWriter : public PcmSink {
  public:
   // `owner` is the decoder's own reference to the sound.
@@ -105,10 +114,14 @@ class SoundWriter : public PcmSink {
         cacheLock_(cacheLock) {}
 
   bool Begin(uint32_t rate, int channels) override {
-    if (channels_ == 0) {
-      if (!converter_.Start(rate, rate_, channels)) return false;
-      sound_.SetChannels(static_cast<uint16_t>(channels));
-      channels_ = inChannels_ = channels;
+    if (channels_ == 0 || !passBegun_) {
+      // A pass after a rewind goes on in the channels the sound began with, whatever it finds.
+      const int soundChannels = channels_ == 0 ? channels : channels_;
+      if (channels < 1 || channels > 2 || !converter_.Start(rate, rate_, soundChannels)) return false;
+      if (channels_ == 0) sound_.SetChannels(static_cast<uint16_t>(channels));
+      channels_ = soundChannels;
+      inChannels_ = channels;
+      passBegun_ = true;
       return true;
     }
     // The format changed inside the file: what came before ends here, and the rest is converted to the
@@ -124,19 +137,50 @@ class SoundWriter : public PcmSink {
     if (inChannels_ != channels_) samples = MatchChannels(samples, frames);
     converted_.clear();
     converter_.Push(samples, frames, &converted_);
-    sound_.Append(converted_.data(), converted_.size() / channels_);
-    return !sound_.Full();
+    return Put();
   }
 
   void End() override { ended_ = true; }
 
   // The frames the converter still holds.
   void Flush() {
-    if (channels_ > 0 && !Abandoned() && !sound_.Full()) {
+    if (channels_ > 0 && passBegun_ && !Abandoned() && !rewind_) {
       converted_.clear();
       converter_.Finish(&converted_);
-      sound_.Append(converted_.data(), converted_.size() / channels_);
+      Put();
     }
+  }
+
+  // The leading reader went back before the frames held: the sound has been rewound, and the decode runs
+  // again from the file's start; what it gives up to the end of the kept start is known already.
+  bool RewindAsked() const { return rewind_; }
+  void StartAgain() {
+    rewind_ = false;
+    ended_ = false;
+    passBegun_ = false;
+    skip_ = sound_.KeptStartFrames();
+  }
+
+  // Whether the sound is played through a window: a long one. It is then no longer found as decoding,
+  // since a second stream of the file cannot share the window, and it is never kept in the cache.
+  bool NoteWindowed() {
+    if (!sound_.Windowed()) return false;
+    if (!windowNoted_) {
+      windowNoted_ = true;
+      std::lock_guard<std::mutex> guard(cacheLock_);
+      cache_.EndDecoding(key_, owner_, false);
+    }
+    return true;
+  }
+
+  // After the end of a long sound: waits until the leading reader goes back (true) or nobody wants the
+  // sound any more (false), meanwhile freeing what the readers leave behind.
+  bool WaitForRewind() {
+    while (!Abandoned()) {
+      if (sound_.WaitForRoom(kWindowPollMs) == DecodedSound::Room::kRewind) return true;
+      if (!sound_.NeedsRewind()) std::this_thread::sleep_for(std::chrono::milliseconds(kWindowPollMs));
+    }
+    return false;
   }
 
   // Nobody plays, caches or waits for the sound, or the engine closed since the decode began: it is decoded
@@ -158,11 +202,37 @@ class SoundWriter : public PcmSink {
     return givenUp_;
   }
 
-  // The sound holds the whole file, or as much as a sound may hold: it may stand for the file in the cache.
-  // A decode that broke off left a sound that plays what it has, but is not kept as the file's.
-  bool Whole() const { return ended_ || sound_.Full(); }
+  // The sound holds the whole file: it may stand for the file in the cache (unless it is windowed). A
+  // decode that broke off left a sound that plays what it has, but is not kept as the file's.
+  bool Whole() const { return ended_; }
 
  private:
+  // Appends what the converter gave, past the frames a rewound pass skips, waiting while the window of a
+  // long sound is full. False: stop this pass.
+  bool Put() {
+    const int16_t* samples = converted_.data();
+    size_t frames = converted_.size() / channels_;
+    if (skip_ > 0) {
+      const auto skipped = static_cast<size_t>(std::min<uint64_t>(skip_, frames));
+      skip_ -= skipped;
+      samples += skipped * channels_;
+      frames -= skipped;
+    }
+    while (frames > 0) {
+      const size_t taken = sound_.Append(samples, frames);
+      samples += taken * channels_;
+      frames -= taken;
+      NoteWindowed();
+      if (frames == 0) break;
+      if (Abandoned()) return false;
+      if (sound_.WaitForRoom(kWindowPollMs) == DecodedSound::Room::kRewind) {
+        rewind_ = true;
+        return false;
+      }
+    }
+    return true;
+  }
+
   // A part in mono within a stereo sound is heard on both sides; a stereo part within a mono sound, mixed.
   const int16_t* MatchChannels(const int16_t* samples, size_t frames) {
     matched_.resize(frames * channels_);
@@ -187,6 +257,10 @@ class SoundWriter : public PcmSink {
   int inChannels_ = 0;  // the decoder's, in the current part
   bool ended_ = false;
   bool givenUp_ = false;
+  bool passBegun_ = false;
+  bool rewind_ = false;
+  bool windowNoted_ = false;
+  uint64_t skip_ = 0;  // frames a pass after a rewind drops: the kept start has them
   RateConverter converter_;
   std::vector<int16_t> converted_;
   std::vector<int16_t> matched_;
@@ -196,7 +270,7 @@ class SoundWriter : public PcmSink {
 bool DecodeOwnWav(HANDLE file, const uint8_t* head, size_t headSize, uint64_t fileSize, PcmSink& sink) {
   WavFormat format;
   if (!ReadWavHeader(head, headSize, fileSize, &format)) return false;
-  const uint64_t frames = std::min(format.dataSize / format.blockAlign, MaxFramesAt(format.rate));
+  const uint64_t frames = format.dataSize / format.blockAlign;
   if (frames == 0) return false;
   std::vector<uint8_t> piece(std::max<size_t>(kWavPieceBytes, format.blockAlign));
   PcmSound decoded;
@@ -235,6 +309,58 @@ struct DecodeJob {
   uint64_t epoch = 0;
 };
 
+// The decoders a file is tried with, in order; a rewound long sound is decoded again by the one that took it.
+enum class DecodePath { kNone, kTesting, kOwnWav, kAcmParts, kMediaFoundation, kAcm };
+
+bool DecodeBy(DecodePath path, DecodeJob& job, const std::vector<MpegSegment>& parts, SoundDecoder testing,
+              SoundWriter& writer) {
+  switch (path) {
+    case DecodePath::kTesting:
+      return testing(job.path, writer);
+    case DecodePath::kOwnWav:
+      return DecodeOwnWav(job.file, job.head.data(), job.head.size(), job.fileSize, writer);
+    case DecodePath::kAcmParts:
+    case DecodePath::kAcm:
+      return DecodeMp3WithAcm(job.file, parts, writer);
+    case DecodePath::kMediaFoundation:
+      return DecodeWithMediaFoundation(job.path, job.container, writer);
+    case DecodePath::kNone:
+      break;
+  }
+  return false;
+}
+
+// The first pass over the file: the first decoder that takes it. Returns the one that did.
+DecodePath FirstPass(DecodeJob& job, const std::vector<MpegSegment>& parts, SoundDecoder testing,
+                     SoundWriter& writer, bool* decoded) {
+  *decoded = false;
+  if (testing != nullptr) {
+    *decoded = testing(job.path, writer);
+    return DecodePath::kTesting;
+  }
+  if (job.ownWav) {
+    *decoded = DecodeOwnWav(job.file, job.head.data(), job.head.size(), job.fileSize, writer);
+    if (*decoded) return DecodePath::kOwnWav;
+  }
+  // MP3s joined in different formats go through the system's Layer-3 codec part by part: Media
+  // Foundation's MP3 source may end the sound where the first part ends.
+  if (parts.size() > 1) {
+    *decoded = DecodeMp3WithAcm(job.file, parts, writer);
+    if (*decoded) return DecodePath::kAcmParts;
+  }
+  if (!writer.Abandoned() && job.sound->Frames() == 0) {
+    *decoded = DecodeWithMediaFoundation(job.path, job.container, writer);
+    if (*decoded) return DecodePath::kMediaFoundation;
+  }
+  // Without Media Foundation (or a decoder of it for this file), MP3 goes through the system's Layer-3
+  // codec.
+  if (!writer.Abandoned() && job.sound->Frames() == 0 && !parts.empty()) {
+    *decoded = DecodeMp3WithAcm(job.file, parts, writer);
+    if (*decoded) return DecodePath::kAcm;
+  }
+  return DecodePath::kNone;
+}
+
 void RunDecode(DecodeJob& job) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   bool decoded = false;
@@ -242,31 +368,32 @@ void RunDecode(DecodeJob& job) {
     SoundWriter writer(job.sound, job.key.rate, job.epoch, job.key, *job.cache, *job.cacheLock);
     try {
       const SoundDecoder decoderForTesting = gDecoderForTesting.load();
-      if (decoderForTesting != nullptr) {
-        decoded = decoderForTesting(job.path, writer);
-      } else {
-        std::vector<MpegSegment> parts;
-        if (job.container == AudioContainer::kMpegAudio)
-          parts = ScanMpegSegments(&ReadForTags, job.file, job.span);
-        if (job.ownWav)
-          decoded = DecodeOwnWav(job.file, job.head.data(), job.head.size(), job.fileSize, writer);
-        // MP3s joined in different formats go through the system's Layer-3 codec part by part: Media
-        // Foundation's MP3 source may end the sound where the first part ends.
-        if (!decoded && parts.size() > 1) decoded = DecodeMp3WithAcm(job.file, parts, writer);
-        if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0)
-          decoded = DecodeWithMediaFoundation(job.path, job.container, writer);
-        // Without Media Foundation (or a decoder of it for this file), MP3 goes through the system's
-        // Layer-3 codec.
-        if (!decoded && !writer.Abandoned() && job.sound->Frames() == 0 && !parts.empty())
-          decoded = DecodeMp3WithAcm(job.file, parts, writer);
-      }
+      std::vector<MpegSegment> parts;
+      if (decoderForTesting == nullptr && job.container == AudioContainer::kMpegAudio)
+        parts = ScanMpegSegments(&ReadForTags, job.file, job.span);
+      const DecodePath path = FirstPass(job, parts, decoderForTesting, writer, &decoded);
       writer.Flush();
+      // A long sound plays through a window: whenever its leading reader goes back before the frames held
+      // (a restart), the file is decoded again behind the kept start; once it is decoded to the end, the
+      // decoder waits for that until nobody holds the sound any more.
+      while (decoded && writer.NoteWindowed() && !writer.Abandoned()) {
+        if (!writer.RewindAsked()) {
+          if (!writer.Whole()) break;  // broke off: it plays what it has
+          job.sound->Finish();
+          if (!writer.WaitForRewind()) break;
+        }
+        if (!job.sound->Rewind(kRewindWaitMs)) break;
+        writer.StartAgain();
+        decoded = DecodeBy(path, job, parts, decoderForTesting, writer);
+        writer.Flush();
+      }
     } catch (const std::bad_alloc&) {
       // A sound too large for the memory left ends where the memory did, and is not kept; the program goes
       // on.
       decoded = false;
     }
-    const bool keep = decoded && writer.Whole() && !writer.Abandoned() && job.sound->Frames() > 0;
+    const bool keep = decoded && writer.Whole() && !writer.Abandoned() && !job.sound->Windowed() &&
+                      job.sound->Frames() > 0;
     {
       std::lock_guard<std::mutex> guard(*job.cacheLock);
       job.cache->EndDecoding(job.key, job.sound, keep);

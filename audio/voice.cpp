@@ -31,20 +31,25 @@ bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channe
     }
     const float target = voice->volume.load(std::memory_order_relaxed);
     const float from = voice->appliedVolume < 0 ? target : voice->appliedVolume;
-    const size_t startPosition = voice->position;
     const DecodedSound& sound = *voice->sound;
+    // A long sound frees what its readers have left behind: the voice says where it reads while it mixes.
+    uint64_t readableEnd = 0;
+    const uint64_t startPosition = sound.BeginRead(voice->reader, voice->position, &readableEnd);
     const float step = (target - from) / static_cast<float>(frames);
     float gain = from;
     size_t mixed = 0;
-    while (mixed < frames) {
+    while (mixed < frames && startPosition + mixed < readableEnd) {
       size_t count = 0;
-      const int16_t* run = sound.Run(startPosition + mixed, frames - mixed, &count);
+      const size_t wanted = static_cast<size_t>(
+          std::min<uint64_t>(frames - mixed, readableEnd - (startPosition + mixed)));
+      const int16_t* run = sound.Run(startPosition + mixed, wanted, &count);
       if (count == 0) break;
       gain = MixSamples(run, sound.Channels(), count, gain, step, out + mixed * channels, channels);
       mixed += count;
     }
+    voice->position = startPosition + mixed;
+    sound.EndRead(voice->reader, voice->position);
     if (mixed == 0) continue;
-    voice->position += mixed;
     voice->appliedVolume = mixed == frames ? target : gain;
     audible = true;
     if (startPosition == 0 && started != nullptr && started->count < StartedVoices::kCapacity) {

@@ -15,14 +15,17 @@ namespace audio {
 
 struct Voice {
   Voice(uint32_t handleIn, std::shared_ptr<const DecodedSound> soundIn)
-      : handle(handleIn), sound(std::move(soundIn)) {
+      : handle(handleIn), sound(std::move(soundIn)), reader(sound->AddReader()) {
     alive.fetch_add(1, std::memory_order_relaxed);
   }
   Voice(uint32_t handleIn, const std::shared_ptr<const PcmSound>& pcm)
-      : handle(handleIn), sound(DecodedSound::FromPcm(*pcm)) {
+      : handle(handleIn), sound(DecodedSound::FromPcm(*pcm)), reader(sound->AddReader()) {
     alive.fetch_add(1, std::memory_order_relaxed);
   }
-  ~Voice() { alive.fetch_sub(1, std::memory_order_relaxed); }
+  ~Voice() {
+    sound->RemoveReader(reader);
+    alive.fetch_sub(1, std::memory_order_relaxed);
+  }
   Voice(const Voice&) = delete;
   Voice& operator=(const Voice&) = delete;
 
@@ -31,6 +34,7 @@ struct Voice {
 
   const uint32_t handle;
   const std::shared_ptr<const DecodedSound> sound;  // at the device's rate, perhaps still decoding
+  const int reader;  // the voice's place among the sound's readers (decoded_sound.h), -1 without one
 
   std::atomic<float> volume{1.0f};
   std::atomic<bool> playing{false};
@@ -41,7 +45,7 @@ struct Voice {
 
   // Render thread only.
   uint32_t restartsSeen = 0;
-  size_t position = 0;
+  uint64_t position = 0;  // 64-bit: a long sound at a high rate passes 2^32 frames
   float appliedVolume = -1.0f;  // the gain at the end of the last buffer; negative before the first one
 };
 

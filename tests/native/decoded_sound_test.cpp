@@ -52,7 +52,7 @@ TEST(RateConverter, PiecesGiveExactlyTheWholeConversion) {
   EXPECT_FALSE(converter.Start(100, 48000, 1));
 }
 
-TEST(DecodedSound, GrowsAcrossBlocksUpToItsLimit) {
+TEST(DecodedSound, GrowsAcrossBlocks) {
   const size_t block = audio::DecodedSound::kBlockFrames;
   const audio::PcmSound pcm = Noise(48000, 2, 2 * block + 100);
   audio::DecodedSound sound(48000, 2 * block + 50);
@@ -64,24 +64,116 @@ TEST(DecodedSound, GrowsAcrossBlocksUpToItsLimit) {
   EXPECT_EQ(sound.Append(pcm.samples.data(), block - 10), block - 10);
   EXPECT_EQ(sound.Frames(), block - 10);
   EXPECT_FALSE(sound.Complete());
-  // The rest is more than the limit: it takes what fits.
-  EXPECT_EQ(sound.Append(pcm.samples.data() + (block - 10) * 2, block + 110), block + 60);
-  EXPECT_TRUE(sound.Full());
-  EXPECT_EQ(sound.Append(pcm.samples.data(), 5), 0u);
+  // Past the whole-sound size given, within the last block it rounds up to: still kept whole.
+  EXPECT_EQ(sound.Append(pcm.samples.data() + (block - 10) * 2, block + 110), block + 110);
+  EXPECT_FALSE(sound.Windowed());
   sound.Finish();
   EXPECT_TRUE(sound.Complete());
-  EXPECT_EQ(sound.WaitForFrames(1u << 30), 2 * block + 50);
+  EXPECT_EQ(sound.WaitForFrames(1u << 30), 2 * block + 100);
 
   // Runs stop at block ends and at the last frame; read together they are the frames appended.
   const int16_t* run = sound.Run(block - 4, 100, &count);
   EXPECT_EQ(count, 4u);
   EXPECT_EQ(run[0], pcm.samples[(block - 4) * 2]);
-  sound.Run(2 * block + 40, 100, &count);
+  sound.Run(2 * block + 90, 100, &count);
   EXPECT_EQ(count, 10u);
   const audio::PcmSound copy = sound.ToPcm();
-  EXPECT_EQ(copy.Frames(), 2 * block + 50);
+  EXPECT_EQ(copy.Frames(), 2 * block + 100);
   EXPECT_TRUE(std::equal(copy.samples.begin(), copy.samples.end(), pcm.samples.begin()));
-  EXPECT_EQ(sound.Bytes(), (2 * block + 50) * 4);
+  EXPECT_EQ(sound.Bytes(), (2 * block + 100) * 4);
+}
+
+// Frame n of the long sound below holds the low 15 bits of n: every frame read can be checked.
+int16_t CounterSample(uint64_t frame) { return static_cast<int16_t>(frame & 0x7FFF); }
+
+struct CounterWriter {
+  audio::DecodedSound& sound;
+  uint64_t next = 0;
+  std::vector<int16_t> piece;
+  // Appends as much as the window takes now, in pieces of `frames`.
+  void Fill(size_t frames) {
+    for (;;) {
+      piece.resize(frames);
+      for (size_t i = 0; i < frames; ++i) piece[i] = CounterSample(next + i);
+      const size_t taken = sound.Append(piece.data(), frames);
+      next += taken;
+      if (taken < frames) return;
+    }
+  }
+};
+
+// Reads up to `frames` frames as a voice does; returns how many, checking each against the counter.
+size_t ReadCounted(const audio::DecodedSound& sound, int reader, uint64_t* position, size_t frames) {
+  uint64_t end = 0;
+  uint64_t at = sound.BeginRead(reader, *position, &end);
+  size_t read = 0;
+  while (read < frames && at < end) {
+    size_t count = 0;
+    const int16_t* run = sound.Run(at, frames - read, &count);
+    if (count == 0) break;
+    for (size_t i = 0; i < count; ++i) {
+      if (run[i] != CounterSample(at + i)) {
+        ADD_FAILURE() << "frame " << at + i << " holds " << run[i];
+        break;
+      }
+    }
+    at += count;
+    read += count;
+  }
+  *position = at;
+  sound.EndRead(reader, at);
+  return read;
+}
+
+// A sound longer than it may be kept whole keeps its start and a window around its leading reader: the
+// memory stays bounded however far it plays, a trailing reader moves up to the window, and a restart of
+// the leader rewinds the window behind the kept start.
+TEST(DecodedSound, LongSoundPlaysThroughAWindow) {
+  const size_t block = audio::DecodedSound::kBlockFrames;
+  constexpr uint32_t kRate = 8000;
+  audio::DecodedSound sound(kRate, block);
+  sound.SetChannels(1);
+  const uint64_t kept = sound.KeptStartFrames();
+  const int lead = sound.AddReader();
+  ASSERT_GE(lead, 0);
+  CounterWriter writer{sound};
+  writer.Fill(5000);
+  ASSERT_TRUE(sound.Windowed()) << "held back as the window filled";
+  const size_t mostBlocks = sound.BlocksHeld();
+  EXPECT_GT(writer.next, kept);
+
+  // Plays 60 blocks' worth: the writer is held to the window, never more memory than at the start.
+  uint64_t position = 0;
+  while (position < 60 * block) {
+    ASSERT_GT(ReadCounted(sound, lead, &position, 3000), 0u) << "at " << position;
+    writer.Fill(5000);
+    ASSERT_LE(sound.BlocksHeld(), mostBlocks);
+    ASSERT_FALSE(sound.NeedsRewind());
+  }
+  EXPECT_LT(writer.next, position + 2 * uint64_t{kRate} * audio::DecodedSound::kAheadSeconds);
+
+  // A reader far behind (as a second output that lags) goes on from the window's start, not from freed
+  // memory, and holds nothing back.
+  const int trailing = sound.AddReader();
+  uint64_t behind = kept + 10;
+  ASSERT_GT(ReadCounted(sound, trailing, &behind, 100), 0u);
+  EXPECT_GT(behind, position - uint64_t{kRate} * audio::DecodedSound::kBehindSeconds - block);
+  sound.RemoveReader(trailing);
+
+  // The leader restarts: the kept start plays at once, and the window comes back behind it.
+  position = 0;
+  ASSERT_EQ(ReadCounted(sound, lead, &position, 1000), 1000u);
+  ASSERT_TRUE(sound.NeedsRewind());
+  ASSERT_TRUE(sound.Rewind(1000));
+  EXPECT_EQ(sound.Frames(), kept);
+  writer.next = kept;
+  writer.Fill(5000);
+  while (position < kept + 5 * block) {
+    ASSERT_GT(ReadCounted(sound, lead, &position, 3000), 0u) << "at " << position;
+    writer.Fill(5000);
+    ASSERT_LE(sound.BlocksHeld(), mostBlocks);
+  }
+  sound.RemoveReader(lead);
 }
 
 TEST(DecodedSound, ReaderWaitsForTheWriter) {

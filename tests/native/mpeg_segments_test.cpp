@@ -164,6 +164,7 @@ TEST(MpegSegments, StopsAtTheLongestSoundAndOnReadErrors) {
   const auto parts = audio::ScanMpegSegments(&ReadMemory, const_cast<Bytes*>(&file), {0, file.size()});
   ASSERT_EQ(parts.size(), 1u);
   EXPECT_NEAR(static_cast<double>(parts[0].samples) / 22050, 600.0, 0.1);
+  EXPECT_EQ(parts[0].end, file.size()) << "the part runs on to the end of the audio";
 
   auto failing = [](void*, uint64_t, uint8_t*, size_t) { return false; };
   EXPECT_TRUE(audio::ScanMpegSegments(failing, nullptr, {0, 100000}).empty());
