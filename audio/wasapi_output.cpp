@@ -404,7 +404,8 @@ bool WasapiOutput::FillBuffer(bool deviceEvent) {
 
   UINT32 padding = 0;
   if (FAILED(d.client->GetCurrentPadding(&padding))) return false;
-  const bool sounding = current_ && AnyVoiceSounding(*current_);
+  const bool sounding =
+      current_ && (mixer_ != nullptr ? mixer_->sounding(*current_) : AnyVoiceSounding(*current_));
   // Topped up to the short target only: a sound that starts now is queued behind at most that much.
   FillTarget& fill = *d.fill;
   fill.Observe(padding, deviceEvent, d.soundQueued && sounding, deviceEvent ? LateFrames() : 0);
@@ -427,9 +428,15 @@ bool WasapiOutput::FillBuffer(bool deviceEvent) {
   if (current_ && !current_->empty()) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    audible = RenderVoices(*current_, mixTarget, frames, channels_, &started, now.QuadPart);
+    // What is queued ahead plays first: this buffer's first frame leaves the device after it.
+    const int64_t heardAt = now.QuadPart + static_cast<int64_t>(padding) * d.qpcPerSecond / rate_;
+    audible = mixer_ != nullptr ? mixer_->render(*current_, rate_, mixTarget, frames, channels_, &started,
+                                                 now.QuadPart, heardAt, d.qpcPerSecond)
+                                : RenderVoices(*current_, mixTarget, frames, channels_, &started, now.QuadPart,
+                                               heardAt);
   }
-  if (const MixTap tap = gMixTap.load(std::memory_order_acquire)) {
+  const MixTap tap = mixer_ == nullptr ? gMixTap.load(std::memory_order_acquire) : nullptr;
+  if (tap != nullptr) {
     if (!audible) std::fill(mixTarget, mixTarget + samples, 0.0f);
     tap(mixTarget, frames, channels_, gMixTapContext.load(std::memory_order_acquire));
   }
@@ -443,11 +450,12 @@ bool WasapiOutput::FillBuffer(bool deviceEvent) {
   if (FAILED(d.render->ReleaseBuffer(frames, audible ? 0 : AUDCLNT_BUFFERFLAGS_SILENT))) return false;
   d.soundQueued = audible;
   if (started.count > 0) {
-    const FirstFrameHook hook = gFirstFrameHook.load(std::memory_order_acquire);
+    const FirstFrameHook hook = (mixer_ != nullptr ? *mixer_->hook : gFirstFrameHook).load(std::memory_order_acquire);
     if (hook != nullptr) {
       LARGE_INTEGER now;
       QueryPerformanceCounter(&now);
-      void* context = gFirstFrameContext.load(std::memory_order_acquire);
+      void* context =
+          (mixer_ != nullptr ? *mixer_->hookContext : gFirstFrameContext).load(std::memory_order_acquire);
       const double queuedAheadMs = 1000.0 * padding / rate_;
       for (int i = 0; i < started.count; ++i) hook(started.handles[i], now.QuadPart, queuedAheadMs, context);
     }
