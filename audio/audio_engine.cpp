@@ -523,6 +523,8 @@ void ReturnDevice() {
 
 void LoseMonitorDevice() { Monitor().LoseDevice(); }
 
+uint64_t MonitorOpenCount() { return Monitor().Opens(); }
+
 void HangInDriver(bool open, bool close) { WasapiOutput::HangInDriver(open, close); }
 
 void HangNoMore() { WasapiOutput::HangNoMore(); }

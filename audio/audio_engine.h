@@ -126,6 +126,8 @@ void LoseDevice();
 void ReturnDevice();
 // Makes the open monitor device behave as one that was unplugged; it is looked for again at once.
 void LoseMonitorDevice();
+// How often a monitor device has been opened since the program started.
+uint64_t MonitorOpenCount();
 // From now on device opens (`open`) or closes (`close`) hang in the driver until HangNoMore.
 void HangInDriver(bool open, bool close);
 void HangNoMore();
