@@ -99,6 +99,9 @@ class WasapiOutput : public std::enable_shared_from_this<WasapiOutput> {
   void PublishStats();
   // How much later than a period after the last one this device wake-up came, in frames; remembers it.
   uint32_t LateFrames();
+  // When the next frame written leaves the device, in counter ticks, `now` being the time and `padding`
+  // the frames queued.
+  int64_t HeardAt(int64_t now, uint32_t padding) const;
   void ReleaseRetired();
 
   std::wstring endpointId_;

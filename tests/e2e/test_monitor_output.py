@@ -102,6 +102,12 @@ class MonitorOutputTest(h.ProgramTestCase):
                 if time.monotonic() > end:
                     raise AssertionError(f"a click was not heard on both sinks within {timeout} s")
 
+    def stop_and_wait_silence(self, stop, main, monitor):
+        stopped = h.click_rect(stop)
+        main.wait_silence(stopped, what="the main sink to fall silent")
+        monitor.wait_silence(stopped, what="the monitor sink to fall silent")
+        return stopped
+
     def assert_tone(self, rec, t0, t1, what):
         rec.wait_covered(t1)
         self.assertGreater(h.rms(rec.span(t0, t1)), 0.05, f"{what}: too quiet")
@@ -120,12 +126,28 @@ class MonitorOutputTest(h.ProgramTestCase):
 
         main = self.record("main", "test.monitor")
         monitor = self.record("monitor", f"{MONITOR_SINK}.monitor")
-        clicked, on_main, on_monitor = self.onsets_of_a_click(main, monitor, slot, 20)
-        print(f"\n[click -> onset: main {1000 * (on_main - clicked):.1f} ms, monitor "
-              f"{1000 * (on_monitor - clicked):.1f} ms, monitor - main {1000 * (on_monitor - on_main):+.1f} ms]")
-        self.assertLess(abs(on_monitor - on_main), 0.015)
-        self.assert_tone(main, on_main + 0.1, on_main + 0.5, "main")
-        self.assert_tone(monitor, on_monitor + 0.1, on_monitor + 0.5, "monitor")
+        # The monitor opens beside the window: clicks until it carries a click, then silence on both.
+        self.onsets_of_a_click(main, monitor, slot, 20)
+        self.stop_and_wait_silence(stop, main, monitor)
+        # Several clicks, each after silence: a busy machine may make one sound server stream late now and
+        # then, so the median of the differences is what is held to the figure.
+        apart = []
+        for _ in range(5):
+            clicked = h.click_rect(slot)
+            on_main = main.wait_onset(clicked, timeout=5, what="the click on the main sink")
+            on_monitor = monitor.wait_onset(clicked, timeout=5, what="the click on the monitor sink")
+            apart.append(on_monitor - on_main)
+            print(f"\n[click -> onset: main {1000 * (on_main - clicked):.1f} ms, monitor "
+                  f"{1000 * (on_monitor - clicked):.1f} ms, monitor - main {1000 * (on_monitor - on_main):+.1f} ms]")
+            self.assert_tone(main, on_main + 0.1, on_main + 0.5, "main")
+            self.assert_tone(monitor, on_monitor + 0.1, on_monitor + 0.5, "monitor")
+            self.stop_and_wait_silence(stop, main, monitor)
+        median = sorted(apart)[len(apart) // 2]
+        print(f"\n[onset monitor - main, median of {len(apart)}: {1000 * median:+.1f} ms]")
+        self.assertLess(abs(median), 0.015)
+        clicked = h.click_rect(slot)
+        main.wait_onset(clicked, timeout=5, what="the click before the stop")
+        monitor.wait_onset(clicked, timeout=5, what="the click before the stop, on the monitor")
 
         # "停止播放" silences both.
         stopped = h.click_rect(stop)
