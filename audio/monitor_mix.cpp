@@ -27,8 +27,9 @@ size_t ConvertedLeft(const MonitorVoice& voice) {
 void ConvertAhead(MonitorVoice& voice, size_t frames) {
   const size_t channels = voice.sound->Channels();
   if (voice.convertedAt > 0) {
-    voice.converted.erase(voice.converted.begin(),
-                          voice.converted.begin() + static_cast<std::ptrdiff_t>(voice.convertedAt * channels));
+    voice.converted.erase(
+        voice.converted.begin(),
+        voice.converted.begin() + static_cast<std::ptrdiff_t>(voice.convertedAt * channels));
     voice.convertedAt = 0;
   }
   const DecodedSound& sound = *voice.sound;
@@ -67,7 +68,8 @@ bool AnyMonitorVoiceSounding(const VoiceList& voices) {
     const auto& voice = static_cast<const MonitorVoice&>(*entry);
     if (!voice.playing.load(std::memory_order_acquire)) continue;
     if (voice.restarts.load(std::memory_order_acquire) != voice.restartsSeen) return true;
-    if (!voice.converting && (voice.position < voice.sound->Frames() || !voice.sound->Complete())) return true;
+    if (!voice.converting && (voice.position < voice.sound->Frames() || !voice.sound->Complete()))
+      return true;
     if (voice.converting && (!voice.flushed || ConvertedLeft(voice) > 0)) return true;
   }
   return false;
@@ -96,7 +98,7 @@ bool RenderMonitorVoices(const VoiceList& voices, uint32_t outRate, float* out, 
     // A device that came back at another rate gets new voices; these are left silent meanwhile.
     if (voice.outRate != outRate) continue;
     const bool starts = voice.position == 0;
-    size_t lead = 0;  // frames of silence in `out` before the voice
+    size_t lead = 0;      // frames of silence in `out` before the voice
     int64_t skipped = 0;  // frames of the sound left out at its start, at the device's rate
     if (voice.aligning) {
       const int64_t pairedHeard = voice.paired->firstHeardAt.load(std::memory_order_acquire);
@@ -132,8 +134,8 @@ bool RenderMonitorVoices(const VoiceList& voices, uint32_t outRate, float* out, 
       ConvertAhead(voice, frames - lead);
       const size_t count = std::min(frames - lead, ConvertedLeft(voice));
       if (count > 0) {
-        gain = MixSamples(voice.converted.data() + voice.convertedAt * soundChannels, soundChannels, count, gain,
-                          step, out + lead * channels, channels);
+        gain = MixSamples(voice.converted.data() + voice.convertedAt * soundChannels, soundChannels, count,
+                          gain, step, out + lead * channels, channels);
         voice.convertedAt += count;
         mixed = count;
       }
@@ -152,7 +154,8 @@ bool RenderMonitorVoices(const VoiceList& voices, uint32_t outRate, float* out, 
     audible = true;
     if (starts && started != nullptr && started->count < StartedVoices::kCapacity) {
       if (startShiftMs != nullptr)
-        startShiftMs[started->count] = 1000.0 * (static_cast<double>(lead) - static_cast<double>(skipped)) / outRate;
+        startShiftMs[started->count] =
+            1000.0 * (static_cast<double>(lead) - static_cast<double>(skipped)) / outRate;
       started->handles[started->count++] = voice.handle;
     }
   }

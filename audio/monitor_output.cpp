@@ -28,8 +28,8 @@ bool Sounding(const VoiceList& voices) { return AnyMonitorVoiceSounding(voices);
 
 bool Render(const VoiceList& voices, uint32_t outRate, float* out, size_t frames, int channels,
             StartedVoices* started, int64_t now, int64_t heardAt, int64_t ticksPerSecond) {
-  const bool audible =
-      RenderMonitorVoices(voices, outRate, out, frames, channels, started, now, heardAt, ticksPerSecond, tShiftMs);
+  const bool audible = RenderMonitorVoices(voices, outRate, out, frames, channels, started, now, heardAt,
+                                           ticksPerSecond, tShiftMs);
   tStarted = *started;
   return audible;
 }
@@ -68,8 +68,8 @@ void MonitorOutput::SetFirstFrameHook(FirstFrameHook hook, void* context) {
 void MonitorOutput::AddVoice(uint32_t handle, const std::shared_ptr<const Voice>& mainVoice) {
   std::lock_guard<std::mutex> guard(lock_);
   if (wanted_.empty()) return;
-  voices_[handle] =
-      std::make_shared<MonitorVoice>(handle, mainVoice->sound, output_ ? rate_ : mainVoice->sound->rate, mainVoice);
+  voices_[handle] = std::make_shared<MonitorVoice>(handle, mainVoice->sound,
+                                                   output_ ? rate_ : mainVoice->sound->rate, mainVoice);
   PublishLocked();
 }
 

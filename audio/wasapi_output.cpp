@@ -475,7 +475,8 @@ bool WasapiOutput::FillBuffer(bool deviceEvent) {
   d.framesWritten += frames;
   d.soundQueued = audible;
   if (started.count > 0) {
-    const FirstFrameHook hook = (mixer_ != nullptr ? *mixer_->hook : gFirstFrameHook).load(std::memory_order_acquire);
+    const std::atomic<FirstFrameHook>& hookSlot = mixer_ != nullptr ? *mixer_->hook : gFirstFrameHook;
+    const FirstFrameHook hook = hookSlot.load(std::memory_order_acquire);
     if (hook != nullptr) {
       LARGE_INTEGER now;
       QueryPerformanceCounter(&now);

@@ -61,7 +61,8 @@ void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return NAN;
   std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p / 100.0 * v.size())) - (p > 0 ? 1 : 0));
+  const size_t i =
+      std::min(v.size() - 1, static_cast<size_t>(std::ceil(p / 100.0 * v.size())) - (p > 0 ? 1 : 0));
   return v[i];
 }
 
@@ -107,7 +108,8 @@ int wmain(int argc, wchar_t** argv) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   if (onset)
-    std::printf("qpf %lld\nnow %lld\n", static_cast<long long>(frequency.QuadPart), static_cast<long long>(Now()));
+    std::printf("qpf %lld\nnow %lld\n", static_cast<long long>(frequency.QuadPart),
+                static_cast<long long>(Now()));
   if (!audio::Init(mainDevice, 44100, nullptr)) return 1;
   audio::SetMonitor(monitorId);
   for (int i = 0; i < 500 && !audio::MonitorPlaying(); ++i) Sleep(10);
@@ -120,7 +122,8 @@ int wmain(int argc, wchar_t** argv) {
 
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring tone = std::wstring(temp) + L"monitor_onset.wav", quiet = std::wstring(temp) + L"monitor_quiet.wav";
+  const std::wstring tone = std::wstring(temp) + L"monitor_onset.wav",
+                     quiet = std::wstring(temp) + L"monitor_quiet.wav";
   WriteBytes(tone, test_support::ToneWav(44100, 2, 1000, 0.15, 12000));
   WriteBytes(quiet, test_support::ToneWav(44100, 2, 440, 2.0, 600));
   audio::StreamFree(audio::StreamCreateFile(tone));

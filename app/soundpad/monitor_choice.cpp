@@ -38,7 +38,8 @@ std::vector<form::MenuItem> MonitorMenuItems(const std::vector<std::wstring>& na
   return items;
 }
 
-std::optional<std::wstring> MonitorOfCommand(UINT command, const std::vector<std::wstring>& ids, int mainIndex) {
+std::optional<std::wstring> MonitorOfCommand(UINT command, const std::vector<std::wstring>& ids,
+                                             int mainIndex) {
   if (command == kNoMonitorCommand) return std::wstring{};
   if (command < kFirstMonitorDeviceCommand) return std::nullopt;
   const UINT index = command - kFirstMonitorDeviceCommand;

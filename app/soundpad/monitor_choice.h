@@ -28,7 +28,8 @@ std::vector<form::MenuItem> MonitorMenuItems(const std::vector<std::wstring>& na
 
 // The endpoint id a command of that menu chooses (empty for "不监听"); nothing for a command that is not
 // one of the menu's, or that names the main device.
-std::optional<std::wstring> MonitorOfCommand(UINT command, const std::vector<std::wstring>& ids, int mainIndex);
+std::optional<std::wstring> MonitorOfCommand(UINT command, const std::vector<std::wstring>& ids,
+                                             int mainIndex);
 
 // The monitor to play on: the one chosen, unless it is the main device itself (`mainId`), which would play
 // every sound twice on one device.

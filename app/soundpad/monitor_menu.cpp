@@ -61,7 +61,8 @@ void OnCommand(form::Form& main, UINT command) {
 void SetUpMonitorMenu(form::Form& main) {
   SetMonitorChoice(ReadSavedMonitor(SettingsFile()));
   main.OnRightButtonUp(text::kDeviceBox, [&main](POINT at) { OnRightClick(main, at); });
-  for (UINT command = kNoMonitorCommand; command < kFirstMonitorDeviceCommand + kMostMonitorDevices; ++command)
+  for (UINT command = kNoMonitorCommand; command < kFirstMonitorDeviceCommand + kMostMonitorDevices;
+       ++command)
     main.OnCommand(command, [&main, command] { OnCommand(main, command); });
 }
 

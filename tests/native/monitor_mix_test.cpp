@@ -30,7 +30,8 @@ std::shared_ptr<DecodedSound> Sine(uint32_t rate, double hz, double seconds) {
   pcm.channels = 1;
   const size_t frames = static_cast<size_t>(rate * seconds);
   for (size_t i = 0; i < frames; ++i)
-    pcm.samples.push_back(static_cast<int16_t>(12000 * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate)));
+    pcm.samples.push_back(
+        static_cast<int16_t>(12000 * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate)));
   return DecodedSound::FromPcm(pcm);
 }
 
@@ -53,7 +54,8 @@ Pair Paired(std::shared_ptr<DecodedSound> sound, uint32_t outRate) {
 // The sound's frame number at each output frame (0: silence), from a mono ramp mixed into stereo.
 std::vector<int> FrameNumbers(const std::vector<float>& out) {
   std::vector<int> numbers;
-  for (size_t i = 0; i < out.size(); i += 2) numbers.push_back(static_cast<int>(std::lround(out[i] * 32768.0f)));
+  for (size_t i = 0; i < out.size(); i += 2)
+    numbers.push_back(static_cast<int>(std::lround(out[i] * 32768.0f)));
   return numbers;
 }
 
@@ -128,7 +130,7 @@ TEST(MonitorMix, ASoundAtTheMainRateIsConvertedToTheMonitorsRate) {
     if (whole[i] != 0.0f) last = i / 2;
     if (whole[i - 2] < 0.0f && whole[i] >= 0.0f) ++crossings;
   }
-  EXPECT_NEAR(static_cast<double>(last), 24000.0, 48.0);  // 0.5 s at 48 kHz
+  EXPECT_NEAR(static_cast<double>(last), 24000.0, 48.0);    // 0.5 s at 48 kHz
   EXPECT_NEAR(static_cast<double>(crossings), 500.0, 2.0);  // 1000 Hz for 0.5 s
 }
 

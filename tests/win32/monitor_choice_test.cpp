@@ -19,7 +19,8 @@ using soundpad::kFirstMonitorDeviceCommand;
 using soundpad::kNoMonitorCommand;
 
 const std::vector<std::wstring> kNames = {L"扬声器 (Realtek)", L"CABLE Input", L"耳机"};
-const std::vector<std::wstring> kIds = {L"{0.0.0.00000000}.{a}", L"{0.0.0.00000000}.{b}", L"{0.0.0.00000000}.{c}"};
+const std::vector<std::wstring> kIds = {L"{0.0.0.00000000}.{a}", L"{0.0.0.00000000}.{b}",
+                                        L"{0.0.0.00000000}.{c}"};
 
 struct Shown {
   std::wstring text;
@@ -35,14 +36,34 @@ TEST(MonitorMenu, OffersEveryDeviceAfterNoMonitorWithTheMainRefusedAndTheChoiceC
     std::vector<Shown> expected;
   };
   const std::vector<Case> cases = {
-      {"no monitor yet, main on the cable", 1, L"",
-       {{L"不监听", true, false}, {kNames[0], false, false}, {kNames[1], false, true}, {kNames[2], false, false}}},
-      {"headphones monitor the cable", 1, kIds[2],
-       {{L"不监听", false, false}, {kNames[0], false, false}, {kNames[1], false, true}, {kNames[2], true, false}}},
-      {"a monitor that is not plugged in today checks nothing", 0, L"{0.0.0.00000000}.{gone}",
-       {{L"不监听", false, false}, {kNames[0], false, true}, {kNames[1], false, false}, {kNames[2], false, false}}},
-      {"nothing selected in the box refuses nothing", -1, kIds[0],
-       {{L"不监听", false, false}, {kNames[0], true, false}, {kNames[1], false, false}, {kNames[2], false, false}}},
+      {"no monitor yet, main on the cable",
+       1,
+       L"",
+       {{L"不监听", true, false},
+        {kNames[0], false, false},
+        {kNames[1], false, true},
+        {kNames[2], false, false}}},
+      {"headphones monitor the cable",
+       1,
+       kIds[2],
+       {{L"不监听", false, false},
+        {kNames[0], false, false},
+        {kNames[1], false, true},
+        {kNames[2], true, false}}},
+      {"a monitor that is not plugged in today checks nothing",
+       0,
+       L"{0.0.0.00000000}.{gone}",
+       {{L"不监听", false, false},
+        {kNames[0], false, true},
+        {kNames[1], false, false},
+        {kNames[2], false, false}}},
+      {"nothing selected in the box refuses nothing",
+       -1,
+       kIds[0],
+       {{L"不监听", false, false},
+        {kNames[0], true, false},
+        {kNames[1], false, false},
+        {kNames[2], false, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -52,7 +73,8 @@ TEST(MonitorMenu, OffersEveryDeviceAfterNoMonitorWithTheMainRefusedAndTheChoiceC
       EXPECT_EQ(items[i].text, c.expected[i].text) << i;
       EXPECT_EQ(items[i].checked, c.expected[i].checked) << i;
       EXPECT_EQ(items[i].disabled, c.expected[i].disabled) << i;
-      EXPECT_EQ(items[i].id, i == 0 ? kNoMonitorCommand : kFirstMonitorDeviceCommand + static_cast<UINT>(i - 1));
+      EXPECT_EQ(items[i].id,
+                i == 0 ? kNoMonitorCommand : kFirstMonitorDeviceCommand + static_cast<UINT>(i - 1));
     }
   }
 }
@@ -69,7 +91,7 @@ TEST(MonitorMenu, CommandsNameTheirDeviceAndTheMainDeviceIsRefused) {
   EXPECT_EQ(soundpad::MonitorOfCommand(kFirstMonitorDeviceCommand + 2, kIds, 1), kIds[2]);
   EXPECT_FALSE(soundpad::MonitorOfCommand(kFirstMonitorDeviceCommand + 1, kIds, 1));  // the main device
   EXPECT_FALSE(soundpad::MonitorOfCommand(kFirstMonitorDeviceCommand + 3, kIds, 1));  // past the list
-  EXPECT_FALSE(soundpad::MonitorOfCommand(kNoMonitorCommand - 1, kIds, 1));          // another menu's
+  EXPECT_FALSE(soundpad::MonitorOfCommand(kNoMonitorCommand - 1, kIds, 1));           // another menu's
   EXPECT_FALSE(soundpad::MonitorOfCommand(kFirstMonitorDeviceCommand, {L""}, -1));    // a device without id
 }
 

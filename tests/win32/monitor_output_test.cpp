@@ -32,7 +32,8 @@ void OnFirstFrame(uint32_t handle, int64_t qpc, double queuedAheadMs, void* cont
   auto* seen = static_cast<FirstFrame*>(context);
   LARGE_INTEGER perSecond;
   QueryPerformanceFrequency(&perSecond);
-  seen->heard.store(qpc + static_cast<int64_t>(queuedAheadMs * static_cast<double>(perSecond.QuadPart) / 1000.0));
+  seen->heard.store(qpc +
+                    static_cast<int64_t>(queuedAheadMs * static_cast<double>(perSecond.QuadPart) / 1000.0));
   seen->handle.store(handle);
 }
 
@@ -110,7 +111,8 @@ TEST_F(MonitorOutputTest, EveryPressStartsOnBothOutputsAtTheSameMoment) {
         << "press " << press << " did not start on both outputs";
     // The hooks take their time after the buffer went to the device, so a busy machine blurs the figure;
     // the lineup itself is checked to the frame in the mixing's own tests.
-    std::printf("[press %d: monitor - main %+.2f ms]\n", press, Ms(monitor_.heard.load() - main_.heard.load()));
+    std::printf("[press %d: monitor - main %+.2f ms]\n", press,
+                Ms(monitor_.heard.load() - main_.heard.load()));
     audio::ChannelStop(stream);
     audio::StreamFree(stream);
   }
@@ -140,7 +142,8 @@ TEST_F(MonitorOutputTest, ALostMonitorLeavesTheMainOutputPlayingAndComesBack) {
   ASSERT_TRUE(audio::testing::WaitForRenderPass());
   EXPECT_GT(seen.audibleBuffers.load(), before) << "the main output fell silent with the monitor";
   // Opened again by itself; the next press plays on it.
-  ASSERT_TRUE(WaitUntil([&] { return audio::testing::MonitorOpenCount() > opens && audio::MonitorPlaying(); }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return audio::testing::MonitorOpenCount() > opens && audio::MonitorPlaying(); }));
   audio::StreamFree(stream);
   const uint32_t next = Press();
   EXPECT_TRUE(WaitUntil([&] { return monitor_.handle.load() == next; }));
