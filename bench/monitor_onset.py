@@ -21,8 +21,7 @@ import time
 
 from audio_onset import CHANNELS, RATE, onsets, record
 
-MONITOR_ARGS = ["sink_name=monitor", "norewinds=1", "rate=48000", "channels=2",
-                "sink_properties=device.description=MonitorSink"]
+MONITOR_ARGS = ["sink_name=monitor", "norewinds=1", "channels=2", "sink_properties=device.description=MonitorSink"]
 
 
 def pactl(*args):
@@ -61,9 +60,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
     parser.add_argument("--count", type=int, default=20)
+    parser.add_argument("--monitor-rate", type=int, default=48000,
+                        help="the monitor sink's rate; another than the main sink's 48000 makes the monitor convert")
     args = parser.parse_args()
 
-    module = pactl("load-module", "module-null-sink", *MONITOR_ARGS).stdout.strip()
+    module = pactl("load-module", "module-null-sink", f"rate={args.monitor_rate}", *MONITOR_ARGS).stdout.strip()
     pactl("set-default-sink", "test")
     try:
         time.sleep(1.5)  # the device list the engine sees is at most a second old

@@ -1,7 +1,8 @@
 """The monitor output (监听): a second output device that plays every sound at the same moment as the main
 one. Two PulseAudio null sinks stand for the two devices: the environment's "test" sink is the main output
 (the default device) and a second sink, "monitor", is chosen as the monitor through the real right click on
-"组合框1" and its menu. Both sinks are recorded at once."""
+"组合框1" and its menu. Both sinks are recorded at once. The monitor sink runs at 44.1 kHz and the main one
+at 48 kHz, so the monitor converts the sounds, kept at the main device's rate, as it plays them."""
 
 import os
 import subprocess
@@ -12,7 +13,7 @@ import harness as h
 
 MONITOR_SINK = "monitor"
 MONITOR_NAME = "MonitorSink"
-MONITOR_ARGS = [f"sink_name={MONITOR_SINK}", "norewinds=1", "rate=48000", "channels=2",
+MONITOR_ARGS = [f"sink_name={MONITOR_SINK}", "norewinds=1", "rate=44100", "channels=2",
                 f"sink_properties=device.description={MONITOR_NAME}"]
 KEY = "监听标识"
 
