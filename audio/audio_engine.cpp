@@ -10,6 +10,7 @@
 #include "audio/device_watch.h"
 #include "audio/endpoint_list.h"
 #include "audio/mf_decoder.h"
+#include "audio/monitor_output.h"
 #include "audio/sound_cache.h"
 #include "audio/sound_loader.h"
 #include "audio/voice.h"
@@ -70,6 +71,10 @@ struct Engine {
   std::vector<RenderEndpoint> phantoms;  // added to every enumeration, for tests
 };
 
+// The voices of the monitor output are paired with the engine's by handle, there; every request on a voice
+// here is handed on to its pair under the engine's lock, in the same order.
+MonitorOutput& Monitor() { return MonitorOutput::Instance(); }
+
 // Never destroyed: the engine may still be asked to free itself from static destructors of the program.
 Engine& TheEngine() {
   static Engine* engine = new Engine;
@@ -111,6 +116,7 @@ void ReleaseHeldPlay(Engine& e) {
   if (Voice* voice = FindVoice(e, e.heldHandle)) {
     ReleaseHold(*voice);
     if (e.output) e.output->Wake();
+    Monitor().ReleaseHold(e.heldHandle);
   }
   e.heldHandle = 0;
 }
@@ -137,6 +143,7 @@ std::wstring WidenGbk(const std::string& gbkPath) {
 std::shared_ptr<WasapiOutput> DetachLocked(Engine& e) {
   e.heldHandle = 0;
   e.voices.clear();
+  Monitor().Clear();
   e.open = false;
   e.rate = 0;
   return std::move(e.output);
@@ -190,10 +197,12 @@ void LookAgain(bool defaultChanged) {
     if (e.deviceGeneration == generation) {
       if (!e.open || output->Rate() != e.rate) {
         e.voices.clear();
+        Monitor().Clear();
         ++e.openCount;
         e.rate = output->Rate();
       }
       for (auto& entry : e.voices) entry.second->playing.store(false, std::memory_order_release);
+      Monitor().StopAll();
       e.heldHandle = 0;
       e.open = true;
       std::swap(e.output, output);
@@ -294,6 +303,7 @@ void Free() {
     e.watch.Stop(kWatchStopMs);
   }
   CloseOutput(e, std::move(old));
+  Monitor().Shut(kCloseDeadlineMs);
   // Decodes still under way (a long file behind its playing position, the start-up prefetch) stop here for
   // good, and their threads are waited for: a decoder thread must not run on into the end of the process.
   StopDecodes(kDecodeStopMs);
@@ -338,7 +348,8 @@ uint32_t StreamCreateFile(const std::wstring& path) {
   if (!e.open || e.openCount != openCount) return 0;
   uint32_t handle = e.nextHandle++;
   if (handle == 0) handle = e.nextHandle++;  // after 4 billion streams the numbers wrap; 0 stays "failure"
-  e.voices[handle] = std::make_shared<Voice>(handle, std::move(sound));
+  auto& voice = e.voices[handle] = std::make_shared<Voice>(handle, std::move(sound));
+  Monitor().AddVoice(handle, voice);
   PublishVoices(e);
   return handle;
 }
@@ -392,7 +403,9 @@ bool ChannelPlay(uint32_t handle, bool restart) {
   if (voice == nullptr) return false;
   // Held until the caller's next call (the volume, as the sound pad sets it right after play), so the
   // first buffer is never mixed at the volume of before. The render thread, woken then, starts it at once.
-  RequestHeldPlay(*voice, restart, HoldDeadline());
+  const int64_t holdUntil = HoldDeadline();
+  RequestHeldPlay(*voice, restart, holdUntil);
+  Monitor().Play(handle, restart, holdUntil);
   e.heldHandle = handle;
   return true;
 }
@@ -406,7 +419,9 @@ bool ChannelSetAttribute(uint32_t handle, int attribute, float value) {
     ReleaseHeldPlay(e);
     return false;
   }
-  voice->volume.store(value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value), std::memory_order_relaxed);
+  const float volume = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+  voice->volume.store(volume, std::memory_order_relaxed);
+  Monitor().SetVolume(handle, volume);
   ReleaseHeldPlay(e);
   return true;
 }
@@ -418,6 +433,7 @@ bool ChannelStop(uint32_t handle) {
   Voice* voice = FindVoice(e, handle);
   if (voice == nullptr) return false;
   voice->playing.store(false, std::memory_order_release);
+  Monitor().Stop(handle);
   return true;
 }
 
@@ -427,11 +443,24 @@ bool StreamFree(uint32_t handle) {
   ReleaseHeldPlay(e);
   if (FindVoice(e, handle) == nullptr) return false;
   e.voices.erase(handle);
+  Monitor().Remove(handle);
   PublishVoices(e);
   return true;
 }
 
 void SetFirstFrameHook(FirstFrameHook hook, void* context) { WasapiOutput::SetFirstFrameHook(hook, context); }
+
+void SetMonitor(const std::wstring& endpointId) { Monitor().Choose(endpointId); }
+
+std::wstring MonitorEndpointId() { return Monitor().Chosen(); }
+
+bool MonitorPlaying() { return Monitor().Open(); }
+
+OutputStats GetMonitorStats() { return Monitor().Stats(); }
+
+void SetMonitorFirstFrameHook(FirstFrameHook hook, void* context) {
+  MonitorOutput::SetFirstFrameHook(hook, context);
+}
 
 int64_t LiveStreamCount() { return Voice::alive.load(std::memory_order_relaxed); }
 
@@ -491,6 +520,10 @@ void ReturnDevice() {
   std::lock_guard<std::mutex> guard(e.watchLock);
   e.watch.Poke();
 }
+
+void LoseMonitorDevice() { Monitor().LoseDevice(); }
+
+uint64_t MonitorOpenCount() { return Monitor().Opens(); }
 
 void HangInDriver(bool open, bool close) { WasapiOutput::HangInDriver(open, close); }
 

@@ -91,6 +91,23 @@ bool StreamFree(uint32_t handle);
 // Latency measurement (first_frame_hook.h); null removes the hook.
 void SetFirstFrameHook(FirstFrameHook hook, void* context);
 
+// The monitor: a second output that plays every stream with the main one, from the same play, at the same
+// volume, stopped by the same stop. `endpointId` as GetDeviceInfo tells it; empty: no monitor (the
+// default). Returns at once: the device opens on a thread of its own, after the deadlines of Init, and is
+// opened again whenever it was lost or missing and is there again, without a new call. The monitor has a
+// render thread and a short queue of its own; a monitor that is lost or hangs never delays or silences the
+// main output. Streams created before the call play on the main output only. Sounds are kept at the main
+// device's rate; a monitor device at another rate converts them as it plays. Free closes the monitor too
+// (the choice is then gone).
+void SetMonitor(const std::wstring& endpointId);
+// The monitor chosen (empty: none), and whether its device is open and playing now.
+std::wstring MonitorEndpointId();
+bool MonitorPlaying();
+// The monitor's output figures, as GetOutputStats; `open` false while no monitor device is open.
+OutputStats GetMonitorStats();
+// As SetFirstFrameHook, for the first frames of streams on the monitor output.
+void SetMonitorFirstFrameHook(FirstFrameHook hook, void* context);
+
 // Streams in existence, freed ones included until the render thread has let go of them.
 int64_t LiveStreamCount();
 
@@ -109,6 +126,10 @@ void AddPhantomEndpoint(const std::wstring& id, const std::wstring& name);
 // next Init).
 void LoseDevice();
 void ReturnDevice();
+// Makes the open monitor device behave as one that was unplugged; it is looked for again at once.
+void LoseMonitorDevice();
+// How often a monitor device has been opened since the program started.
+uint64_t MonitorOpenCount();
 // From now on device opens (`open`) or closes (`close`) hang in the driver until HangNoMore.
 void HangInDriver(bool open, bool close);
 void HangNoMore();

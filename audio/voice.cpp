@@ -16,7 +16,7 @@ bool AnyVoiceSounding(const VoiceList& voices) {
 }
 
 bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channels, StartedVoices* started,
-                  int64_t now) {
+                  int64_t now, int64_t heardAt) {
   std::fill(out, out + frames * channels, 0.0f);
   bool audible = false;
   for (const auto& voice : voices) {
@@ -52,6 +52,7 @@ bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channe
     if (mixed == 0) continue;
     voice->appliedVolume = mixed == frames ? target : gain;
     audible = true;
+    if (startPosition == 0 && heardAt != 0) voice->firstHeardAt.store(heardAt, std::memory_order_release);
     if (startPosition == 0 && started != nullptr && started->count < StartedVoices::kCapacity) {
       started->handles[started->count++] = voice->handle;
     }

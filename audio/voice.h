@@ -42,6 +42,9 @@ struct Voice {
   // A play held back until the caller's next call has landed (its volume, normally), or until this time
   // (in the clock the renderer is given) has passed; 0 when nothing is held.
   std::atomic<int64_t> holdUntil{0};
+  // When the first frame of the latest start from the beginning leaves the device (in the renderer's
+  // clock), once the render thread has written it; 0 before. A second output lines its start up with it.
+  std::atomic<int64_t> firstHeardAt{0};
 
   // Render thread only.
   uint32_t restartsSeen = 0;
@@ -54,7 +57,10 @@ using VoiceList = std::vector<std::shared_ptr<Voice>>;
 // The GUI thread's side of a restart: the request is counted before `playing` is raised, so the render
 // thread, which reads `playing` first, never plays on from the old position.
 inline void RequestPlay(Voice& voice, bool restart) {
-  if (restart) voice.restarts.fetch_add(1, std::memory_order_release);
+  if (restart) {
+    voice.firstHeardAt.store(0, std::memory_order_relaxed);
+    voice.restarts.fetch_add(1, std::memory_order_release);
+  }
   voice.playing.store(true, std::memory_order_release);
 }
 
@@ -82,7 +88,9 @@ bool AnyVoiceSounding(const VoiceList& voices);
 // advances their positions. A voice that reaches the end of what has been decoded so far waits there for
 // the decoder. Returns whether any voice added sound.
 // `now` is the clock that holds are measured in; a voice held past `now` is left out (and not moved).
+// `heardAt`, when known (not 0), is when the first frame of `out` leaves the device, in the same clock; a
+// voice that starts in this buffer keeps it as its firstHeardAt.
 bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channels, StartedVoices* started,
-                  int64_t now = 0);
+                  int64_t now = 0, int64_t heardAt = 0);
 
 }  // namespace audio

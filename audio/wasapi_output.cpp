@@ -73,6 +73,9 @@ struct WasapiOutput::Device {
   IMMDevice* endpoint = nullptr;
   IAudioClient* client = nullptr;
   IAudioRenderClient* render = nullptr;
+  IAudioClock* clock = nullptr;  // where the device is in the stream, with the time it was there
+  UINT64 clockFrequency = 0;
+  uint64_t framesWritten = 0;
   HANDLE bufferEvent = nullptr;
   HANDLE mmcss = nullptr;
   UINT32 bufferFrames = 0;
@@ -90,6 +93,7 @@ struct WasapiOutput::Device {
   ~Device() {
     if (client != nullptr && started) client->Stop();
     SafeRelease(render);
+    SafeRelease(clock);
     SafeRelease(client);
     SafeRelease(endpoint);
     SafeRelease(enumerator);
@@ -312,6 +316,9 @@ bool WasapiOutput::OpenOnThread() {
       FAILED(d.client->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&d.render))))
     return false;
   scratch_.assign(static_cast<size_t>(d.bufferFrames) * channels_, 0.0f);
+  if (FAILED(d.client->GetService(__uuidof(IAudioClock), reinterpret_cast<void**>(&d.clock))) ||
+      FAILED(d.clock->GetFrequency(&d.clockFrequency)) || d.clockFrequency == 0)
+    SafeRelease(d.clock);
   // A stream opened the ordinary way runs at the device's default period.
   if (d.periodFrames == 0) {
     REFERENCE_TIME defaultPeriod = 0, minimumPeriod = 0;
@@ -329,8 +336,9 @@ bool WasapiOutput::OpenOnThread() {
   // Start with the target of silence queued, as the device plays from the moment it starts.
   const UINT32 first = d.fill->FramesToWrite(0);
   BYTE* data = nullptr;
-  if (first > 0 && SUCCEEDED(d.render->GetBuffer(first, &data)))
-    d.render->ReleaseBuffer(first, AUDCLNT_BUFFERFLAGS_SILENT);
+  if (first > 0 && SUCCEEDED(d.render->GetBuffer(first, &data)) &&
+      SUCCEEDED(d.render->ReleaseBuffer(first, AUDCLNT_BUFFERFLAGS_SILENT)))
+    d.framesWritten += first;
   if (FAILED(d.client->Start())) return false;
   d.started = true;
   return true;
@@ -382,6 +390,23 @@ void WasapiOutput::TakePublished() {
   pickedGeneration_.store(currentGeneration_, std::memory_order_release);
 }
 
+int64_t WasapiOutput::HeardAt(int64_t now, uint32_t padding) const {
+  const Device& d = *device_;
+  // What is queued ahead plays first: the next frame written leaves the buffer after it. The device's clock
+  // also knows what lies beyond the buffer (the system's mixer, a sound server), which differs between two
+  // devices: it tells when the device played which frame, so the next frame's time follows from it.
+  const int64_t fromPadding = now + static_cast<int64_t>(padding) * d.qpcPerSecond / rate_;
+  UINT64 position = 0, positionTime = 0;
+  if (d.clock == nullptr || FAILED(d.clock->GetPosition(&position, &positionTime)) || positionTime == 0)
+    return fromPadding;
+  const double playedFrames = static_cast<double>(position) * rate_ / static_cast<double>(d.clockFrequency);
+  const double ahead = static_cast<double>(d.framesWritten) - playedFrames;
+  if (ahead < 0) return fromPadding;
+  const double at = static_cast<double>(positionTime) * static_cast<double>(d.qpcPerSecond) / 1e7 +
+                    ahead * static_cast<double>(d.qpcPerSecond) / rate_;
+  return static_cast<int64_t>(at);
+}
+
 uint32_t WasapiOutput::LateFrames() {
   Device& d = *device_;
   LARGE_INTEGER now;
@@ -404,7 +429,8 @@ bool WasapiOutput::FillBuffer(bool deviceEvent) {
 
   UINT32 padding = 0;
   if (FAILED(d.client->GetCurrentPadding(&padding))) return false;
-  const bool sounding = current_ && AnyVoiceSounding(*current_);
+  const bool sounding =
+      current_ && (mixer_ != nullptr ? mixer_->sounding(*current_) : AnyVoiceSounding(*current_));
   // Topped up to the short target only: a sound that starts now is queued behind at most that much.
   FillTarget& fill = *d.fill;
   fill.Observe(padding, deviceEvent, d.soundQueued && sounding, deviceEvent ? LateFrames() : 0);
@@ -427,9 +453,14 @@ bool WasapiOutput::FillBuffer(bool deviceEvent) {
   if (current_ && !current_->empty()) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    audible = RenderVoices(*current_, mixTarget, frames, channels_, &started, now.QuadPart);
+    const int64_t heardAt = HeardAt(now.QuadPart, padding);
+    audible = mixer_ != nullptr ? mixer_->render(*current_, rate_, mixTarget, frames, channels_, &started,
+                                                 now.QuadPart, heardAt, d.qpcPerSecond)
+                                : RenderVoices(*current_, mixTarget, frames, channels_, &started, now.QuadPart,
+                                               heardAt);
   }
-  if (const MixTap tap = gMixTap.load(std::memory_order_acquire)) {
+  const MixTap tap = mixer_ == nullptr ? gMixTap.load(std::memory_order_acquire) : nullptr;
+  if (tap != nullptr) {
     if (!audible) std::fill(mixTarget, mixTarget + samples, 0.0f);
     tap(mixTarget, frames, channels_, gMixTapContext.load(std::memory_order_acquire));
   }
@@ -441,13 +472,16 @@ bool WasapiOutput::FillBuffer(bool deviceEvent) {
     for (size_t i = 0; i < samples; ++i) out[i] = ToInt32(scratch_[i]);
   }
   if (FAILED(d.render->ReleaseBuffer(frames, audible ? 0 : AUDCLNT_BUFFERFLAGS_SILENT))) return false;
+  d.framesWritten += frames;
   d.soundQueued = audible;
   if (started.count > 0) {
-    const FirstFrameHook hook = gFirstFrameHook.load(std::memory_order_acquire);
+    const std::atomic<FirstFrameHook>& hookSlot = mixer_ != nullptr ? *mixer_->hook : gFirstFrameHook;
+    const FirstFrameHook hook = hookSlot.load(std::memory_order_acquire);
     if (hook != nullptr) {
       LARGE_INTEGER now;
       QueryPerformanceCounter(&now);
-      void* context = gFirstFrameContext.load(std::memory_order_acquire);
+      void* context =
+          (mixer_ != nullptr ? *mixer_->hookContext : gFirstFrameContext).load(std::memory_order_acquire);
       const double queuedAheadMs = 1000.0 * padding / rate_;
       for (int i = 0; i < started.count; ++i) hook(started.handles[i], now.QuadPart, queuedAheadMs, context);
     }

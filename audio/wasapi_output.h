@@ -50,6 +50,20 @@ class WasapiOutput : public std::enable_shared_from_this<WasapiOutput> {
 
   static void SetFirstFrameHook(FirstFrameHook hook, void* context);
 
+  // What an output mixes in place of the voices as they stand (RenderVoices), and whom it tells of first
+  // frames in place of the process-wide hook; a second output that plays at its own rate brings its own.
+  // Set before Open; the object pointed to outlives the output.
+  struct Mixer {
+    bool (*sounding)(const VoiceList& voices);
+    // `now` and `heardAt` (when the first frame of `out` leaves the device) in QueryPerformanceCounter
+    // ticks, `ticksPerSecond` of them a second.
+    bool (*render)(const VoiceList& voices, uint32_t outRate, float* out, size_t frames, int channels,
+                   StartedVoices* started, int64_t now, int64_t heardAt, int64_t ticksPerSecond);
+    const std::atomic<FirstFrameHook>* hook;
+    const std::atomic<void*>* hookContext;
+  };
+  void UseMixer(const Mixer* mixer) { mixer_ = mixer; }
+
   // The stream's figures as the render thread last left them; `open` false when no stream runs.
   OutputStats Stats() const;
   // For comparisons: outputs opened from now on buffer the plain way (the system's smallest buffer, kept
@@ -85,9 +99,13 @@ class WasapiOutput : public std::enable_shared_from_this<WasapiOutput> {
   void PublishStats();
   // How much later than a period after the last one this device wake-up came, in frames; remembers it.
   uint32_t LateFrames();
+  // When the next frame written leaves the device, in counter ticks, `now` being the time and `padding`
+  // the frames queued.
+  int64_t HeardAt(int64_t now, uint32_t padding) const;
   void ReleaseRetired();
 
   std::wstring endpointId_;
+  const Mixer* mixer_ = nullptr;
   std::wstring openedId_;  // written by the render thread before it signals readiness
   bool plain_ = false;
   HANDLE thread_ = nullptr;

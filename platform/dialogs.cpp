@@ -11,7 +11,11 @@ constexpr wchar_t kMenuOwnerClass[] = L"LanxiMenuOwner";
 HMENU BuildMenu(const std::vector<MenuItem>& items) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return nullptr;
-  for (const MenuItem& item : items) AppendMenuW(menu, MF_STRING, item.id, item.text.c_str());
+  for (const MenuItem& item : items) {
+    const UINT flags =
+        MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED) | (item.disabled ? MF_GRAYED : MF_ENABLED);
+    AppendMenuW(menu, flags, item.id, item.text.c_str());
+  }
   return menu;
 }
 

@@ -11,6 +11,8 @@ namespace form {
 struct MenuItem {
   UINT id;
   std::wstring text;
+  bool checked = false;   // shown with a check mark
+  bool disabled = false;  // shown greyed, cannot be chosen
 };
 
 // Pops up a menu with its top-left corner at `screen`. The chosen item arrives later as a WM_COMMAND with

@@ -2,6 +2,8 @@
 
 #include "app/hotkeys/hotkey_records.h"
 #include "app/soundpad/audio_startup.h"
+#include "app/soundpad/monitor_choice.h"
+#include "app/soundpad/monitor_menu.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/saved_device.h"
@@ -21,6 +23,29 @@ constexpr wchar_t kDeviceIdKey[] = L"通道标识";
 
 std::string SettingsFile() { return platform::ToGbk(ProgramPath(text::kSettingsFile)); }
 
+std::vector<std::wstring>& FilledIds() {
+  static std::vector<std::wstring> ids;
+  return ids;
+}
+
+std::wstring& MainId() {
+  static std::wstring id;
+  return id;
+}
+
+// Opens `device` on a worker (see audio_startup.h), then the monitor chosen beside it.
+void OpenInBackground(int device, bool freeFirst) {
+  const std::vector<std::wstring>& ids = FilledIds();
+  MainId() = device >= 1 && device <= static_cast<int>(ids.size()) ? ids[device - 1] : std::wstring{};
+  const std::wstring mainId = MainId();
+  OpenOutputDeviceInBackground(
+      [device, mainId] {
+        audio::Init(device, kSampleRate, nullptr);
+        ApplyMonitorChoice(mainId);
+      },
+      freeFirst);
+}
+
 // The endpoint ids of the items, item i being device i + 1: what the saved id is looked up in.
 std::vector<std::wstring> ItemIds(HWND box) {
   std::vector<std::wstring> ids;
@@ -37,10 +62,11 @@ void Fill(HWND box) {
   // The engine numbers its devices from 1 without gaps, so item index = device number - 1. Every number is
   // asked for; a missing one is skipped.
   for (int device = 1; device <= kLastDeviceNumber; ++device) {
-    std::wstring name;
-    if (!audio::GetDeviceInfo(device, &name)) continue;
+    std::wstring name, id;
+    if (!audio::GetDeviceInfo(device, &name, &id)) continue;
     LRESULT index = SendMessageW(box, CB_INSERTSTRING, device - 1, reinterpret_cast<LPARAM>(name.c_str()));
     if (index >= 0) SendMessageW(box, CB_SETITEMDATA, index, device);
+    FilledIds().push_back(id);
   }
 }
 
@@ -81,7 +107,7 @@ void OnUserChoice(form::Form& main) {
   }
   ShownItem() = index;
   // Freed and opened on a worker: a device that hangs in its driver must not freeze the window.
-  OpenOutputDeviceInBackground([device] { audio::Init(device, kSampleRate, nullptr); }, /*freeFirst=*/true);
+  OpenInBackground(device, /*freeFirst=*/true);
 }
 
 }  // namespace
@@ -98,10 +124,14 @@ void FillAndOpenOutputDevice(form::Form& main) {
                         savedId.empty() ? std::vector<std::wstring>{} : ItemIds(box),
                         savedId.empty() ? std::wstring{} : audio::DefaultDeviceId());
   // Opening the device only feeds the audio engine: it runs beside the GUI thread (see audio_startup.h).
-  const int device = chosen.device;
-  OpenOutputDeviceInBackground([device] { audio::Init(device, kSampleRate, nullptr); });
+  SetUpMonitorMenu(main);
+  OpenInBackground(chosen.device, /*freeFirst=*/false);
   Select(box, chosen.selectIndex);
   main.OnItemSelected(text::kDeviceBox, [&main] { OnUserChoice(main); });
 }
+
+const std::vector<std::wstring>& DeviceBoxIds() { return FilledIds(); }
+
+std::wstring MainDeviceId() { return MainId(); }
 
 }  // namespace soundpad

@@ -53,6 +53,9 @@ inline constexpr wchar_t kSettingsFile[] = L"\\data\\配置.ini";
 inline constexpr wchar_t kSlotSection[] = L"配置";
 inline constexpr wchar_t kSettingsSection[] = L"设置";
 inline constexpr wchar_t kDeviceKey[] = L"通道";
+// The monitor device: the endpoint id of the output that plays every sound beside "组合框1"'s device.
+inline constexpr wchar_t kMonitorKey[] = L"监听标识";
+inline constexpr wchar_t kNoMonitor[] = L"不监听";
 inline constexpr wchar_t kSoundFolder[] = L"\\mp3\\";
 inline constexpr wchar_t kImportFile[] = L"\\mp3\\.mp3";
 

@@ -1,0 +1,69 @@
+#include "app/soundpad/monitor_menu.h"
+
+#include <string>
+#include <vector>
+
+#include "app/soundpad/monitor_choice.h"
+#include "app/soundpad/output_device.h"
+#include "app/soundpad/program_folder.h"
+#include "app/soundpad/save_failed_notice.h"
+#include "app/soundpad/texts.h"
+#include "audio/audio_engine.h"
+#include "platform/dialogs.h"
+#include "platform/text_encoding.h"
+
+namespace soundpad {
+namespace {
+
+constexpr int kMenuOffset = 3;
+
+std::string SettingsFile() { return platform::ToGbk(ProgramPath(text::kSettingsFile)); }
+
+std::vector<std::wstring> ItemNames(HWND box) {
+  std::vector<std::wstring> names;
+  const LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+  for (LRESULT index = 0; index < count; ++index) {
+    const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, index, 0);
+    std::wstring name(length > 0 ? static_cast<size_t>(length) : 0, L'\0');
+    if (length > 0) SendMessageW(box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(name.data()));
+    names.push_back(name);
+  }
+  return names;
+}
+
+int MainIndex(form::Form& main) {
+  return static_cast<int>(SendMessageW(main.Control(text::kDeviceBox), CB_GETCURSEL, 0, 0));
+}
+
+void OnRightClick(form::Form& main, POINT at) {
+  HWND box = main.Control(text::kDeviceBox);
+  form::ShowPopupMenu(main.Hwnd(), POINT{at.x + kMenuOffset, at.y + kMenuOffset},
+                      MonitorMenuItems(ItemNames(box), DeviceBoxIds(), MainIndex(main), MonitorChoice()));
+}
+
+void OnCommand(form::Form& main, UINT command) {
+  const std::optional<std::wstring> chosen = MonitorOfCommand(command, DeviceBoxIds(), MainIndex(main));
+  if (!chosen || *chosen == MonitorChoice()) return;
+  // Saved before it is made, as the main device's choice: one that cannot be saved would be gone at the
+  // next start, so it is not made and the host is told.
+  if (!SaveMonitor(SettingsFile(), *chosen)) {
+    TellNotSaved(main.Hwnd(), kMonitorNotSaved);
+    return;
+  }
+  SetMonitorChoice(*chosen);
+  // Returns at once: the monitor opens on a thread of the engine's.
+  const std::wstring mainId = MainDeviceId();
+  audio::SetMonitor(MonitorToUse(*chosen, mainId.empty() ? audio::DefaultDeviceId() : mainId));
+}
+
+}  // namespace
+
+void SetUpMonitorMenu(form::Form& main) {
+  SetMonitorChoice(ReadSavedMonitor(SettingsFile()));
+  main.OnRightButtonUp(text::kDeviceBox, [&main](POINT at) { OnRightClick(main, at); });
+  for (UINT command = kNoMonitorCommand; command < kFirstMonitorDeviceCommand + kMostMonitorDevices;
+       ++command)
+    main.OnCommand(command, [&main, command] { OnCommand(main, command); });
+}
+
+}  // namespace soundpad

@@ -1,0 +1,165 @@
+// The monitor output against the real output devices (here both on the one test device): it plays every
+// stream the main output plays; a stop silences it; a lost monitor is opened again by
+// itself and never silences the main output; without a monitor nothing of it runs.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "audio/audio_engine.h"
+#include "tests/support/tone_wav.h"
+
+namespace {
+
+void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct FirstFrame {
+  std::atomic<uint32_t> handle{0};
+  std::atomic<int64_t> heard{0};  // when the first frame leaves the device, in counter ticks
+};
+
+void OnFirstFrame(uint32_t handle, int64_t qpc, double queuedAheadMs, void* context) {
+  auto* seen = static_cast<FirstFrame*>(context);
+  LARGE_INTEGER perSecond;
+  QueryPerformanceFrequency(&perSecond);
+  seen->heard.store(qpc +
+                    static_cast<int64_t>(queuedAheadMs * static_cast<double>(perSecond.QuadPart) / 1000.0));
+  seen->handle.store(handle);
+}
+
+struct MixSeen {
+  std::atomic<int> audibleBuffers{0};
+};
+
+void RecordMix(const float* samples, size_t frames, int channels, void* context) {
+  for (size_t i = 0; i < frames * channels; ++i) {
+    if (samples[i] != 0.0f) {
+      static_cast<MixSeen*>(context)->audibleBuffers.fetch_add(1);
+      return;
+    }
+  }
+}
+
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD ms = 5000) {
+  for (DWORD waited = 0; waited < ms; waited += 5) {
+    if (condition()) return true;
+    Sleep(5);
+  }
+  return condition();
+}
+
+class MonitorOutputTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    dir_ = std::wstring(temp) + L"lanxi-monitor-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(dir_.c_str(), nullptr);
+    WriteBytes(Tone(), test_support::ToneWav(44100, 2, 440, 3.0, 16384));
+  }
+  void SetUp() override {
+    ASSERT_TRUE(audio::Init(audio::kDefaultDevice, 44100, nullptr));
+    audio::SetFirstFrameHook(&OnFirstFrame, &main_);
+    audio::SetMonitorFirstFrameHook(&OnFirstFrame, &monitor_);
+  }
+  void TearDown() override {
+    audio::SetFirstFrameHook(nullptr, nullptr);
+    audio::SetMonitorFirstFrameHook(nullptr, nullptr);
+    audio::testing::SetMixTap(nullptr, nullptr);
+    audio::Free();
+  }
+  void OpenMonitor() {
+    audio::SetMonitor(audio::DefaultDeviceId());
+    ASSERT_TRUE(WaitUntil([] { return audio::MonitorPlaying(); })) << "the monitor did not open";
+  }
+  uint32_t Press() {
+    const uint32_t stream = audio::StreamCreateFile(Tone());
+    audio::ChannelPlay(stream, true);
+    audio::ChannelSetAttribute(stream, audio::kAttribVolume, 0.5f);
+    return stream;
+  }
+  static std::wstring Tone() { return dir_ + L"tone.wav"; }
+  static std::wstring dir_;
+  FirstFrame main_, monitor_;
+};
+
+std::wstring MonitorOutputTest::dir_;
+
+double Ms(int64_t ticks) {
+  LARGE_INTEGER perSecond;
+  QueryPerformanceFrequency(&perSecond);
+  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(perSecond.QuadPart);
+}
+
+TEST_F(MonitorOutputTest, EveryPressStartsOnBothOutputsAtTheSameMoment) {
+  OpenMonitor();
+  for (int press = 0; press < 5; ++press) {
+    const uint32_t stream = Press();
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return main_.handle.load() == stream && monitor_.handle.load() == stream; }))
+        << "press " << press << " did not start on both outputs";
+    // The hooks take their time after the buffer went to the device, so a busy machine blurs the figure;
+    // the lineup itself is checked to the frame in the mixing's own tests.
+    std::printf("[press %d: monitor - main %+.2f ms]\n", press,
+                Ms(monitor_.heard.load() - main_.heard.load()));
+    audio::ChannelStop(stream);
+    audio::StreamFree(stream);
+  }
+}
+
+TEST_F(MonitorOutputTest, NoMonitorRunsNothingAndPairsNothing) {
+  EXPECT_EQ(audio::MonitorEndpointId(), L"");
+  const int64_t before = audio::LiveStreamCount();
+  const uint32_t stream = Press();
+  ASSERT_NE(stream, 0u);
+  ASSERT_TRUE(WaitUntil([&] { return main_.handle.load() == stream; }));
+  EXPECT_EQ(audio::LiveStreamCount(), before + 1);  // no monitor voice beside the stream
+  EXPECT_FALSE(audio::GetMonitorStats().open);
+  EXPECT_EQ(monitor_.handle.load(), 0u);
+}
+
+TEST_F(MonitorOutputTest, ALostMonitorLeavesTheMainOutputPlayingAndComesBack) {
+  OpenMonitor();
+  MixSeen seen;
+  audio::testing::SetMixTap(&RecordMix, &seen);
+  const uint32_t stream = Press();
+  ASSERT_TRUE(WaitUntil([&] { return monitor_.handle.load() == stream; }));
+  const uint64_t opens = audio::testing::MonitorOpenCount();
+  audio::testing::LoseMonitorDevice();
+  const int before = seen.audibleBuffers.load();
+  ASSERT_TRUE(audio::testing::WaitForRenderPass());
+  ASSERT_TRUE(audio::testing::WaitForRenderPass());
+  EXPECT_GT(seen.audibleBuffers.load(), before) << "the main output fell silent with the monitor";
+  // Opened again by itself; the next press plays on it.
+  ASSERT_TRUE(
+      WaitUntil([&] { return audio::testing::MonitorOpenCount() > opens && audio::MonitorPlaying(); }));
+  audio::StreamFree(stream);
+  const uint32_t next = Press();
+  EXPECT_TRUE(WaitUntil([&] { return monitor_.handle.load() == next; }));
+}
+
+TEST_F(MonitorOutputTest, NoMonitorAgainClosesItAndFreeForgetsIt) {
+  OpenMonitor();
+  audio::SetMonitor(L"");
+  EXPECT_TRUE(WaitUntil([] { return !audio::GetMonitorStats().open; }));
+  const uint32_t stream = Press();
+  ASSERT_TRUE(WaitUntil([&] { return main_.handle.load() == stream; }));
+  EXPECT_NE(monitor_.handle.load(), stream);
+  OpenMonitor();
+  audio::Free();
+  EXPECT_EQ(audio::MonitorEndpointId(), L"");
+  EXPECT_FALSE(audio::MonitorPlaying());
+}
+
+}  // namespace
