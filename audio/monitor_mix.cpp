@@ -33,9 +33,18 @@ void ConvertAhead(MonitorVoice& voice, size_t frames) {
     voice.convertedAt = 0;
   }
   const DecodedSound& sound = *voice.sound;
+  // A long sound frees what its readers have left behind: the voice says where it reads while it converts
+  // (decoded_sound.h), and trails no further than the window the main output's voice drives.
+  uint64_t readableEnd = 0;
+  voice.fed = sound.BeginRead(voice.reader, voice.fed, &readableEnd);
   while (!voice.flushed && ConvertedLeft(voice) < frames + kConvertAhead) {
     size_t count = 0;
-    const int16_t* run = sound.Run(voice.fed, frames + kConvertAhead, &count);
+    const int16_t* run = nullptr;
+    if (voice.fed < readableEnd) {
+      const size_t wanted =
+          static_cast<size_t>(std::min<uint64_t>(frames + kConvertAhead, readableEnd - voice.fed));
+      run = sound.Run(voice.fed, wanted, &count);
+    }
     if (count > 0) {
       voice.converter.Push(run, count, &voice.converted);
       voice.fed += count;
@@ -47,6 +56,7 @@ void ConvertAhead(MonitorVoice& voice, size_t frames) {
     }
     break;
   }
+  sound.EndRead(voice.reader, voice.fed);
 }
 
 }  // namespace
@@ -115,16 +125,15 @@ bool RenderMonitorVoices(const VoiceList& voices, uint32_t outRate, float* out, 
           lead = static_cast<size_t>(offset);
         } else if (offset < 0 && voice.converting) {
           skipped = -offset;
-          voice.fed = static_cast<size_t>(-offset * static_cast<int64_t>(voice.sound->rate) / outRate);
+          voice.fed = static_cast<uint64_t>(-offset * static_cast<int64_t>(voice.sound->rate) / outRate);
         } else if (offset < 0) {
           skipped = -offset;
-          voice.position = static_cast<size_t>(-offset);
+          voice.position = static_cast<uint64_t>(-offset);
         }
       }
     }
     const float target = voice.volume.load(std::memory_order_relaxed);
     const float from = voice.appliedVolume < 0 ? target : voice.appliedVolume;
-    const size_t startPosition = voice.position;
     const DecodedSound& sound = *voice.sound;
     const int soundChannels = sound.Channels();
     const float step = (target - from) / static_cast<float>(frames - lead);
@@ -140,13 +149,21 @@ bool RenderMonitorVoices(const VoiceList& voices, uint32_t outRate, float* out, 
         mixed = count;
       }
     } else {
-      while (lead + mixed < frames) {
+      // As on the main output, the read of a long sound is bracketed so that the window stays under it.
+      uint64_t readableEnd = 0;
+      const uint64_t startPosition = sound.BeginRead(voice.reader, voice.position, &readableEnd);
+      while (lead + mixed < frames && startPosition + mixed < readableEnd) {
         size_t count = 0;
-        const int16_t* run = sound.Run(startPosition + mixed, frames - lead - mixed, &count);
+        const size_t wanted = static_cast<size_t>(
+            std::min<uint64_t>(frames - lead - mixed, readableEnd - (startPosition + mixed)));
+        const int16_t* run = sound.Run(startPosition + mixed, wanted, &count);
         if (count == 0) break;
         gain = MixSamples(run, soundChannels, count, gain, step, out + (lead + mixed) * channels, channels);
         mixed += count;
       }
+      // Where the voice goes on from, the converting path counts device frames in `position` instead.
+      voice.position = startPosition;
+      sound.EndRead(voice.reader, startPosition + mixed);
     }
     if (mixed == 0) continue;
     voice.position += mixed;

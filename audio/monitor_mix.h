@@ -30,7 +30,7 @@ struct MonitorVoice : Voice {
   RateConverter converter;
   std::vector<int16_t> converted;
   size_t convertedAt = 0;
-  size_t fed = 0;
+  uint64_t fed = 0;  // 64-bit, as the position: a long sound passes 2^32 frames
   bool flushed = false;
   // Render thread only: a start from the beginning waits to be lined up with the paired voice's first frame
   // until `alignUntil` at the latest.

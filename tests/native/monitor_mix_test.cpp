@@ -134,5 +134,69 @@ TEST(MonitorMix, ASoundAtTheMainRateIsConvertedToTheMonitorsRate) {
   EXPECT_NEAR(static_cast<double>(crossings), 500.0, 2.0);  // 1000 Hz for 0.5 s
 }
 
+// A sound too long to keep whole is played through a window that follows the leading reader. A monitor
+// whose device stalled for a while (the main output played on) goes on from the window's start, reading
+// only frames still held, instead of waiting for frames that are gone; at the same rate it plays the
+// sound's own frames in order, converted it is heard again.
+TEST(MonitorMix, AMonitorThatFellBehindALongSoundPlaysOnFromTheWindow) {
+  const size_t block = DecodedSound::kBlockFrames;
+  for (const uint32_t outRate : {8000u, 11025u}) {
+    SCOPED_TRACE(outRate);
+    constexpr uint32_t kRate = 8000;
+    auto sound = std::make_shared<DecodedSound>(kRate, block);
+    sound->SetChannels(1);
+    uint64_t next = 0;
+    std::vector<int16_t> piece(4000);
+    auto fill = [&] {
+      for (;;) {
+        for (size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<int16_t>(1 + (next + i) % 30000);
+        const size_t taken = sound->Append(piece.data(), piece.size());
+        next += taken;
+        if (taken < piece.size()) return;
+      }
+    };
+    fill();
+    ASSERT_TRUE(sound->Windowed());
+    Pair pair = Paired(sound, outRate);
+    VoiceList mainList{pair.main};
+    std::vector<float> mainOut(kFrames * 2), monitorOut(kFrames * 2);
+    auto monitorAudible = [&] {
+      return RenderMonitorVoices(pair.list, outRate, monitorOut.data(), kFrames, 2, nullptr, 0, 0,
+                                 kTicksPerSecond);
+    };
+    // Both play past the start the sound keeps for good, the main output a little ahead.
+    auto monitorSource = [&] { return pair.monitor->converting ? pair.monitor->fed : pair.monitor->position; };
+    const uint64_t kept = sound->KeptStartFrames();
+    while (monitorSource() < kept + block) {
+      while (pair.main->position <= monitorSource() + kFrames) {
+        ASSERT_TRUE(RenderVoices(mainList, mainOut.data(), kFrames, 2, nullptr, 0));
+        fill();
+      }
+      ASSERT_TRUE(monitorAudible()) << monitorSource();
+    }
+    // The monitor stalls while the main output plays 40 blocks on.
+    const uint64_t stalledAt = monitorSource();
+    while (pair.main->position < stalledAt + 40 * block) {
+      ASSERT_TRUE(RenderVoices(mainList, mainOut.data(), kFrames, 2, nullptr, 0)) << pair.main->position;
+      fill();
+    }
+    const size_t mostBlocks = sound->BlocksHeld();
+    // Back again: heard within a few buffers, and on the same rate from the window on, frame after frame.
+    bool heard = false;
+    for (int i = 0; i < 8 && !heard; ++i) heard = monitorAudible();
+    ASSERT_TRUE(heard) << "the monitor waited for frames that were let go";
+    for (int i = 0; i < 50; ++i) {
+      ASSERT_TRUE(RenderVoices(mainList, mainOut.data(), kFrames, 2, nullptr, 0));
+      ASSERT_TRUE(monitorAudible());
+      fill();
+      ASSERT_LE(sound->BlocksHeld(), mostBlocks + 1);
+      if (outRate != kRate) continue;
+      const std::vector<int> numbers = FrameNumbers(monitorOut);
+      for (size_t f = 1; f < numbers.size(); ++f)
+        ASSERT_EQ(numbers[f], numbers[f - 1] % 30000 + 1) << "buffer " << i << ", frame " << f;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace audio
