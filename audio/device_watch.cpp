@@ -55,15 +55,51 @@ class EndpointNotifications final : public IMMNotificationClient {
 
 }  // namespace
 
+// What a watch thread is given: its check and its own handles of the events, which it closes when it ends.
+struct WatchStart {
+  DeviceWatch::Check check;
+  DWORD pollMs;
+  HANDLE stop;
+  HANDLE wake;
+};
+
+namespace {
+
+HANDLE Duplicate(HANDLE handle) {
+  HANDLE copy = nullptr;
+  const HANDLE self = GetCurrentProcess();
+  return DuplicateHandle(self, handle, self, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS) ? copy : nullptr;
+}
+
+void CloseIfOpen(HANDLE handle) {
+  if (handle != nullptr) CloseHandle(handle);
+}
+
+}  // namespace
+
 void DeviceWatch::Start(Check check, DWORD pollMs) {
   if (thread_ != nullptr) return;
-  check_ = check;
-  pollMs_ = pollMs;
-  // Events of its own for every thread: one left behind by Stop still waits on those it had.
-  stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (stop_ == nullptr || wake_ == nullptr) return;
-  thread_ = CreateThread(nullptr, 0, &DeviceWatch::Run, this, 0, nullptr);
+  HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  auto* start = new WatchStart{check, pollMs, nullptr, nullptr};
+  if (stop != nullptr && wake != nullptr) {
+    start->stop = Duplicate(stop);
+    start->wake = Duplicate(wake);
+  }
+  HANDLE thread = start->stop != nullptr && start->wake != nullptr
+                      ? CreateThread(nullptr, 0, &DeviceWatch::Run, start, 0, nullptr)
+                      : nullptr;
+  if (thread == nullptr) {
+    CloseIfOpen(start->stop);
+    CloseIfOpen(start->wake);
+    delete start;
+    CloseIfOpen(stop);
+    CloseIfOpen(wake);
+    return;
+  }
+  thread_ = thread;
+  stop_ = stop;
+  wake_ = wake;
 }
 
 void DeviceWatch::Poke() {
@@ -73,24 +109,22 @@ void DeviceWatch::Poke() {
 void DeviceWatch::Stop(DWORD timeoutMs) {
   if (thread_ == nullptr) return;
   SetEvent(stop_);
-  const bool ended = WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0;
+  // A thread still in its check ends as soon as the check does, as it looks at the stop event first; it
+  // holds handles of its own to the events until then.
+  WaitForSingleObject(thread_, timeoutMs);
   CloseHandle(thread_);
-  thread_ = nullptr;
-  // A thread still in its check ends as soon as the check does, as it looks at the stop event first; its
-  // events stay for it.
-  if (ended) {
-    CloseHandle(stop_);
-    CloseHandle(wake_);
-  }
-  stop_ = wake_ = nullptr;
+  CloseHandle(stop_);
+  CloseHandle(wake_);
+  thread_ = stop_ = wake_ = nullptr;
 }
 
 DWORD WINAPI DeviceWatch::Run(void* param) {
-  auto* self = static_cast<DeviceWatch*>(param);
-  const HANDLE stop = self->stop_;
-  const HANDLE wake = self->wake_;
-  const Check check = self->check_;
-  const DWORD pollMs = self->pollMs_;
+  auto* start = static_cast<WatchStart*>(param);
+  const HANDLE stop = start->stop;
+  const HANDLE wake = start->wake;
+  const Check check = start->check;
+  const DWORD pollMs = start->pollMs;
+  delete start;
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   IMMDeviceEnumerator* enumerator = nullptr;
   auto* notifications = new EndpointNotifications(wake);
@@ -107,6 +141,8 @@ DWORD WINAPI DeviceWatch::Run(void* param) {
   // Unregistered (or never registered): the system calls it no more.
   delete notifications;
   if (SUCCEEDED(com)) CoUninitialize();
+  CloseHandle(stop);
+  CloseHandle(wake);
   return 0;
 }
 

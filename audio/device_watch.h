@@ -25,13 +25,13 @@ class DeviceWatch {
   void Stop(DWORD timeoutMs);
 
  private:
-  static DWORD WINAPI Run(void* self);
+  static DWORD WINAPI Run(void* start);
 
+  // The thread's own handles of its events: a thread left behind by Stop keeps its events alive while it
+  // ends, whatever became of this object's handles.
   HANDLE thread_ = nullptr;
   HANDLE stop_ = nullptr;
   HANDLE wake_ = nullptr;
-  Check check_ = nullptr;
-  DWORD pollMs_ = 500;
 };
 
 }  // namespace audio
