@@ -138,9 +138,9 @@ TEST_F(MonitorOutputTest, ALostMonitorLeavesTheMainOutputPlayingAndComesBack) {
   const uint64_t opens = audio::testing::MonitorOpenCount();
   audio::testing::LoseMonitorDevice();
   const int before = seen.audibleBuffers.load();
-  ASSERT_TRUE(audio::testing::WaitForRenderPass());
-  ASSERT_TRUE(audio::testing::WaitForRenderPass());
-  EXPECT_GT(seen.audibleBuffers.load(), before) << "the main output fell silent with the monitor";
+  // The main output goes on mixing the sound: more audible buffers come, however busy the machine is.
+  EXPECT_TRUE(WaitUntil([&] { return seen.audibleBuffers.load() > before + 2; }, 2000))
+      << "the main output fell silent with the monitor";
   // Opened again by itself; the next press plays on it.
   ASSERT_TRUE(
       WaitUntil([&] { return audio::testing::MonitorOpenCount() > opens && audio::MonitorPlaying(); }));
