@@ -18,23 +18,7 @@ using testing::NewChild;
 using testing::NewTopLevel;
 using testing::PixelOf;
 
-class SkinFrameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Skin().SetDefaults();
-    Skin().SetControlOptions(true, 0);
-  }
-  void TearDown() override {
-    for (HWND w : windows_) DestroyWindow(w);
-    testing::Pump();
-    Skin().SetDefaults();
-  }
-  HWND Keep(HWND w) {
-    windows_.push_back(w);
-    return w;
-  }
-  std::vector<HWND> windows_;
-};
+class SkinFrameTest : public testing::SkinnedWindowTest {};
 
 int Commands(SkinnedWindow& w, int i) { return w.captionButtons[static_cast<size_t>(i)].box.command; }
 
