@@ -63,6 +63,7 @@ void SkinObject::SetDefaults() {
   state_.controlVeilAlpha = 160;
   state_.sliderOption = true;
   skinPicture_.reset();
+  skinPixels_.reset();
   ++generation_;
 }
 
@@ -130,6 +131,7 @@ void SkinObject::SetSkin(const SkinChange& change) {
     state_.backgroundColor = *change.background;
   }
   if (change.accent && *change.accent == -1) state_.accentColor = state_.backgroundColor;
+  skinPixels_.reset();
   ++generation_;
   RepaintAttachedWindows();
 }
