@@ -2,6 +2,7 @@
 
 #include "resources/art_ids.h"
 #include "skin/controls/attach.h"
+#include "skin/controls/paint_support.h"
 #include "skin/controls/properties.h"
 #include "skin/load_dialog.h"
 #include "skin/layered_picture.h"
@@ -33,6 +34,7 @@ SkinObject::~SkinObject() {
   // Every GDI+ object the skin holds goes before GDI+ itself.
   windows_.clear();
   skinPicture_.reset();
+  controls::ReleaseKeptFonts();
   if (state_.appIcon) DestroyIcon(state_.appIcon);
   state_.appIcon = nullptr;
   session_.reset();
