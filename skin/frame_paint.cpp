@@ -133,7 +133,8 @@ std::shared_ptr<PixelPicture> ReadPixels(Gdiplus::Bitmap& picture) {
     return result;
   result->pixels.resize(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
-    const auto* row = static_cast<const std::uint32_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride / 4;
+    const auto* row =
+        static_cast<const std::uint32_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride / 4;
     std::copy(row, row + width, result->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
   }
   picture.UnlockBits(&data);
@@ -143,23 +144,13 @@ std::shared_ptr<PixelPicture> ReadPixels(Gdiplus::Bitmap& picture) {
 }
 
 // The picture stretched over the whole client area (placement mode 3), scaled by our own filter and laid over
-// the fill straight into the layer's pixels, inside the clip of `g`. Drawing a bitmap through GDI+ would
-// resample it pixel by pixel once more; the clip is found instead by filling a mask through it once.
+// the fill straight into the layer's pixels, inside the clip of `g`: drawing a bitmap through GDI+ would
+// resample it pixel by pixel once more.
 void DrawStretched(Graphics& g, OffscreenPicture& layer, const PixelPicture& pixels) {
   const int width = layer.width, height = layer.height;
   const size_t count = static_cast<size_t>(width) * height;
-  std::vector<std::uint32_t> scaled(count), covered(count, 0);
+  std::vector<std::uint32_t> scaled(count);
   ScalePicture(pixels, width, height, scaled.data());
-  {
-    Gdiplus::Bitmap mask(width, height, width * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(covered.data()));
-    Graphics mg(&mask);
-    Gdiplus::Region clip;
-    g.GetClip(&clip);
-    mg.SetClip(&clip);
-    Gdiplus::SolidBrush opaque(Color(255, 255, 255, 255));
-    mg.FillRectangle(&opaque, 0, 0, width, height);
-    mg.Flush(Gdiplus::FlushIntentionSync);
-  }
   g.Flush(Gdiplus::FlushIntentionSync);
   auto* out = static_cast<std::uint32_t*>(layer.bits);
   // Premultiplied "over": the picture plus what it leaves of the fill.
@@ -172,9 +163,13 @@ void DrawStretched(Graphics& g, OffscreenPicture& layer, const PixelPicture& pix
     }
     return result;
   };
-  // A clip is not anti-aliased: a pixel is inside it or not.
+  // The layer was cleared to transparent and the opaque fill laid through the clip, which is not
+  // anti-aliased: a pixel is inside the clip exactly when it is opaque. Outside it takes the key colour.
   for (size_t i = 0; i < count; ++i) {
-    if ((covered[i] >> 24) == 0) continue;
+    if ((out[i] >> 24) == 0) {
+      out[i] = 0xFFFF00FF;
+      continue;
+    }
     const std::uint32_t top = scaled[i];
     out[i] = (top >> 24) == 255 ? top : over(top, out[i], 255 - (top >> 24));
   }
@@ -271,7 +266,18 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
     // Clear to opaque magenta, then everything inside a rounded clip. The window region reaches one pixel
     // past the client area on the right and at the bottom, so its rounded corners there take in a pixel that
     // the clip's corners leave out; the clip takes in the region too, so no magenta pixel shows.
-    layer.Clear(Color(255, 255, 0, 255));
+    const bool own = w->ownPicture != nullptr || !w->backgroundImage.empty();
+    Gdiplus::Bitmap* picture = own ? w->ownPicture.get() : skinPicture_.get();
+    const int mode = own ? w->imageMode : state_.skinImageMode;
+    const PixelPicture* pixels = nullptr;
+    if (picture && mode == kPlaceStretched) {
+      if (own && !w->ownPixels) w->ownPixels = ReadPixels(*picture);
+      pixels = own ? w->ownPixels.get() : SkinPixels();
+      if (pixels && pixels->width <= 0) pixels = nullptr;
+    }
+    // A picture we stretch ourselves finds the clip by what the fill covered, and clears the rest to the key
+    // colour itself.
+    layer.Clear(pixels ? Color(0, 0, 0, 0) : Color(255, 255, 0, 255));
     layer.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::GraphicsPath clip;
     controls::AddRoundedRect(clip, 0, 0, static_cast<float>(width), static_cast<float>(height), 4);
@@ -280,17 +286,9 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
       layer.SetClip(shown, Gdiplus::CombineModeUnion);
       DeleteObject(shown);
     }
-    const bool own = w->ownPicture != nullptr || !w->backgroundImage.empty();
     Gdiplus::SolidBrush fill(WithAlpha(own ? w->imageColor : state_.backgroundColor, 255));
     layer.FillRectangle(&fill, 0, 0, width, height);
-    Gdiplus::Bitmap* picture = own ? w->ownPicture.get() : skinPicture_.get();
-    const int mode = own ? w->imageMode : state_.skinImageMode;
-    const PixelPicture* pixels = nullptr;
-    if (picture && mode == kPlaceStretched) {
-      if (own && !w->ownPixels) w->ownPixels = ReadPixels(*picture);
-      pixels = own ? w->ownPixels.get() : SkinPixels();
-    }
-    if (pixels && pixels->width > 0) {
+    if (pixels) {
       DrawStretched(layer, w->backgroundLayer, *pixels);
     } else if (picture) {
       layer.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);

@@ -374,7 +374,6 @@ TEST_F(SkinFrameTest, NoGdiObjectIsLeftBehind) {
   EXPECT_EQ(Skin().WindowCount(), 0);
 }
 
-
 // The built-in skin pictures stretched over a window (placement 3), as the background layer has them, against
 // the same picture drawn by GDI+ with high-quality bicubic interpolation over the same fill: the layer's own
 // scaler may differ from it by rounding and by the weight it gives the pixels around a sample, never by more
@@ -416,13 +415,15 @@ TEST_F(SkinFrameTest, TheStretchedSkinPictureLooksAsTheBicubicDrawOfIt) {
       }
       Gdiplus::BitmapData data{};
       Gdiplus::Rect all(0, 0, size.width, size.height);
-      ASSERT_EQ(expected.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data), Gdiplus::Ok);
+      ASSERT_EQ(expected.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data),
+                Gdiplus::Ok);
       int largest = 0;
       double sum = 0;
       long counted = 0;
       // The rounded corners of the window's clip aside.
       for (int y = 4; y < size.height - 4; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride;
+        const auto* row =
+            static_cast<const std::uint8_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride;
         for (int x = 4; x < size.width - 4; ++x) {
           const Colour shown = PixelOf(w->backgroundLayer, x, y);
           const std::uint8_t* e = row + static_cast<size_t>(x) * 4;

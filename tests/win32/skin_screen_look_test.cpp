@@ -164,8 +164,10 @@ TEST_F(SkinScreenLookTest, FormRadioButtonsArePaintedByTheSkinAndKeepTheirBehavi
   RedrawWindow(window.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   testing::Pump();
   // The skin's dot: a teal ring (0, 128, 128) round a light centre, in the checked one only.
-  auto teal = [](Colour c) { return RedOf(c) <= 60 && GreenOf(c) >= 90 && BlueOf(c) >= 90 &&
-                                    std::abs(static_cast<int>(GreenOf(c)) - static_cast<int>(BlueOf(c))) <= 30; };
+  auto teal = [](Colour c) {
+    return RedOf(c) <= 60 && GreenOf(c) >= 90 && BlueOf(c) >= 90 &&
+           std::abs(static_cast<int>(GreenOf(c)) - static_cast<int>(BlueOf(c))) <= 30;
+  };
   for (int i = 0; i < 4; ++i) {
     const Shown shown(radios[i], ClientOf(radios[i]));
     if (i == 2) {
@@ -202,7 +204,9 @@ TEST_F(SkinScreenLookTest, AButtonPaintedBeforeItsWindowsFirstPictureShowsThePic
   Skin().SetSkin({.bytes = testing::SolidPicture(64, 64, kPicture), .accent = 0xFF8800, .mode = 3});
   enum class First { Button, Window, Nobody };
   for (const First first : {First::Button, First::Window, First::Nobody}) {
-    SCOPED_TRACE(first == First::Button ? "the button paints first" : first == First::Window ? "the window paints first" : "the message queue decides");
+    SCOPED_TRACE(first == First::Button   ? "the button paints first"
+                 : first == First::Window ? "the window paints first"
+                                          : "the message queue decides");
     HWND hwnd = Keep(NewTopLevel(300, 200));
     HWND tab = NewChild(hwnd, WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 10, 30, 280, 160);
     SetWindowSubclass(tab, &ReportToForm, 1, 0);
@@ -228,32 +232,39 @@ TEST_F(SkinScreenLookTest, AButtonPaintedBeforeItsWindowsFirstPictureShowsThePic
 }
 
 TEST_F(SkinScreenLookTest, NoPixelOfTheWindowRegionKeepsTheKeyColour) {
-  // Grey, so that any magenta blended in shows as red and blue above green.
-  Skin().SetSkin({.background = 0x808080});
-  for (const SIZE size : {SIZE{300, 200}, SIZE{257, 143}}) {
-    HWND hwnd = Keep(NewTopLevel(size.cx, size.cy, 0, /*show=*/true));
-    Skin().AttachWindow(hwnd);
-    UpdateWindow(hwnd);
-    testing::Pump();
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    ASSERT_NE(GetWindowRgn(hwnd, region), ERROR);
-    const SkinnedWindow* w = Skin().Find(hwnd);
-    ASSERT_NE(w->mem.bits, nullptr);
-    int tinted = 0;
-    for (int y = 0; y < size.cy; ++y) {
-      for (int x = 0; x < size.cx; ++x) {
-        if (!PtInRegion(region, x, y)) continue;
-        const Colour c = testing::PixelOf(w->mem, x, y);
-        if (static_cast<int>(RedOf(c)) - static_cast<int>(GreenOf(c)) > 8 ||
-            static_cast<int>(BlueOf(c)) - static_cast<int>(GreenOf(c)) > 8) {
-          ADD_FAILURE() << "pixel (" << x << "," << y << ") inside the region of a " << size.cx << " x "
-                        << size.cy << " window is " << std::hex << c;
-          ++tinted;
+  // Grey, so that any magenta blended in shows as red and blue above green: a plain colour, and a picture
+  // stretched over the window.
+  for (const bool picture : {false, true}) {
+    if (picture) {
+      Skin().SetSkin({.bytes = testing::SolidPicture(64, 64, 0x808080), .accent = 0xFF8800, .mode = 3});
+    } else {
+      Skin().SetSkin({.background = 0x808080});
+    }
+    for (const SIZE size : {SIZE{300, 200}, SIZE{257, 143}}) {
+      HWND hwnd = Keep(NewTopLevel(size.cx, size.cy, 0, /*show=*/true));
+      Skin().AttachWindow(hwnd);
+      UpdateWindow(hwnd);
+      testing::Pump();
+      HRGN region = CreateRectRgn(0, 0, 0, 0);
+      ASSERT_NE(GetWindowRgn(hwnd, region), ERROR);
+      const SkinnedWindow* w = Skin().Find(hwnd);
+      ASSERT_NE(w->mem.bits, nullptr);
+      int tinted = 0;
+      for (int y = 0; y < size.cy; ++y) {
+        for (int x = 0; x < size.cx; ++x) {
+          if (!PtInRegion(region, x, y)) continue;
+          const Colour c = testing::PixelOf(w->mem, x, y);
+          if (static_cast<int>(RedOf(c)) - static_cast<int>(GreenOf(c)) > 8 ||
+              static_cast<int>(BlueOf(c)) - static_cast<int>(GreenOf(c)) > 8) {
+            ADD_FAILURE() << "pixel (" << x << "," << y << ") inside the region of a " << size.cx << " x "
+                          << size.cy << " window is " << std::hex << c;
+            ++tinted;
+          }
         }
       }
+      EXPECT_EQ(tinted, 0);
+      DeleteObject(region);
     }
-    EXPECT_EQ(tinted, 0);
-    DeleteObject(region);
   }
 }
 
