@@ -148,6 +148,7 @@ void SkinObject::AttachWindow(HWND window, const AttachOptions& options) {
       w.backgroundImage = bytes;
     }
     w.ownPicture = Decode(w.backgroundImage);
+    w.ownPixels.reset();
   }
 
   for (const CaptionButtonBox& box :
@@ -260,6 +261,7 @@ bool SkinObject::SetWindowBackground(HWND window, Bytes bytes, std::optional<int
     w->backgroundImage = std::move(bytes);
   }
   w->ownPicture = Decode(w->backgroundImage);
+  w->ownPixels.reset();
   w->backgroundGeneration = 0;
   w->needsRepaint = true;
   InvalidateRect(window, nullptr, FALSE);

@@ -4,10 +4,14 @@
 // buttons, title and status panes redraw just their own boxes from the caption and status snapshots.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "skin/controls/canvas.h"
 #include "skin/controls/properties.h"
 #include "skin/frame.h"
+#include "skin/picture_scale.h"
 #include "skin/skin_object.h"
 #include "platform/gdi_helpers.h"
 
@@ -118,6 +122,59 @@ void DrawPicture(Graphics& g, Gdiplus::Bitmap& picture, int width, int height, i
   }
 }
 
+// The picture's pixels, premultiplied, read once so that every size it is stretched to is scaled from them.
+std::shared_ptr<PixelPicture> ReadPixels(Gdiplus::Bitmap& picture) {
+  auto result = std::make_shared<PixelPicture>();
+  const int width = static_cast<int>(picture.GetWidth()), height = static_cast<int>(picture.GetHeight());
+  if (width <= 0 || height <= 0) return result;
+  Gdiplus::BitmapData data{};
+  Gdiplus::Rect all(0, 0, width, height);
+  if (picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
+    return result;
+  result->pixels.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const auto* row =
+        static_cast<const std::uint32_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride / 4;
+    std::copy(row, row + width, result->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  }
+  picture.UnlockBits(&data);
+  result->width = width;
+  result->height = height;
+  return result;
+}
+
+// The picture stretched over the whole client area (placement mode 3), scaled by our own filter and laid over
+// the fill straight into the layer's pixels, inside the clip of `g`: drawing a bitmap through GDI+ would
+// resample it pixel by pixel once more.
+void DrawStretched(Graphics& g, OffscreenPicture& layer, const PixelPicture& pixels) {
+  const int width = layer.width, height = layer.height;
+  const size_t count = static_cast<size_t>(width) * height;
+  std::vector<std::uint32_t> scaled(count);
+  ScalePicture(pixels, width, height, scaled.data());
+  g.Flush(Gdiplus::FlushIntentionSync);
+  auto* out = static_cast<std::uint32_t*>(layer.bits);
+  // Premultiplied "over": the picture plus what it leaves of the fill.
+  auto over = [](std::uint32_t top, std::uint32_t under, std::uint32_t keep) {
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const std::uint32_t t = (top >> shift) & 0xFF, u = (under >> shift) & 0xFF;
+      const std::uint32_t c = std::min<std::uint32_t>(255, t + (u * keep + 127) / 255);
+      result |= c << shift;
+    }
+    return result;
+  };
+  // The layer was cleared to transparent and the opaque fill laid through the clip, which is not
+  // anti-aliased: a pixel is inside the clip exactly when it is opaque. Outside it takes the key colour.
+  for (size_t i = 0; i < count; ++i) {
+    if ((out[i] >> 24) == 0) {
+      out[i] = 0xFFFF00FF;
+      continue;
+    }
+    const std::uint32_t top = scaled[i];
+    out[i] = (top >> 24) == 255 ? top : over(top, out[i], 255 - (top >> 24));
+  }
+}
+
 // The rounded shape of a window with a client area of width x height.
 HRGN WindowRegionFor(int width, int height) { return CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5); }
 
@@ -209,7 +266,18 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
     // Clear to opaque magenta, then everything inside a rounded clip. The window region reaches one pixel
     // past the client area on the right and at the bottom, so its rounded corners there take in a pixel that
     // the clip's corners leave out; the clip takes in the region too, so no magenta pixel shows.
-    layer.Clear(Color(255, 255, 0, 255));
+    const bool own = w->ownPicture != nullptr || !w->backgroundImage.empty();
+    Gdiplus::Bitmap* picture = own ? w->ownPicture.get() : skinPicture_.get();
+    const int mode = own ? w->imageMode : state_.skinImageMode;
+    const PixelPicture* pixels = nullptr;
+    if (picture && mode == kPlaceStretched) {
+      if (own && !w->ownPixels) w->ownPixels = ReadPixels(*picture);
+      pixels = own ? w->ownPixels.get() : SkinPixels();
+      if (pixels && pixels->width <= 0) pixels = nullptr;
+    }
+    // A picture we stretch ourselves finds the clip by what the fill covered, and clears the rest to the key
+    // colour itself.
+    layer.Clear(pixels ? Color(0, 0, 0, 0) : Color(255, 255, 0, 255));
     layer.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::GraphicsPath clip;
     controls::AddRoundedRect(clip, 0, 0, static_cast<float>(width), static_cast<float>(height), 4);
@@ -218,12 +286,11 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
       layer.SetClip(shown, Gdiplus::CombineModeUnion);
       DeleteObject(shown);
     }
-    const bool own = w->ownPicture != nullptr || !w->backgroundImage.empty();
     Gdiplus::SolidBrush fill(WithAlpha(own ? w->imageColor : state_.backgroundColor, 255));
     layer.FillRectangle(&fill, 0, 0, width, height);
-    Gdiplus::Bitmap* picture = own ? w->ownPicture.get() : skinPicture_.get();
-    const int mode = own ? w->imageMode : state_.skinImageMode;
-    if (picture) {
+    if (pixels) {
+      DrawStretched(layer, w->backgroundLayer, *pixels);
+    } else if (picture) {
       layer.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
       layer.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
       DrawPicture(layer, *picture, static_cast<int>(picture->GetWidth()),
@@ -282,6 +349,11 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
   if (present) PresentWindow(number, dc);
   w->needsRepaint = false;
   if (tellControls) AskControlsToRepaint(*w);
+}
+
+const PixelPicture* SkinObject::SkinPixels() {
+  if (!skinPixels_ && skinPicture_) skinPixels_ = ReadPixels(*skinPicture_);
+  return skinPixels_.get();
 }
 
 void SkinObject::PresentWindow(int number, HDC dc) {

@@ -2,6 +2,7 @@
 
 #include "resources/art_ids.h"
 #include "skin/controls/attach.h"
+#include "skin/controls/paint_support.h"
 #include "skin/controls/properties.h"
 #include "skin/load_dialog.h"
 #include "skin/layered_picture.h"
@@ -33,6 +34,7 @@ SkinObject::~SkinObject() {
   // Every GDI+ object the skin holds goes before GDI+ itself.
   windows_.clear();
   skinPicture_.reset();
+  controls::ReleaseKeptFonts();
   if (state_.appIcon) DestroyIcon(state_.appIcon);
   state_.appIcon = nullptr;
   session_.reset();
@@ -63,6 +65,7 @@ void SkinObject::SetDefaults() {
   state_.controlVeilAlpha = 160;
   state_.sliderOption = true;
   skinPicture_.reset();
+  skinPixels_.reset();
   ++generation_;
 }
 
@@ -130,6 +133,7 @@ void SkinObject::SetSkin(const SkinChange& change) {
     state_.backgroundColor = *change.background;
   }
   if (change.accent && *change.accent == -1) state_.accentColor = state_.backgroundColor;
+  skinPixels_.reset();
   ++generation_;
   RepaintAttachedWindows();
 }

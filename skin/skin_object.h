@@ -12,6 +12,7 @@
 #include "skin/colour.h"
 #include "skin/gdiplus/gdiplus.h"
 #include "skin/gdiplus/picture.h"
+#include "skin/picture_scale.h"
 #include "skin/skinned_window.h"
 
 namespace skin {
@@ -121,6 +122,8 @@ class SkinObject {
   // ---- painting the frame (frame_paint.cpp)
   void RenderWindow(int number, HDC dc, bool present);
   void PresentWindow(int number, HDC dc);
+  // The skin picture's pixels, read once per picture for stretching it (nullptr when there is none).
+  const PixelPicture* SkinPixels();
   void DrawTitle(int number, Gdiplus::Graphics& graphics, bool drawOnly, const std::wstring* text = nullptr);
   void DrawCaptionButton(int number, int button, Gdiplus::Graphics& graphics, bool drawOnly, bool pressed,
                          int glowAlpha);
@@ -160,6 +163,7 @@ class SkinObject {
   SkinState state_;
   unsigned generation_ = 1;
   std::shared_ptr<Gdiplus::Bitmap> skinPicture_;
+  std::shared_ptr<PixelPicture> skinPixels_;  // read from skinPicture_ when first stretched
   std::vector<std::unique_ptr<SkinnedWindow>> windows_;
   int frameInset_ = kFrameInset;
   int hotButton_ = 0;

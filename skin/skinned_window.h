@@ -14,6 +14,7 @@
 #include "skin/gdiplus/gdiplus.h"
 #include "skin/gdiplus/picture.h"
 #include "skin/gdiplus/tooltip.h"
+#include "skin/picture_scale.h"
 
 namespace skin {
 
@@ -93,6 +94,7 @@ struct SkinnedWindow {
   // Kept so that a paint never decodes or scales a picture: the window's own picture decoded, and the
   // background (fill, picture, gloss, border) as last drawn for this size and skin.
   std::shared_ptr<Gdiplus::Bitmap> ownPicture;
+  std::shared_ptr<PixelPicture> ownPixels;  // read from ownPicture when first stretched
   OffscreenPicture backgroundLayer;
   unsigned backgroundGeneration = 0;
   std::vector<controls::DockedChild> dockedChildren;

@@ -1,6 +1,7 @@
 #include "skin/controls/canvas.h"
 
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -43,9 +44,17 @@ void CopyFrom(HDC target, int width, int height, HDC source, int x, int y) {
   if (source) BitBlt(target, 0, 0, width, height, source, x, y, SRCCOPY);
 }
 
-void Tint(HDC dc, int width, int height, const ContainerRecord& container, bool roundedBand) {
+void Tint(HDC dc, void* bits, int width, int height, const ContainerRecord& container, bool roundedBand) {
   if (container.backColour == 0) return;
-  Gdiplus::Graphics graphics(dc);
+  // Straight into the canvas's pixels where they can be had; that is much cheaper than through the DC.
+  GdiFlush();
+  std::unique_ptr<Gdiplus::Bitmap> surface;
+  if (bits) {
+    surface = std::make_unique<Gdiplus::Bitmap>(width, height, width * 4, PixelFormat32bppPARGB,
+                                                static_cast<BYTE*>(bits));
+  }
+  auto drawing = surface ? std::make_unique<Gdiplus::Graphics>(surface.get()) : std::make_unique<Gdiplus::Graphics>(dc);
+  Gdiplus::Graphics& graphics = *drawing;
   Gdiplus::SolidBrush brush(Gdiplus::Color(ToArgb(container.backColour, container.alpha, true)));
   if (roundedBand) {
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
@@ -100,7 +109,8 @@ HDC CreateControlCanvas(HWND control, const RECT& rect) {
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
   // A new DIB section is all zeros: transparent black.
-  HBITMAP bitmap = platform::NewDibSection(width, height);
+  void* bits = nullptr;
+  HBITMAP bitmap = platform::NewDibSection(width, height, &bits);
   if (!bitmap) return nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) {
@@ -175,7 +185,7 @@ HDC CreateControlCanvas(HWND control, const RECT& rect) {
     CopyFrom(dc, width, height, owner->mem.dc, at.x + rect.left, at.y + rect.top);
     if (!tint) tint = ContainerOf(*owner, container);
   }
-  if (tint) Tint(dc, width, height, *tint, controlIsTint && tint->groupBox);
+  if (tint) Tint(dc, bits, width, height, *tint, controlIsTint && tint->groupBox);
   return dc;
 }
 

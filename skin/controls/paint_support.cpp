@@ -1,5 +1,7 @@
 #include "skin/controls/paint_support.h"
 
+#include <vector>
+
 #include "skin/controls/canvas.h"
 #include "skin/controls/properties.h"
 #include "skin/gdiplus/picture.h"
@@ -8,13 +10,24 @@
 namespace skin::controls {
 
 PaintCanvas::PaintCanvas(HWND control, const RECT& rect)
-    : dc_(CreateControlCanvas(control, rect)),
-      graphics_(std::make_unique<Gdiplus::Graphics>(dc_)),
-      width_(rect.right - rect.left),
-      height_(rect.bottom - rect.top) {}
+    : dc_(CreateControlCanvas(control, rect)), width_(rect.right - rect.left), height_(rect.bottom - rect.top) {
+  DIBSECTION dib{};
+  HGDIOBJ bitmap = dc_ ? GetCurrentObject(dc_, OBJ_BITMAP) : nullptr;
+  if (bitmap && GetObjectW(bitmap, sizeof(dib), &dib) == sizeof(dib) && dib.dsBm.bmBits &&
+      dib.dsBm.bmBitsPixel == 32 && dib.dsBmih.biHeight < 0) {
+    // What GDI put there (the background) is finished before GDI+ draws over it.
+    GdiFlush();
+    surface_ = std::make_unique<Gdiplus::Bitmap>(width_, height_, dib.dsBm.bmWidthBytes, PixelFormat32bppPARGB,
+                                                 static_cast<BYTE*>(dib.dsBm.bmBits));
+    graphics_ = std::make_unique<Gdiplus::Graphics>(surface_.get());
+  } else {
+    graphics_ = std::make_unique<Gdiplus::Graphics>(dc_);
+  }
+}
 
 PaintCanvas::~PaintCanvas() {
   graphics_.reset();
+  surface_.reset();
   ReleaseControlCanvas(dc_);
 }
 
@@ -48,16 +61,44 @@ std::unique_ptr<Gdiplus::LinearGradientBrush> VerticalGradient(float x, float y0
                                                         bottom);
 }
 
-std::unique_ptr<Gdiplus::Font> MakeFont(const FontSpec& font, Gdiplus::Unit unit) {
-  const auto size = static_cast<Gdiplus::REAL>(font.size > 0 ? font.size : 12);
-  const wchar_t* name = font.name.empty() ? L"宋体" : font.name.c_str();
-  Gdiplus::FontFamily family(name);
-  if (family.GetLastStatus() == Gdiplus::Ok) {
-    auto made = std::make_unique<Gdiplus::Font>(&family, size, font.style, unit);
-    if (made->GetLastStatus() == Gdiplus::Ok) return made;
-  }
-  return std::make_unique<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(), size, font.style, unit);
+namespace {
+
+struct KeptFont {
+  std::wstring name;
+  int size;
+  int style;
+  Gdiplus::Unit unit;
+  std::shared_ptr<Gdiplus::Font> font;
+};
+
+std::vector<KeptFont>& KeptFonts() {
+  static std::vector<KeptFont> fonts;
+  return fonts;
 }
+
+}  // namespace
+
+std::shared_ptr<Gdiplus::Font> MakeFont(const FontSpec& font, Gdiplus::Unit unit) {
+  const int size = font.size > 0 ? font.size : 12;
+  const std::wstring name = font.name.empty() ? L"宋体" : font.name;
+  for (const KeptFont& kept : KeptFonts()) {
+    if (kept.size == size && kept.style == font.style && kept.unit == unit && kept.name == name) return kept.font;
+  }
+  std::shared_ptr<Gdiplus::Font> made;
+  Gdiplus::FontFamily family(name.c_str());
+  if (family.GetLastStatus() == Gdiplus::Ok) {
+    made = std::make_shared<Gdiplus::Font>(&family, static_cast<Gdiplus::REAL>(size), font.style, unit);
+    if (made->GetLastStatus() != Gdiplus::Ok) made.reset();
+  }
+  if (!made) {
+    made = std::make_shared<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(),
+                                           static_cast<Gdiplus::REAL>(size), font.style, unit);
+  }
+  KeptFonts().push_back({name, size, font.style, unit, made});
+  return made;
+}
+
+void ReleaseKeptFonts() { KeptFonts().clear(); }
 
 void DrawPicture(Gdiplus::Graphics& graphics, const unsigned char* bytes, size_t size, float x, float y,
                  float width, float height) {

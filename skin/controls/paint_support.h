@@ -32,6 +32,9 @@ class PaintCanvas {
 
  private:
   HDC dc_ = nullptr;
+  // GDI+ draws straight into the canvas's pixels through this bitmap over them, which costs far less than
+  // drawing through the device context.
+  std::unique_ptr<Gdiplus::Bitmap> surface_;
   std::unique_ptr<Gdiplus::Graphics> graphics_;
   int width_ = 0, height_ = 0;
 };
@@ -51,8 +54,10 @@ std::unique_ptr<Gdiplus::LinearGradientBrush> VerticalGradient(float x, float y0
                                                                Gdiplus::Color top, Gdiplus::Color bottom);
 
 // The font of a record in the given unit, or a generic sans-serif one of the same size where the family is
-// not installed.
-std::unique_ptr<Gdiplus::Font> MakeFont(const FontSpec& font, Gdiplus::Unit unit);
+// not installed. Made once for each font and unit and kept: finding a family is slow.
+std::shared_ptr<Gdiplus::Font> MakeFont(const FontSpec& font, Gdiplus::Unit unit);
+// Lets go of the kept fonts; before GDI+ is shut down.
+void ReleaseKeptFonts();
 
 // Draws encoded picture bytes at (x, y), in their natural size, or scaled to width x height when given.
 void DrawPicture(Gdiplus::Graphics& graphics, const unsigned char* bytes, size_t size, float x, float y,

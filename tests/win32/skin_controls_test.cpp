@@ -26,21 +26,12 @@ using testing::NewTopLevel;
 constexpr Colour kBackground = 0x0080FF;  // the skin's back colour in these tests (orange)
 constexpr Colour kCaption = 0xFF8800;
 
-class SkinControlsTest : public ::testing::Test {
+class SkinControlsTest : public testing::SkinnedWindowTest {
  protected:
   void SetUp() override {
-    Skin().SetDefaults();
+    SkinnedWindowTest::SetUp();
     Skin().SetControlOptions(true);  // skinned, not transparent
     Skin().SetSkin({.background = kBackground});
-  }
-  void TearDown() override {
-    for (HWND w : windows_) DestroyWindow(w);
-    testing::Pump();
-    Skin().SetDefaults();
-  }
-  HWND Keep(HWND w) {
-    windows_.push_back(w);
-    return w;
   }
   // A shown window with the skin attached and its background rendered.
   HWND Window(int width, int height) {
@@ -55,7 +46,6 @@ class SkinControlsTest : public ::testing::Test {
     controls::Registry<controls::ButtonRecord>& r = Skin().Find(window)->registries.buttons;
     return r.At(r.Find(button));
   }
-  std::vector<HWND> windows_;
 };
 
 // An off-screen 32-bit picture to paint into, read back pixel by pixel.

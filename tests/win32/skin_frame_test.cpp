@@ -4,10 +4,18 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "skin/controls/attach.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/properties.h"
 #include "skin/frame_geometry.h"
+#include "skin/gdiplus/picture.h"
 #include "skin/skin_object.h"
 #include "skin_test_support.h"
 
@@ -18,23 +26,7 @@ using testing::NewChild;
 using testing::NewTopLevel;
 using testing::PixelOf;
 
-class SkinFrameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Skin().SetDefaults();
-    Skin().SetControlOptions(true, 0);
-  }
-  void TearDown() override {
-    for (HWND w : windows_) DestroyWindow(w);
-    testing::Pump();
-    Skin().SetDefaults();
-  }
-  HWND Keep(HWND w) {
-    windows_.push_back(w);
-    return w;
-  }
-  std::vector<HWND> windows_;
-};
+class SkinFrameTest : public testing::SkinnedWindowTest {};
 
 int Commands(SkinnedWindow& w, int i) { return w.captionButtons[static_cast<size_t>(i)].box.command; }
 
@@ -380,6 +372,79 @@ TEST_F(SkinFrameTest, NoGdiObjectIsLeftBehind) {
   WindowLife(1000, 0);
   EXPECT_EQ(testing::LiveGdiObjects(), afterPaints) << "after a second life of 1,000 paints";
   EXPECT_EQ(Skin().WindowCount(), 0);
+}
+
+// The built-in skin pictures stretched over a window (placement 3), as the background layer has them, against
+// the same picture drawn by GDI+ with high-quality bicubic interpolation over the same fill: the layer's own
+// scaler may differ from it by rounding and by the weight it gives the pixels around a sample, never by more
+// than a few levels in any channel, at the sizes of the program's windows and of a maximised main window.
+TEST_F(SkinFrameTest, TheStretchedSkinPictureLooksAsTheBicubicDrawOfIt) {
+  constexpr int kLargestDifference = 20;  // of one channel at one pixel, in levels of 255
+  constexpr double kLargestMean = 1.0;    // of all channels over the whole window
+  struct Size {
+    int width, height;
+  };
+  for (const char* file : {"default.jpg", "elegant.jpg", "blue.png", "green.jpg", "purple.jpg"}) {
+    const gdiplus::Bytes bytes =
+        gdiplus::ReadFileBytes(std::wstring(L"Z:" LANXI_SOURCE_DIR L"/resources/art/skins/") +
+                               std::wstring(file, file + std::strlen(file)));
+    ASSERT_FALSE(bytes.empty()) << file;
+    Skin().SetSkin({.bytes = bytes, .accent = 0xFF8800, .mode = 3});
+    auto picture = gdiplus::DecodePicture(bytes);
+    ASSERT_TRUE(picture);
+    for (const Size size : {Size{594, 360}, Size{266, 136}, Size{1280, 770}}) {
+      HWND hwnd = Keep(NewTopLevel(size.width, size.height));
+      AttachOptions options;
+      options.captionEnabled = false;  // the background alone: no border, title or buttons over it
+      Skin().AttachWindow(hwnd, options);
+      Skin().RenderWindow(Skin().NumberOf(hwnd), nullptr, false);
+      const SkinnedWindow* w = Skin().Find(hwnd);
+      ASSERT_TRUE(w && w->backgroundLayer.bits);
+
+      // What the bicubic draw gives.
+      Gdiplus::Bitmap expected(size.width, size.height, PixelFormat32bppPARGB);
+      {
+        Gdiplus::Graphics g(&expected);
+        Gdiplus::SolidBrush fill(Gdiplus::Color(ToArgb(Skin().State().backgroundColor, 255, true)));
+        g.FillRectangle(&fill, 0, 0, size.width, size.height);
+        g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        g.DrawImage(picture.get(), Gdiplus::Rect(0, 0, size.width, size.height), 0, 0,
+                    static_cast<INT>(picture->GetWidth()), static_cast<INT>(picture->GetHeight()),
+                    Gdiplus::UnitPixel);
+      }
+      Gdiplus::BitmapData data{};
+      Gdiplus::Rect all(0, 0, size.width, size.height);
+      ASSERT_EQ(expected.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data),
+                Gdiplus::Ok);
+      int largest = 0;
+      double sum = 0;
+      long counted = 0;
+      // The rounded corners of the window's clip aside.
+      for (int y = 4; y < size.height - 4; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride;
+        for (int x = 4; x < size.width - 4; ++x) {
+          const Colour shown = PixelOf(w->backgroundLayer, x, y);
+          const std::uint8_t* e = row + static_cast<size_t>(x) * 4;
+          const int d[3] = {std::abs(static_cast<int>(RedOf(shown)) - e[2]),
+                            std::abs(static_cast<int>(GreenOf(shown)) - e[1]),
+                            std::abs(static_cast<int>(BlueOf(shown)) - e[0])};
+          for (int c : d) {
+            largest = std::max(largest, c);
+            sum += c;
+            ++counted;
+          }
+        }
+      }
+      expected.UnlockBits(&data);
+      const double mean = sum / static_cast<double>(counted);
+      std::printf("%s at %d x %d: largest difference %d, mean %.2f\n", file, size.width, size.height, largest,
+                  mean);
+      EXPECT_LE(largest, kLargestDifference) << file << " at " << size.width << " x " << size.height;
+      EXPECT_LE(mean, kLargestMean) << file << " at " << size.width << " x " << size.height;
+    }
+  }
 }
 
 }  // namespace

@@ -74,23 +74,7 @@ int Distance(Colour a, Colour b) {
          std::abs(static_cast<int>(BlueOf(a)) - static_cast<int>(BlueOf(b)));
 }
 
-class SkinScreenLookTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Skin().SetDefaults();
-    Skin().SetControlOptions(true, 0);  // skinned and transparent, as the program has them
-  }
-  void TearDown() override {
-    for (HWND w : windows_) DestroyWindow(w);
-    testing::Pump();
-    Skin().SetDefaults();
-  }
-  HWND Keep(HWND w) {
-    windows_.push_back(w);
-    return w;
-  }
-  std::vector<HWND> windows_;
-};
+class SkinScreenLookTest : public testing::SkinnedWindowTest {};
 
 TEST_F(SkinScreenLookTest, AListBoxInAContainerDrawsItsLinesInItsTextColourAndItsSelectionAsBefore) {
   Skin().SetSkin({.background = 0x3070C0});
@@ -180,8 +164,10 @@ TEST_F(SkinScreenLookTest, FormRadioButtonsArePaintedByTheSkinAndKeepTheirBehavi
   RedrawWindow(window.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   testing::Pump();
   // The skin's dot: a teal ring (0, 128, 128) round a light centre, in the checked one only.
-  auto teal = [](Colour c) { return RedOf(c) <= 60 && GreenOf(c) >= 90 && BlueOf(c) >= 90 &&
-                                    std::abs(static_cast<int>(GreenOf(c)) - static_cast<int>(BlueOf(c))) <= 30; };
+  auto teal = [](Colour c) {
+    return RedOf(c) <= 60 && GreenOf(c) >= 90 && BlueOf(c) >= 90 &&
+           std::abs(static_cast<int>(GreenOf(c)) - static_cast<int>(BlueOf(c))) <= 30;
+  };
   for (int i = 0; i < 4; ++i) {
     const Shown shown(radios[i], ClientOf(radios[i]));
     if (i == 2) {
@@ -193,33 +179,92 @@ TEST_F(SkinScreenLookTest, FormRadioButtonsArePaintedByTheSkinAndKeepTheirBehavi
   window.Destroy();
 }
 
-TEST_F(SkinScreenLookTest, NoPixelOfTheWindowRegionKeepsTheKeyColour) {
-  // Grey, so that any magenta blended in shows as red and blue above green.
-  Skin().SetSkin({.background = 0x808080});
-  for (const SIZE size : {SIZE{300, 200}, SIZE{257, 143}}) {
-    HWND hwnd = Keep(NewTopLevel(size.cx, size.cy, 0, /*show=*/true));
+// What a control's own window surface holds now: the pixels it painted last, read through its window DC (not
+// from the screen, which the display shows a moment later, and not by asking the control to paint again).
+Colour PaintedPixel(HWND control, int x, int y) {
+  HDC dc = GetDC(control);
+  const Colour c = GetPixel(dc, x, y);
+  ReleaseDC(control, dc);
+  return c;
+}
+
+// A tab page's controls report to the form, as the form layer arranges it: the window paints its buttons.
+LRESULT CALLBACK ReportToForm(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (msg == WM_DRAWITEM || msg == WM_COMMAND || msg == WM_CTLCOLORBTN)
+    return SendMessageW(GetParent(hwnd), msg, wParam, lParam);
+  return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+// The start-up of a window laid out as the main window: hidden, a tab control that clips its children holding
+// a sound button, the skin attached and the tab made a container; then shown. Whichever paints first, the
+// button or its window, the button's corners end up showing the window's picture behind them, not the dark
+// of a canvas copied before there was a picture.
+TEST_F(SkinScreenLookTest, AButtonPaintedBeforeItsWindowsFirstPictureShowsThePictureAtItsCorners) {
+  constexpr Colour kPicture = 0x2080E0;  // orange
+  Skin().SetSkin({.bytes = testing::SolidPicture(64, 64, kPicture), .accent = 0xFF8800, .mode = 3});
+  enum class First { Button, Window, Nobody };
+  for (const First first : {First::Button, First::Window, First::Nobody}) {
+    SCOPED_TRACE(first == First::Button   ? "the button paints first"
+                 : first == First::Window ? "the window paints first"
+                                          : "the message queue decides");
+    HWND hwnd = Keep(NewTopLevel(300, 200));
+    HWND tab = NewChild(hwnd, WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 10, 30, 280, 160);
+    SetWindowSubclass(tab, &ReportToForm, 1, 0);
+    HWND button = NewChild(tab, L"Button", BS_PUSHBUTTON, 20, 40, 96, 32, L"音效1");
     Skin().AttachWindow(hwnd);
-    UpdateWindow(hwnd);
+    ASSERT_TRUE(Skin().SkinContainer(tab, true, static_cast<Colour>(GetSysColor(COLOR_BTNFACE)), 20, true));
+    Skin().SetControlTextColor(button, 0xFF8800);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    if (first == First::Button) {
+      UpdateWindow(button);
+      ASSERT_EQ(Skin().Find(hwnd)->mem.dc, nullptr) << "the button painted before the window's first picture";
+    } else if (first == First::Window) {
+      UpdateWindow(hwnd);
+    }
     testing::Pump();
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    ASSERT_NE(GetWindowRgn(hwnd, region), ERROR);
-    const SkinnedWindow* w = Skin().Find(hwnd);
-    ASSERT_NE(w->mem.bits, nullptr);
-    int tinted = 0;
-    for (int y = 0; y < size.cy; ++y) {
-      for (int x = 0; x < size.cx; ++x) {
-        if (!PtInRegion(region, x, y)) continue;
-        const Colour c = testing::PixelOf(w->mem, x, y);
-        if (static_cast<int>(RedOf(c)) - static_cast<int>(GreenOf(c)) > 8 ||
-            static_cast<int>(BlueOf(c)) - static_cast<int>(GreenOf(c)) > 8) {
-          ADD_FAILURE() << "pixel (" << x << "," << y << ") inside the region of a " << size.cx << " x "
-                        << size.cy << " window is " << std::hex << c;
-          ++tinted;
+    const Colour corners[] = {PaintedPixel(button, 0, 0), PaintedPixel(button, 95, 0),
+                              PaintedPixel(button, 0, 31), PaintedPixel(button, 95, 31)};
+    for (const Colour corner : corners) {
+      // The picture with the container's faint tint over it; a corner copied from no picture is near black.
+      EXPECT_LE(Distance(corner, kPicture), 60) << std::hex << "corner 0x" << corner;
+    }
+  }
+}
+
+TEST_F(SkinScreenLookTest, NoPixelOfTheWindowRegionKeepsTheKeyColour) {
+  // Grey, so that any magenta blended in shows as red and blue above green: a plain colour, and a picture
+  // stretched over the window.
+  for (const bool picture : {false, true}) {
+    if (picture) {
+      Skin().SetSkin({.bytes = testing::SolidPicture(64, 64, 0x808080), .accent = 0xFF8800, .mode = 3});
+    } else {
+      Skin().SetSkin({.background = 0x808080});
+    }
+    for (const SIZE size : {SIZE{300, 200}, SIZE{257, 143}}) {
+      HWND hwnd = Keep(NewTopLevel(size.cx, size.cy, 0, /*show=*/true));
+      Skin().AttachWindow(hwnd);
+      UpdateWindow(hwnd);
+      testing::Pump();
+      HRGN region = CreateRectRgn(0, 0, 0, 0);
+      ASSERT_NE(GetWindowRgn(hwnd, region), ERROR);
+      const SkinnedWindow* w = Skin().Find(hwnd);
+      ASSERT_NE(w->mem.bits, nullptr);
+      int tinted = 0;
+      for (int y = 0; y < size.cy; ++y) {
+        for (int x = 0; x < size.cx; ++x) {
+          if (!PtInRegion(region, x, y)) continue;
+          const Colour c = testing::PixelOf(w->mem, x, y);
+          if (static_cast<int>(RedOf(c)) - static_cast<int>(GreenOf(c)) > 8 ||
+              static_cast<int>(BlueOf(c)) - static_cast<int>(GreenOf(c)) > 8) {
+            ADD_FAILURE() << "pixel (" << x << "," << y << ") inside the region of a " << size.cx << " x "
+                          << size.cy << " window is " << std::hex << c;
+            ++tinted;
+          }
         }
       }
+      EXPECT_EQ(tinted, 0);
+      DeleteObject(region);
     }
-    EXPECT_EQ(tinted, 0);
-    DeleteObject(region);
   }
 }
 

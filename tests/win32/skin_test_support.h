@@ -1,9 +1,12 @@
 #pragma once
 // What the skin tests share: the skin object and GDI+ for the whole test program, plain top-level windows to
-// attach, pictures made on the spot, and a count of the process's live GDI objects.
+// attach, pictures made on the spot, a count of the process's live GDI objects, and the fixture of tests that
+// attach windows.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "skin/gdiplus/picture.h"
 #include "skin/skin_object.h"
@@ -32,5 +35,28 @@ void Pump();
 
 std::wstring TempPath(const wchar_t* name);
 void WriteFileBytes(const std::wstring& path, const gdiplus::Bytes& bytes);
+
+// A test of skinned windows: each starts from the skin's defaults with controls skinned and transparent, as
+// the program has them, and the windows it keeps are destroyed after it, before the skin is reset again.
+class SkinnedWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Skin().SetDefaults();
+    Skin().SetControlOptions(true, 0);
+  }
+  void TearDown() override {
+    for (HWND w : windows_) DestroyWindow(w);
+    windows_.clear();
+    Pump();
+    Skin().SetDefaults();
+  }
+  HWND Keep(HWND w) {
+    windows_.push_back(w);
+    return w;
+  }
+
+ private:
+  std::vector<HWND> windows_;
+};
 
 }  // namespace skin::testing
