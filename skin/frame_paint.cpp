@@ -146,6 +146,37 @@ std::shared_ptr<PixelPicture> ReadPixels(Gdiplus::Bitmap& picture) {
 // The picture stretched over the whole client area (placement mode 3), scaled by our own filter and laid over
 // the fill straight into the layer's pixels, inside the clip of `g`: drawing a bitmap through GDI+ would
 // resample it pixel by pixel once more.
+// Clears the layer to transparent and lays the opaque `colour` on the pixels inside the graphics' clip, as a
+// clear and a fill through the clip do (the clip is not anti-aliased), in the layer's memory: GDI+ would set
+// the pixels one by one.
+void FillThroughClip(Graphics& g, OffscreenPicture& layer, Gdiplus::ARGB colour) {
+  const int width = layer.width, height = layer.height;
+  g.Flush(Gdiplus::FlushIntentionSync);
+  GdiFlush();
+  auto* out = static_cast<std::uint32_t*>(layer.bits);
+  std::fill(out, out + static_cast<size_t>(width) * height, 0u);
+  Gdiplus::Region clip;
+  g.GetClip(&clip);
+  // In device units as the fill takes it (the world and the device are one here).
+  HRGN inside = clip.GetHRGN(nullptr);
+  if (!inside) return;
+  const DWORD size = GetRegionData(inside, 0, nullptr);
+  std::vector<std::uint8_t> data(size);
+  auto* header = reinterpret_cast<RGNDATA*>(data.data());
+  if (size && GetRegionData(inside, size, header) == size) {
+    const RECT* rects = reinterpret_cast<const RECT*>(header->Buffer);
+    for (DWORD i = 0; i < header->rdh.nCount; ++i) {
+      const int left = std::max<int>(0, rects[i].left), right = std::min<int>(width, rects[i].right);
+      const int top = std::max<int>(0, rects[i].top), bottom = std::min<int>(height, rects[i].bottom);
+      for (int y = top; y < bottom; ++y) {
+        std::fill(out + static_cast<size_t>(y) * width + left, out + static_cast<size_t>(y) * width + right,
+                  colour);
+      }
+    }
+  }
+  DeleteObject(inside);
+}
+
 void DrawStretched(Graphics& g, OffscreenPicture& layer, const PixelPicture& pixels) {
   const int width = layer.width, height = layer.height;
   const size_t count = static_cast<size_t>(width) * height;
@@ -277,7 +308,7 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
     }
     // A picture we stretch ourselves finds the clip by what the fill covered, and clears the rest to the key
     // colour itself.
-    layer.Clear(pixels ? Color(0, 0, 0, 0) : Color(255, 255, 0, 255));
+    if (!pixels) layer.Clear(Color(255, 255, 0, 255));
     layer.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::GraphicsPath clip;
     controls::AddRoundedRect(clip, 0, 0, static_cast<float>(width), static_cast<float>(height), 4);
@@ -286,8 +317,13 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
       layer.SetClip(shown, Gdiplus::CombineModeUnion);
       DeleteObject(shown);
     }
-    Gdiplus::SolidBrush fill(WithAlpha(own ? w->imageColor : state_.backgroundColor, 255));
-    layer.FillRectangle(&fill, 0, 0, width, height);
+    const Color fillColour = WithAlpha(own ? w->imageColor : state_.backgroundColor, 255);
+    if (pixels) {
+      FillThroughClip(layer, w->backgroundLayer, fillColour.GetValue());
+    } else {
+      Gdiplus::SolidBrush fill(fillColour);
+      layer.FillRectangle(&fill, 0, 0, width, height);
+    }
     if (pixels) {
       DrawStretched(layer, w->backgroundLayer, *pixels);
     } else if (picture) {

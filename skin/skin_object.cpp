@@ -2,6 +2,8 @@
 
 #include "resources/art_ids.h"
 #include "skin/controls/attach.h"
+#include "skin/controls/button_layers.h"
+#include "skin/controls/canvas.h"
 #include "skin/controls/paint_support.h"
 #include "skin/controls/properties.h"
 #include "skin/load_dialog.h"
@@ -34,7 +36,10 @@ SkinObject::~SkinObject() {
   // Every GDI+ object the skin holds goes before GDI+ itself.
   windows_.clear();
   skinPicture_.reset();
+  decodedSkins_.clear();
   controls::ReleaseKeptFonts();
+  controls::ForgetButtonLayers(nullptr);
+  controls::FreeIdleCanvases();
   if (state_.appIcon) DestroyIcon(state_.appIcon);
   state_.appIcon = nullptr;
   session_.reset();
@@ -103,14 +108,25 @@ void SkinObject::SetSkin(const SkinChange& change) {
   const bool hasBytes = change.bytes && !change.bytes->empty();
   if (!hasPath && !hasBytes && !change.background) return;
 
+  std::shared_ptr<PixelPicture> pixels;
   if (hasPath || hasBytes) {
+    // The pixels read for the picture that leaves stay with its decode.
+    if (skinPixels_) {
+      for (DecodedSkin& kept : decodedSkins_) {
+        if (kept.picture == skinPicture_) kept.pixels = skinPixels_;
+      }
+    }
     gdiplus::Bytes source = hasPath ? gdiplus::ReadFileBytes(*change.path) : *change.bytes;
-    bool hasAlpha = false;
-    std::shared_ptr<Gdiplus::Bitmap> picture =
-        gdiplus::DecodePicture(source.data(), source.size(), &hasAlpha);
-    std::optional<Colour> dominant = picture ? DominantColor(*picture) : std::nullopt;
+    DecodedSkin* decoded = Decoded(source);
+    std::shared_ptr<Gdiplus::Bitmap> picture = decoded ? decoded->picture : nullptr;
     // A file that is not a picture (or too large to hold) leaves a plain background of the default colour.
-    state_.backgroundColor = change.background ? *change.background : dominant.value_or(SystemBackColour());
+    Colour background = SystemBackColour();
+    if (change.background) {
+      background = *change.background;
+    } else if (decoded && decoded->dominant) {
+      background = *decoded->dominant;
+    }
+    state_.backgroundColor = background;
     state_.skinImageMode = change.mode.value_or(kPlaceMirroredRow);
     state_.skinImage.clear();
     skinPicture_.reset();
@@ -120,11 +136,17 @@ void SkinObject::SetSkin(const SkinChange& change) {
         state_.skinImage = FadeImageEdges(source, state_.backgroundColor, side);
         skinPicture_ = gdiplus::DecodePicture(state_.skinImage);
       } else if (hasPath) {
-        state_.skinImage = gdiplus::EncodePng(*static_cast<Gdiplus::Bitmap*>(picture.get()), !hasAlpha);
+        if (decoded->encoded.empty()) {
+          decoded->encoded =
+              gdiplus::EncodePng(*static_cast<Gdiplus::Bitmap*>(picture.get()), !decoded->hasAlpha);
+        }
+        state_.skinImage = decoded->encoded;
         skinPicture_ = picture;
+        pixels = decoded->pixels;
       } else {
         state_.skinImage = std::move(source);
         skinPicture_ = picture;
+        pixels = decoded->pixels;
       }
     }
   } else {
@@ -133,9 +155,27 @@ void SkinObject::SetSkin(const SkinChange& change) {
     state_.backgroundColor = *change.background;
   }
   if (change.accent && *change.accent == -1) state_.accentColor = state_.backgroundColor;
-  skinPixels_.reset();
+  skinPixels_ = pixels;
+  // The kept button faces follow the accent colour.
+  controls::ForgetButtonFaces();
   ++generation_;
   RepaintAttachedWindows();
+}
+
+SkinObject::DecodedSkin* SkinObject::Decoded(const Bytes& source) {
+  // Beyond this many the oldest goes; a decoded picture of a built-in style holds a few megabytes.
+  constexpr size_t kDecodedKept = 6;
+  for (DecodedSkin& kept : decodedSkins_) {
+    if (kept.source.size() == source.size() && kept.source == source) return &kept;
+  }
+  DecodedSkin made;
+  made.picture = gdiplus::DecodePicture(source.data(), source.size(), &made.hasAlpha);
+  if (!made.picture) return nullptr;
+  made.dominant = DominantColor(*made.picture);
+  made.source = source;
+  if (decodedSkins_.size() >= kDecodedKept) decodedSkins_.erase(decodedSkins_.begin());
+  decodedSkins_.push_back(std::move(made));
+  return &decodedSkins_.back();
 }
 
 void SkinObject::RepaintAttachedWindows() {

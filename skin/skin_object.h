@@ -164,6 +164,19 @@ class SkinObject {
   unsigned generation_ = 1;
   std::shared_ptr<Gdiplus::Bitmap> skinPicture_;
   std::shared_ptr<PixelPicture> skinPixels_;  // read from skinPicture_ when first stretched
+  // Pictures decoded for earlier skin changes, with what was taken from them, so that going back to a skin
+  // does not decode it again: the built-in styles and a custom picture fit.
+  struct DecodedSkin {
+    Bytes source;
+    std::shared_ptr<Gdiplus::Bitmap> picture;
+    bool hasAlpha = false;
+    std::optional<Colour> dominant;
+    Bytes encoded;                         // the PNG kept for a picture read from a file
+    std::shared_ptr<PixelPicture> pixels;  // skinPixels_ once read
+  };
+  // The decode of `source`, kept or made now; nullptr when it is not a picture.
+  DecodedSkin* Decoded(const Bytes& source);
+  std::vector<DecodedSkin> decodedSkins_;
   std::vector<std::unique_ptr<SkinnedWindow>> windows_;
   int frameInset_ = kFrameInset;
   int hotButton_ = 0;

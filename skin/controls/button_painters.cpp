@@ -1,7 +1,9 @@
 #include "skin/controls/button_painters.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "skin/controls/button_layers.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/paint_support.h"
 #include "skin/controls/properties.h"
@@ -61,51 +63,79 @@ void CopyToButton(PaintCanvas& canvas, HWND control) {
   ReleaseDC(control, dc);
 }
 
-}  // namespace
-
-void PaintPushButton(const ButtonRecord& button, HDC dc, UINT s, const RECT& rect) {
-  const int x = rect.left, y = rect.top, W = rect.right - rect.left, H = rect.bottom - rect.top;
-  if (W <= 0 || H <= 0) return;
-  PaintCanvas canvas(button.control, rect);
-  Gdiplus::Graphics& g = canvas.Graphics();
+// A push button's face: the rounded shape with its veil, gradients, outline and pressed shade.
+void DrawPushFace(Gdiplus::Graphics& g, UINT s, int x, int y, int W, int H) {
   GraphicsPath P;
   AddRoundedRect(P, F(x), F(y), F(W - 1), F(H - 1), 5);
   SolidBrush veil(White(120));
   g.FillPath(&veil, &P);
   if (s & kStateDisabled) {
     PaintDisabled(g, x, y, W, H, P);
-  } else {
-    auto body = VerticalGradient(F(x), F(y), F(y + H - 1), White(0), WithAlpha(0x808080, 60));
-    g.FillPath(body.get(), &P);
-    GraphicsPath gloss;
-    AddTopRoundedRect(gloss, F(x), F(y), F(W - 1), H * 0.5f, 5);
-    auto shine = VerticalGradient(F(x), F(y), y + H * 0.5f, White(50), White(10));
-    g.FillPath(shine.get(), &gloss);
-    if (s & kStateHot) {
-      auto hot = VerticalGradient(F(x), F(y), F(y + H - 1), Accent(60), Accent(10));
-      g.FillPath(hot.get(), &P);
-      Pen edge(Accent(255), 1);
-      g.DrawPath(&edge, &P);
-    } else if (s & kStateFocused) {
-      StrokeGlow(g, P, 3, kGlowColour, 120);
-      Pen edge(Black(70), 1);
-      g.DrawPath(&edge, &P);
-    } else {
-      Pen edge(Black(120), 1);
-      g.DrawPath(&edge, &P);
-    }
-    if (s & kStatePressed) {
-      GraphicsPath Q;
-      AddRoundedRect(Q, F(x + 2), F(y + 2), F(W - 3), F(H - 3), 5);
-      auto press = VerticalGradient(2, 2, F(H - 2), Accent(60), White(100));
-      g.FillPath(press.get(), &Q);
-    }
+    return;
   }
+  auto body = VerticalGradient(F(x), F(y), F(y + H - 1), White(0), WithAlpha(0x808080, 60));
+  g.FillPath(body.get(), &P);
+  GraphicsPath gloss;
+  AddTopRoundedRect(gloss, F(x), F(y), F(W - 1), H * 0.5f, 5);
+  auto shine = VerticalGradient(F(x), F(y), y + H * 0.5f, White(50), White(10));
+  g.FillPath(shine.get(), &gloss);
+  if (s & kStateHot) {
+    auto hot = VerticalGradient(F(x), F(y), F(y + H - 1), Accent(60), Accent(10));
+    g.FillPath(hot.get(), &P);
+    Pen edge(Accent(255), 1);
+    g.DrawPath(&edge, &P);
+  } else if (s & kStateFocused) {
+    StrokeGlow(g, P, 3, kGlowColour, 120);
+    Pen edge(Black(70), 1);
+    g.DrawPath(&edge, &P);
+  } else {
+    Pen edge(Black(120), 1);
+    g.DrawPath(&edge, &P);
+  }
+  if (s & kStatePressed) {
+    GraphicsPath Q;
+    AddRoundedRect(Q, F(x + 2), F(y + 2), F(W - 3), F(H - 3), 5);
+    auto press = VerticalGradient(2, 2, F(H - 2), Accent(60), White(100));
+    g.FillPath(press.get(), &Q);
+  }
+}
+
+// A push button's caption, centred both ways in (0, 2, W, H).
+void DrawPushCaption(Gdiplus::Graphics& g, const ButtonRecord& button, int W, int H) {
   Gdiplus::StringFormat format;
   format.SetAlignment(Gdiplus::StringAlignmentCenter);
   format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
   DrawCaption(g, button, RectF(0, 2, F(W), F(H)), Gdiplus::UnitWorld, format);
-  canvas.CopyTo(dc);
+}
+
+}  // namespace
+
+void PaintPushButton(const ButtonRecord& button, HDC dc, UINT s, const RECT& rect) {
+  const int x = rect.left, y = rect.top, W = rect.right - rect.left, H = rect.bottom - rect.top;
+  if (W <= 0 || H <= 0) return;
+  HDC canvas = CreateControlCanvas(button.control, rect);
+  if (!canvas) return;
+  if (std::uint32_t* pixels = ControlCanvasPixels(canvas)) {
+    // The background is in; the kept face and caption are laid over it.
+    GdiFlush();
+    const UINT look = s & (kStatePressed | kStateDisabled | kStateFocused | kStateHot);
+    const FaceKey face{x, y, W, H, look, SkinExists() ? Skin().State().accentColor : kDefaultAccent};
+    LayOver(pixels, KeptFace(face, [&](Gdiplus::Graphics& g) { DrawPushFace(g, look, x, y, W, H); }));
+    if (!button.caption.empty()) {
+      const Colour colour = TextColourOf(button.control);
+      const CaptionKey caption{button.caption, button.font.name, button.font.size, button.font.style,
+                               colour, W, H};
+      LayOver(pixels, KeptCaption(button.control, caption, [&](Gdiplus::Graphics& g) {
+                DrawPushCaption(g, button, W, H);
+              }));
+    }
+  } else {
+    Gdiplus::Graphics g(canvas);
+    DrawPushFace(g, s, x, y, W, H);
+    DrawPushCaption(g, button, W, H);
+  }
+  if (dc) BitBlt(dc, 0, 0, W, H, canvas, 0, 0, SRCCOPY);
+  ReleaseControlCanvas(canvas);
 }
 
 void PaintIconButton(const ButtonRecord& button, HDC dc, UINT s, const RECT& rect) {

@@ -1,6 +1,7 @@
 #include "skin/controls/canvas.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -14,16 +15,60 @@
 namespace skin::controls {
 namespace {
 
-// CanvasRegistry: every live canvas with its bitmap and what its DC held before.
+// CanvasRegistry: every canvas with its bitmap, its pixels and what its DC held before. A released canvas
+// is kept idle for the next paint of the same size (the sixty sound buttons share one), which spares making
+// a DIB section and a DC at every paint; the idle ones go when a window's skin is released.
 struct Canvas {
   HDC dc;
   HBITMAP bitmap;
   HGDIOBJ previous;
+  void* bits;
+  int width, height;
+  bool inUse;
 };
+
+// Idle canvases kept beyond this are freed at once.
+constexpr size_t kIdleCanvasesKept = 8;
 
 std::vector<Canvas>& Canvases() {
   static std::vector<Canvas> canvases;
   return canvases;
+}
+
+void FreeCanvas(const Canvas& canvas) {
+  DeleteObject(SelectObject(canvas.dc, canvas.previous));
+  DeleteDC(canvas.dc);
+}
+
+// An idle canvas of the size, cleared to transparent black, or a new one; nullptr when none can be made.
+Canvas* TakeCanvas(int width, int height) {
+  for (Canvas& canvas : Canvases()) {
+    if (!canvas.inUse && canvas.width == width && canvas.height == height) {
+      GdiFlush();
+      std::memset(canvas.bits, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+      canvas.inUse = true;
+      SaveDC(canvas.dc);
+      return &canvas;
+    }
+  }
+  // A new DIB section is all zeros: transparent black.
+  void* bits = nullptr;
+  HBITMAP bitmap = platform::NewDibSection(width, height, &bits);
+  if (!bitmap) return nullptr;
+  if (!bits) {
+    DeleteObject(bitmap);
+    return nullptr;
+  }
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) {
+    DeleteObject(bitmap);
+    return nullptr;
+  }
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  // What a paint sets on the DC (objects, clip, modes) is undone when the canvas is given back.
+  SaveDC(dc);
+  Canvases().push_back({dc, bitmap, previous, bits, width, height, true});
+  return &Canvases().back();
 }
 
 // The control's top-left corner in the client coordinates of `window`.
@@ -44,10 +89,39 @@ void CopyFrom(HDC target, int width, int height, HDC source, int x, int y) {
   if (source) BitBlt(target, 0, 0, width, height, source, x, y, SRCCOPY);
 }
 
+// Lays a colour at an alpha evenly over premultiplied pixels (source over).
+void TintPixels(std::uint32_t* pixels, size_t count, Argb colour) {
+  const std::uint32_t alpha = colour >> 24, rest = 255 - alpha;
+  auto scale = [](std::uint32_t x, std::uint32_t a) {
+    const std::uint32_t t = x * a + 128;
+    return (t + (t >> 8)) >> 8;
+  };
+  std::uint32_t premultiplied = alpha << 24;
+  for (int shift = 0; shift < 24; shift += 8)
+    premultiplied |= scale((colour >> shift) & 0xFF, alpha) << shift;
+  for (size_t i = 0; i < count; ++i) {
+    const std::uint32_t d = pixels[i];
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      std::uint32_t channel = ((premultiplied >> shift) & 0xFF) + scale((d >> shift) & 0xFF, rest);
+      if (channel > 255) channel = 255;
+      out |= channel << shift;
+    }
+    pixels[i] = out;
+  }
+}
+
 void Tint(HDC dc, void* bits, int width, int height, const ContainerRecord& container, bool roundedBand) {
   if (container.backColour == 0) return;
-  // Straight into the canvas's pixels where they can be had; that is much cheaper than through the DC.
+  const Argb colour = ToArgb(container.backColour, container.alpha, true);
   GdiFlush();
+  if (bits && !roundedBand) {
+    // An even tint is plain arithmetic on the canvas's pixels.
+    TintPixels(static_cast<std::uint32_t*>(bits), static_cast<size_t>(width) * static_cast<size_t>(height),
+               colour);
+    return;
+  }
+  // Straight into the canvas's pixels where they can be had; that is much cheaper than through the DC.
   std::unique_ptr<Gdiplus::Bitmap> surface;
   if (bits) {
     surface = std::make_unique<Gdiplus::Bitmap>(width, height, width * 4, PixelFormat32bppPARGB,
@@ -55,7 +129,7 @@ void Tint(HDC dc, void* bits, int width, int height, const ContainerRecord& cont
   }
   auto drawing = surface ? std::make_unique<Gdiplus::Graphics>(surface.get()) : std::make_unique<Gdiplus::Graphics>(dc);
   Gdiplus::Graphics& graphics = *drawing;
-  Gdiplus::SolidBrush brush(Gdiplus::Color(ToArgb(container.backColour, container.alpha, true)));
+  Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
   if (roundedBand) {
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::GraphicsPath path;
@@ -108,17 +182,10 @@ void FreeControlBrushes(HWND topLevel) {
 HDC CreateControlCanvas(HWND control, const RECT& rect) {
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return nullptr;
-  // A new DIB section is all zeros: transparent black.
-  void* bits = nullptr;
-  HBITMAP bitmap = platform::NewDibSection(width, height, &bits);
-  if (!bitmap) return nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (!dc) {
-    DeleteObject(bitmap);
-    return nullptr;
-  }
-  HGDIOBJ previous = SelectObject(dc, bitmap);
-  Canvases().push_back({dc, bitmap, previous});
+  Canvas* canvas = TakeCanvas(width, height);
+  if (!canvas) return nullptr;
+  HDC dc = canvas->dc;
+  void* bits = canvas->bits;
   if (!SkinExists()) return dc;
 
   // Where the background comes from: walk up from the control.
@@ -193,17 +260,45 @@ bool ReleaseControlCanvas(HDC dc) {
   if (!dc) return false;
   auto& canvases = Canvases();
   for (auto it = canvases.begin(); it != canvases.end(); ++it) {
-    if (it->dc == dc) {
-      DeleteObject(SelectObject(dc, it->previous));
-      DeleteDC(dc);
-      canvases.erase(it);
+    if (it->dc == dc && it->inUse) {
+      RestoreDC(dc, -1);
+      it->inUse = false;
+      size_t idle = 0;
+      for (const Canvas& canvas : canvases) idle += !canvas.inUse;
+      if (idle > kIdleCanvasesKept) {
+        FreeCanvas(*it);
+        canvases.erase(it);
+      }
       return true;
     }
   }
   return false;
 }
 
-size_t LiveCanvasCount() { return Canvases().size(); }
+size_t LiveCanvasCount() {
+  size_t live = 0;
+  for (const Canvas& canvas : Canvases()) live += canvas.inUse;
+  return live;
+}
+
+std::uint32_t* ControlCanvasPixels(HDC dc) {
+  for (const Canvas& canvas : Canvases()) {
+    if (canvas.dc == dc && canvas.inUse) return static_cast<std::uint32_t*>(canvas.bits);
+  }
+  return nullptr;
+}
+
+void FreeIdleCanvases() {
+  auto& canvases = Canvases();
+  for (auto it = canvases.begin(); it != canvases.end();) {
+    if (!it->inUse) {
+      FreeCanvas(*it);
+      it = canvases.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 HBITMAP MakeBackgroundBrush(HWND control) {
   RECT window{}, client{};

@@ -3,6 +3,8 @@
 // background brush handed out for transparent controls, the control-colour answers, fonts and path helpers.
 #include <windows.h>
 
+#include <cstdint>
+
 #include "skin/controls/records.h"
 #include "skin/gdiplus/gdiplus.h"
 
@@ -12,10 +14,14 @@ namespace skin::controls {
 // owner window's off-screen picture, or the picture of the widget that provides the background, with the
 // tint of the container it sits in. Stays transparent black when no skinned window owns the control.
 HDC CreateControlCanvas(HWND control, const RECT& rect);
-// Frees a canvas; false when `dc` is not one.
+// Gives a canvas back (it is kept idle for a later paint of its size); false when `dc` is not one in use.
 bool ReleaseControlCanvas(HDC dc);
-// How many canvases are alive (each paint frees its own).
+// How many canvases are in use (each paint gives its own back).
 size_t LiveCanvasCount();
+// The pixels of a canvas in use: premultiplied 32-bit, top-down rows; nullptr when `dc` is not one.
+std::uint32_t* ControlCanvasPixels(HDC dc);
+// Frees the idle canvases.
+void FreeIdleCanvases();
 
 // A bitmap of the background behind the control's client area with the white veil laid over it.
 HBITMAP MakeBackgroundBrush(HWND control);

@@ -1,6 +1,7 @@
 #include "skin/controls/release.h"
 
 #include "skin/controls/attach.h"
+#include "skin/controls/button_layers.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/properties.h"
 #include "skin/skin_object.h"
@@ -35,6 +36,9 @@ void ReleaseWindowSkin(HWND window) {
   if (!w) return;
   // The background brushes handed out to its controls (kept in "Kj_dxjb" and "Kj_wtjb").
   FreeControlBrushes(window);
+  // The captions kept for its buttons, and the idle canvases kept for later paints.
+  w->registries.buttons.ForEach([](int, ButtonRecord& button) { ForgetButtonLayers(button.control); });
+  FreeIdleCanvases();
   // memDC's first bitmap is stored on the window; the ones the engine made are freed with it.
   if (w->mem.dc) {
     if (auto first = prop::GetHandle<HGDIOBJ>(window, prop::kFirstSelected)) w->mem.previous = first;

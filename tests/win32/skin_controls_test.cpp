@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "skin/controls/attach.h"
+#include "skin/controls/button_layers.h"
 #include "skin/controls/button_painters.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/properties.h"
@@ -178,6 +179,52 @@ TEST_F(SkinControlsTest, FocusGlowIgnoresTheAccentWhileHoverFollowsIt) {
   EXPECT_NE(paintWith(0x00FF00, controls::kStatePressed), cold);
   const auto disabled = paintWith(0x00FF00, controls::kStateDisabled);
   EXPECT_LE(Distance(disabled[static_cast<size_t>(16 * 96 + 48)], 0xC0C0C0), 45);
+}
+
+// A push button's face and caption are drawn once and kept; each paint lays them over the background it
+// copies. What is kept must follow the caption, the text colour, the accent of a new skin, the background
+// and the size, and a kept paint must look as a first one does.
+TEST_F(SkinControlsTest, KeptButtonLooksFollowCaptionColourSkinAndSize) {
+  HWND hwnd = Window(240, 120);
+  HWND button = NewChild(hwnd, L"Button", BS_PUSHBUTTON, 10, 40, 96, 32, L"常用音效");
+  Attach(hwnd);
+  Skin().SetControlTextColor(button, kCaption);
+  controls::ButtonRecord& record = Button(hwnd, button);
+  auto fresh = [&](UINT state, int width, int height) {
+    controls::ForgetButtonLayers(nullptr);
+    return Paint(record, state, width, height);
+  };
+  const auto first = fresh(0, 96, 32);
+  EXPECT_EQ(Paint(record, 0, 96, 32), first) << "a kept paint looks as the first";
+
+  SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"主持音效二"));
+  const auto renamed = Paint(record, 0, 96, 32);
+  EXPECT_NE(renamed, first) << "the kept caption follows the text";
+  EXPECT_EQ(renamed, fresh(0, 96, 32));
+
+  Skin().SetControlTextColor(button, 0x00C000);
+  const auto recoloured = Paint(record, 0, 96, 32);
+  EXPECT_NE(recoloured, renamed) << "the kept caption follows the text colour";
+  EXPECT_EQ(recoloured, fresh(0, 96, 32));
+
+  const auto hotBefore = Paint(record, controls::kStateHot, 96, 32);
+  Skin().SetSkin({.background = kBackground, .accent = 0xFF0000});
+  Attach(hwnd);
+  const auto hotAfter = Paint(record, controls::kStateHot, 96, 32);
+  EXPECT_NE(hotAfter, hotBefore) << "the kept hot face follows the accent of a new skin";
+  EXPECT_EQ(hotAfter, fresh(controls::kStateHot, 96, 32));
+
+  Skin().SetSkin({.background = 0x30A030, .accent = 0xFF0000});
+  Attach(hwnd);
+  const auto green = Paint(record, 0, 96, 32);
+  EXPECT_LE(Distance(green[0], 0x30A030), 12) << "the corner shows the new background";
+  EXPECT_EQ(green, fresh(0, 96, 32));
+
+  const auto wider = Paint(record, 0, 120, 32);
+  EXPECT_EQ(wider, fresh(0, 120, 32)) << "a new size gets its own face and caption";
+  EXPECT_GT(Distance(wider[static_cast<size_t>(16 * 120 + 100)], 0x30A030), 30)
+      << "the face reaches the right";
+  EXPECT_EQ(controls::LiveCanvasCount(), 0u);
 }
 
 TEST_F(SkinControlsTest, IconButtonCentresItsPictureWhenItHasNoCaption) {

@@ -36,6 +36,34 @@ TEST_F(SkinObjectTest, PictureBytesInModeThreeAreKeptAsTheyAre) {
   EXPECT_NE(Skin().SkinPicture(), nullptr);
 }
 
+// A picture decoded once is kept for going back to it; pictures of one size and format must never be
+// taken for each other, by bytes or by file.
+TEST_F(SkinObjectTest, GoingBackToAPictureGivesWhatItGaveFirst) {
+  const gdiplus::Bytes blue = SolidPicture(40, 30, 0x804020), red = SolidPicture(40, 30, 0x2040C0);
+  const std::wstring path = testing::TempPath(L"lanxi-skin-again.png");
+  for (int round = 0; round < 3; ++round) {
+    for (const gdiplus::Bytes* picture : {&blue, &red}) {
+      Skin().SetSkin({.bytes = *picture, .mode = 3});
+      EXPECT_EQ(State().backgroundColor, *picture == blue ? 0x804020u : 0x2040C0u) << "round " << round;
+      EXPECT_EQ(State().skinImage, *picture);
+      Gdiplus::Color at;
+      ASSERT_NE(Skin().SkinPicture(), nullptr);
+      Skin().SkinPicture()->GetPixel(20, 15, &at);
+      EXPECT_EQ(at.GetR(), *picture == blue ? 0x20 : 0xC0);
+      testing::WriteFileBytes(path, *picture);
+      Skin().SetSkin({.path = path, .mode = 3});
+      EXPECT_EQ(State().backgroundColor, *picture == blue ? 0x804020u : 0x2040C0u) << "round " << round;
+      EXPECT_TRUE(IsPng(State().skinImage));
+    }
+  }
+  // A faded placement is made from the picture each time, over the background colour of the moment.
+  Skin().SetSkin({.bytes = blue, .background = 0xFFFFFF, .mode = 1});
+  const gdiplus::Bytes overWhite = State().skinImage;
+  Skin().SetSkin({.bytes = blue, .background = 0x000000, .mode = 1});
+  EXPECT_NE(State().skinImage, overWhite);
+  DeleteFileW(path.c_str());
+}
+
 TEST_F(SkinObjectTest, AJpegFileIsKeptAsPng) {
   const std::wstring path = testing::TempPath(L"lanxi-skin.jpg");
   testing::WriteFileBytes(path, SolidPicture(64, 48, 0x2080C0, testing::kJpegFormat));

@@ -1,0 +1,102 @@
+#include "skin/controls/button_layers.h"
+
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+
+namespace skin::controls {
+namespace {
+
+// Few sizes and states occur at once; the oldest face goes first beyond this.
+constexpr size_t kFacesKept = 32;
+
+std::vector<std::pair<FaceKey, Layer>>& Faces() {
+  static std::vector<std::pair<FaceKey, Layer>> faces;
+  return faces;
+}
+
+struct KeptCaptionLayer {
+  CaptionKey key;
+  Layer layer;
+};
+
+std::unordered_map<HWND, KeptCaptionLayer>& Captions() {
+  static std::unordered_map<HWND, KeptCaptionLayer> captions;
+  return captions;
+}
+
+// x * a / 255, rounded, for x and a in 0..255.
+inline std::uint32_t Scale(std::uint32_t x, std::uint32_t a) {
+  const std::uint32_t t = x * a + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+}  // namespace
+
+void RenderLayer(Layer& layer, int width, int height, const std::function<void(Gdiplus::Graphics&)>& draw) {
+  layer.width = width;
+  layer.height = height;
+  layer.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  if (width <= 0 || height <= 0) return;
+  Gdiplus::Bitmap surface(width, height, width * 4, PixelFormat32bppPARGB,
+                          reinterpret_cast<BYTE*>(layer.pixels.data()));
+  Gdiplus::Graphics graphics(&surface);
+  draw(graphics);
+  graphics.Flush(Gdiplus::FlushIntentionSync);
+}
+
+void LayOver(std::uint32_t* target, const Layer& layer) {
+  const size_t count = layer.pixels.size();
+  const std::uint32_t* source = layer.pixels.data();
+  for (size_t i = 0; i < count; ++i) {
+    const std::uint32_t s = source[i];
+    const std::uint32_t alpha = s >> 24;
+    if (alpha == 0) continue;
+    if (alpha == 255) {
+      target[i] = s;
+      continue;
+    }
+    const std::uint32_t d = target[i], rest = 255 - alpha;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      std::uint32_t channel = ((s >> shift) & 0xFF) + Scale((d >> shift) & 0xFF, rest);
+      if (channel > 255) channel = 255;
+      out |= channel << shift;
+    }
+    target[i] = out;
+  }
+}
+
+const Layer& KeptFace(const FaceKey& key, const std::function<void(Gdiplus::Graphics&)>& draw) {
+  auto& faces = Faces();
+  for (auto& [kept, layer] : faces) {
+    if (kept == key) return layer;
+  }
+  if (faces.size() >= kFacesKept) faces.erase(faces.begin());
+  faces.emplace_back(key, Layer{});
+  RenderLayer(faces.back().second, key.width, key.height, draw);
+  return faces.back().second;
+}
+
+const Layer& KeptCaption(HWND control, const CaptionKey& key,
+                         const std::function<void(Gdiplus::Graphics&)>& draw) {
+  KeptCaptionLayer& kept = Captions()[control];
+  if (kept.layer.pixels.empty() || !(kept.key == key)) {
+    kept.key = key;
+    RenderLayer(kept.layer, key.width, key.height, draw);
+  }
+  return kept.layer;
+}
+
+void ForgetButtonFaces() { Faces().clear(); }
+
+void ForgetButtonLayers(HWND control) {
+  if (!control) {
+    Faces().clear();
+    Captions().clear();
+    return;
+  }
+  Captions().erase(control);
+}
+
+}  // namespace skin::controls
