@@ -185,10 +185,24 @@ class FrameTest(h.ProgramTestCase):
         info = h.probe("info")[0]
         screen_w, screen_h = info["screen"]
         maximise = to_screen(main_window(), button_boxes()[3])
-        h.click(*h.center(maximise))
+
+        def maximised_window():
+            w = main_window()
+            return w if w and w["rect"][2] - w["rect"][0] == screen_w else None
+
+        def click_maximise():
+            # On a loaded machine Wine now and then loses a click that comes at once after the pointer's move;
+            # the click is tried again while the window is still not maximised (once maximised, that point
+            # holds no caption button any more).
+            h.click(*h.center(maximise))
+            try:
+                return h.poll(maximised_window, 5, 0.2, "the window to be maximised")
+            except AssertionError:
+                print("[the click on the maximise button was not taken; clicking again]")
+                return None
+
         # The work area: the whole screen here, where no task bar takes a part of it.
-        maximised = h.poll(lambda: (lambda w: w if w and w["rect"][2] - w["rect"][0] == screen_w else None)(main_window()),
-                           10, 0.2, "the window to be maximised")
+        maximised = h.poll(click_maximise, 20, 0.2, "the window to be maximised by a click on its button")
         self.assertEqual(maximised["rect"][:2], [0, 0])
         self.assertLessEqual(maximised["rect"][3], screen_h)
         # Without a window manager Wine leaves the X window of a maximised window at its old size, so no

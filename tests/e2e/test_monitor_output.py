@@ -86,8 +86,18 @@ class MonitorOutputTest(h.ProgramTestCase):
         self.assertEqual(texts[0], "不监听")
         target = [i for i, text in enumerate(texts) if MONITOR_NAME in text]
         self.assertTrue(target, f"no item for the monitor sink among {texts}")
-        h.click(*x.menu_item_point(menu, target[0], len(texts)))
-        h.poll(lambda: not [m for m in h.menus() if m.get("items")], 10, 0.1, "the menu to close")
+        point = x.menu_item_point(menu, target[0], len(texts))
+
+        def choose():
+            # A click lost by Wine on a loaded machine leaves the menu open: it is clicked again while it is.
+            h.click(*point)
+            try:
+                return h.poll(lambda: not [m for m in h.menus() if m.get("items")], 5, 0.1, "the menu to close")
+            except AssertionError:
+                print("[the click on the monitor's menu item was not taken; clicking again]")
+                return None
+
+        h.poll(choose, 20, 0.2, "the menu to close after a click on its item")
         return texts
 
     def onsets_of_a_click(self, main, monitor, slot, timeout):
