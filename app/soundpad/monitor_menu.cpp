@@ -31,7 +31,15 @@ std::vector<std::wstring> ItemNames(HWND box) {
   return names;
 }
 
+// The item of the device the main output plays on. Before the host ever picks one, the box shows its first
+// item while the system's default device plays: the default is then the main device, and the first item is
+// free to be the monitor.
 int MainIndex(form::Form& main) {
+  const std::wstring saved = MainDeviceId();
+  const std::wstring playing = saved.empty() ? audio::DefaultDeviceId() : saved;
+  const std::vector<std::wstring>& ids = DeviceBoxIds();
+  for (size_t i = 0; i < ids.size(); ++i)
+    if (!playing.empty() && ids[i] == playing) return static_cast<int>(i);
   return static_cast<int>(SendMessageW(main.Control(text::kDeviceBox), CB_GETCURSEL, 0, 0));
 }
 
