@@ -112,12 +112,12 @@ if [ $build_ok = 1 ]; then
   done
   if [ ${#lanes_up[@]} -gt 0 ]; then
     export LANXI_LANES_DIR="$lanes_dir"
-    spec="$lanes_dir/resources.json"
+    lanes_file="$lanes_dir/resources.json"
     printf '{"version": {"major": 1, "minor": 0}, "local": [{"lanes": [%s]}]}\n' \
-      "$(printf '{"id": "%s"},' "${lanes_up[@]}" | sed 's/,$//')" >"$spec"
+      "$(printf '{"id": "%s"},' "${lanes_up[@]}" | sed 's/,$//')" >"$lanes_file"
     lanes_ctest() { # tests-at-once ctest-arguments...
       local at_once=$1; shift
-      ctest --preset "$LANXI_WIN_BUILD" -j"$at_once" --resource-spec-file "$spec" "$@"
+      ctest --preset "$LANXI_WIN_BUILD" -j"$at_once" --resource-spec-file "$lanes_file" "$@"
     }
     mark "Windows: Wine environments up (${#lanes_up[@]} lanes)"
     lanes_ctest ${#lanes_up[@]} -R '^win32_' --output-junit "$LOGS/win32-junit.xml" 2>&1 | tee "$LOGS/win32-ctest.log"
