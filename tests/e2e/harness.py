@@ -110,11 +110,12 @@ def _kill_tree(pid):
 class Process:
     """A process we started, remembered in a pid file, always stopped by its pid."""
 
-    def __init__(self, argv, pid_file=None, log=None, cwd=None, stdout=None):
+    def __init__(self, argv, pid_file=None, log=None, cwd=None, stdout=None, env=None):
+        self.log_path = log
         self.log_file = open(log, "ab") if log else subprocess.DEVNULL
         self.popen = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL,
                                       stdout=stdout if stdout is not None else self.log_file,
-                                      stderr=self.log_file, start_new_session=True)
+                                      stderr=self.log_file, start_new_session=True, env=env)
         self.pid = self.popen.pid
         self.win_pid = None  # the Windows process id, once a window of it was seen (see wait_program_window)
         self.pid_file = pid_file
@@ -125,6 +126,15 @@ class Process:
 
     def alive(self):
         return self.popen.poll() is None
+
+    def log_tail(self, size=2000):
+        """The last bytes the process wrote to its log, as text ("" without a log)."""
+        path = self.log_path
+        if not path or not os.path.exists(path):
+            return ""
+        with open(path, "rb") as f:
+            f.seek(max(0, os.path.getsize(path) - size))
+            return f.read().decode("utf-8", "replace").strip()
 
     def wait(self, timeout):
         try:
@@ -351,12 +361,21 @@ def unix_pid_of(xid):
     return int(out) if out.isdigit() else None
 
 
+class EndedBeforeWindow(AssertionError):
+    """A started program ended before the window waited for showed; the message carries the end of its log."""
+
+    def __init__(self, program):
+        self.code = program.popen.returncode
+        super().__init__(f"the program ended (exit code {self.code}) before its window showed; "
+                         f"its output ended with: {program.log_tail()!r}")
+
+
 def wait_program_window(program, caption=MAIN_CAPTION, visible=True, timeout=40):
     """Waits for a window of a program we started; learns the program's Windows process id from it (through
     the X window's Linux pid) and makes it the program under test."""
     def found():
         if not program.alive():
-            raise AssertionError(f"the program ended (exit code {program.popen.returncode}) before its window showed")
+            raise EndedBeforeWindow(program)
         tree = set(process_tree(program.pid))
         for w in windows(caption):
             if (visible is None or w["visible"] == visible) and (program.win_pid == w["pid"] or
@@ -910,16 +929,32 @@ class ProgramTestCase(unittest.TestCase):
     def start(self, folder=None, wait=True, fade=False):
         """Starts the program of a folder under Wine. With wait, returns once its main window is shown."""
         folder = folder or self.folder
-        n = len(self.programs)
-        p = Process([os.environ["WINE"], os.path.join(folder, EXE_NAME)], pid_file=os.path.join(self.work, f"program{n}.pid"),
-                    log=os.path.join(self.work, f"program{n}.log"), cwd=self.work)
-        self.programs.append(p)
+        p = self._launch(folder)
         if wait:
             began = time.monotonic()
-            self.wait_main(p)
+            try:
+                self.wait_main(p)
+            except EndedBeforeWindow as e:
+                # Exit code 1 before any window is Wine's own: its X driver ends a process that cannot open the
+                # display, and its loader ends so on a failed start. The program never ends with 1 (it returns
+                # 0, or the quit message's 0), so this start is tried once more and the first one's log shown.
+                if e.code != 1:
+                    raise
+                print(f"\n[the start ended in Wine before any window ({e}); starting again]")
+                p = self._launch(folder)
+                self.wait_main(p)
             print(f"\n[program up: main window shown {time.monotonic() - began:.1f} s after the start]")
             if fade:
                 self.wait_opaque()
+        return p
+
+    def _launch(self, folder):
+        n = len(self.programs)
+        # Wine's diagnostics (a display it cannot open, a missing library) go to the program's log.
+        env = dict(os.environ, WINEDEBUG="-all,err+winediag")
+        p = Process([os.environ["WINE"], os.path.join(folder, EXE_NAME)], pid_file=os.path.join(self.work, f"program{n}.pid"),
+                    log=os.path.join(self.work, f"program{n}.log"), cwd=self.work, env=env)
+        self.programs.append(p)
         return p
 
     def wait_main(self, program, timeout=40):
