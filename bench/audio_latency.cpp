@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "audio/audio_engine.h"
+#include "bench/bench_timing.h"
 #include "tests/support/tone_wav.h"
 
 namespace {
@@ -82,13 +83,7 @@ struct Series {
   int missed = 0;
 };
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return NAN;
-  std::sort(v.begin(), v.end());
-  const size_t i =
-      std::min(v.size() - 1, static_cast<size_t>(std::ceil(p / 100.0 * v.size())) - (p > 0 ? 1 : 0));
-  return v[i];
-}
+using bench::Percentile;
 
 // What happens before a press: nothing, or making the file look new to the cache, or trimming the working
 // set.

@@ -1,8 +1,9 @@
 #pragma once
 // Timing shared by the benchmark programs: run a step a number of times and print its median and 99th
-// percentile in milliseconds, one line a figure.
+// percentile in milliseconds, one line a figure; and the percentile of a set of figures taken elsewhere.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -26,6 +27,15 @@ inline Figures Measure(int runs, const std::function<void()>& step) {
   if (ms.empty()) return {};
   std::sort(ms.begin(), ms.end());
   return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]};
+}
+
+// The p-th percentile (0 to 100) of the values by the nearest rank: p 0 is the smallest, p 100 the largest.
+// NaN for no values.
+inline double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  const size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(v.size())));
+  return v[std::min(v.size() - 1, rank > 0 ? rank - 1 : 0)];
 }
 
 inline void Print(const std::string& what, int runs, Figures f) {

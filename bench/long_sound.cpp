@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "audio/audio_engine.h"
+#include "bench/bench_timing.h"
 #include "audio/sound_cache.h"
 #include "audio/sound_loader.h"
 #include "audio/voice.h"
@@ -98,12 +99,10 @@ void PlayOnTheDevice(const std::wstring& path, int presses) {
   audio::StreamFree(stream);
   audio::Free();
   if (firstFrameMs.empty()) return;
-  std::sort(firstFrameMs.begin(), firstFrameMs.end());
-  std::sort(createMs.begin(), createMs.end());
   std::printf("first frame of the %d-minute file: median %.1f ms, worst %.1f ms (%zu presses); "
               "StreamCreateFile median %.1f ms\n",
-              kMinutes, firstFrameMs[firstFrameMs.size() / 2], firstFrameMs.back(), firstFrameMs.size(),
-              createMs[createMs.size() / 2]);
+              kMinutes, bench::Percentile(firstFrameMs, 50), bench::Percentile(firstFrameMs, 100),
+              firstFrameMs.size(), bench::Percentile(createMs, 50));
   std::printf("after Free: committed %.1f MB\n", CommittedMb());
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "audio/audio_engine.h"
+#include "bench/bench_timing.h"
 #include "tests/support/tone_wav.h"
 
 namespace {
@@ -58,13 +59,7 @@ void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return NAN;
-  std::sort(v.begin(), v.end());
-  const size_t i =
-      std::min(v.size() - 1, static_cast<size_t>(std::ceil(p / 100.0 * v.size())) - (p > 0 ? 1 : 0));
-  return v[i];
-}
+using bench::Percentile;
 
 void Print(const char* what, const std::vector<double>& v) {
   std::printf("%-34s n=%3zu  median %6.2f ms  p90 %6.2f ms  min %6.2f ms  max %6.2f ms\n", what, v.size(),
