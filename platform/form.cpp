@@ -70,11 +70,20 @@ struct Form::ControlInfo {
   std::unordered_map<UINT, ValueHandler> onMessage;
 };
 
-void SetProgramName(HWND hwnd, std::wstring_view name) {
-  ClearProgramName(hwnd);
+namespace {
+
+// The name of a window that has none yet.
+void AddProgramName(HWND hwnd, std::wstring_view name) {
   std::wstring text(name);
   ATOM atom = GlobalAddAtomW(text.c_str());
   if (atom) SetPropW(hwnd, kNameProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(atom)));
+}
+
+}  // namespace
+
+void SetProgramName(HWND hwnd, std::wstring_view name) {
+  ClearProgramName(hwnd);
+  AddProgramName(hwnd, name);
 }
 
 void ClearProgramName(HWND hwnd) {
@@ -112,7 +121,7 @@ bool Form::Load(bool hidden) {
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::WindowProc));
   if (spec_.layered) SetLayeredWindowAttributes(hwnd, 0, 255, LWA_ALPHA);
-  SetProgramName(hwnd, spec_.caption);
+  AddProgramName(hwnd, spec_.caption);
   HICON icon = LoadIconW(Instance(), MAKEINTRESOURCEW(129));
   if (icon) {
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -261,12 +270,20 @@ HWND Form::CreateControl(const ControlSpec& layout, HWND parent) {
   ClassInfo cls = ClassFor(layout.kind);
   int height = layout.height;
   if (layout.kind == Kind::ComboBox) height += 200;  // the height of a combo box includes its drop-down list
+  // A control on a page other than the tab control's current one is made hidden, as ShowPageControls would
+  // leave it: made visible and hidden again, it would cost two more moves of a window, which add up over a
+  // window of pages.
+  DWORD visible = WS_VISIBLE;
+  if (parent != hwnd_) {
+    const ControlInfo* tab = Info(parent);
+    if (tab && tab->kind == Kind::Tab && layout.page != TabCtrl_GetCurSel(parent) + 1) visible = 0;
+  }
   HWND hwnd = CreateWindowExW(cls.exStyle, cls.className, layout.caption.c_str(),
-                              WS_CHILD | WS_VISIBLE | cls.style | layout.extraStyle, layout.x, layout.y, layout.width, height,
+                              WS_CHILD | visible | cls.style | layout.extraStyle, layout.x, layout.y, layout.width, height,
                               parent, nullptr, Instance(), nullptr);
   if (!hwnd) return nullptr;
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  SetProgramName(hwnd, layout.name);
+  AddProgramName(hwnd, layout.name);
   auto info = std::make_unique<ControlInfo>();
   info->kind = layout.kind;
   info->name = layout.name;

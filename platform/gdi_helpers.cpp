@@ -5,6 +5,11 @@
 namespace platform {
 
 std::wstring WindowText(HWND hwnd) {
+  // Most texts are short: one read into a buffer on the stack gives them whole. Each read of a window's text
+  // is a round trip to the window manager on some systems, and a window's controls are read one by one.
+  wchar_t shortText[256];
+  const int shortLength = GetWindowTextW(hwnd, shortText, 256);
+  if (shortLength >= 0 && shortLength < 255) return std::wstring(shortText, static_cast<size_t>(shortLength));
   const int length = GetWindowTextLengthW(hwnd);
   std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
   const int copied = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));

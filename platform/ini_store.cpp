@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -234,17 +235,36 @@ std::string KeyLine(std::string_view key, std::string_view value) {
 
 }  // namespace
 
-std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
-                    std::string_view defaultValue) {
-  const std::string path(SkipLeadingControls(file));
+// The file's text and its lines, which point into the text: made once on the heap and never moved.
+struct IniSnapshot::Parsed {
   std::string content;
-  if (path.empty() || ReadWholeFile(path, kMaxIniFileBytes, content) != FileReadStatus::kRead) {
-    return DefaultResult(defaultValue);
-  }
-  const IniDocument doc = ParseDocument(content);
+  IniDocument doc;
+};
+
+IniSnapshot::IniSnapshot(const std::string& file) {
+  const std::string path(SkipLeadingControls(file));
+  auto parsed = std::make_unique<Parsed>();
+  if (path.empty() || ReadWholeFile(path, kMaxIniFileBytes, parsed->content) != FileReadStatus::kRead) return;
+  parsed->doc = ParseDocument(parsed->content);
+  parsed_ = std::move(parsed);
+}
+
+IniSnapshot::~IniSnapshot() = default;
+IniSnapshot::IniSnapshot(IniSnapshot&&) noexcept = default;
+IniSnapshot& IniSnapshot::operator=(IniSnapshot&&) noexcept = default;
+
+std::string IniSnapshot::Read(std::string_view section, std::string_view key,
+                              std::string_view defaultValue) const {
+  if (!parsed_) return DefaultResult(defaultValue);
+  const IniDocument& doc = parsed_->doc;
   const KeyPlace place = FindKey(doc, NameArgument(section), NameArgument(key));
   if (!place.keyLine || !doc.lines[*place.keyLine].value) return DefaultResult(defaultValue);
   return ToResult(StripMatchingQuotes(UpToZero(*doc.lines[*place.keyLine].value)));
+}
+
+std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
+                    std::string_view defaultValue) {
+  return IniSnapshot(file).Read(section, key, defaultValue);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings store: INI files in the Windows profile-string syntax, read and written one value at a time
-// straight from and to the file (there is no cache). Files, sections, keys and values are GBK bytes.
+// straight from and to the file (there is no cache; an IniSnapshot reads a file once for many values). Files,
+// sections, keys and values are GBK bytes.
 //
 // Reading follows what the system's profile functions return, so files written by either side read the
 // same on both:
@@ -22,6 +23,7 @@
 // bytes; the file is written back with CR LF line ends. A write that changes nothing leaves the file
 // alone. The file is created by the first write, its folder never.
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +36,23 @@ inline constexpr std::size_t kMaxIniValueBytes = 10239;
 // The stored value, or `defaultValue` when the file, the section or the key is missing.
 std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
                     std::string_view defaultValue = {});
+
+// One settings file read once, for many values read in a row (every hotkey record at start-up): each Read
+// answers exactly as IniRead would have answered at the moment the file was read, without opening the file
+// again. Later writes to the file are not seen.
+class IniSnapshot {
+ public:
+  explicit IniSnapshot(const std::string& file);
+  ~IniSnapshot();
+  IniSnapshot(IniSnapshot&&) noexcept;
+  IniSnapshot& operator=(IniSnapshot&&) noexcept;
+
+  std::string Read(std::string_view section, std::string_view key, std::string_view defaultValue = {}) const;
+
+ private:
+  struct Parsed;
+  std::unique_ptr<Parsed> parsed_;  // null when the file could not be read
+};
 
 // Stores `value` as the key's only value. Leading blanks of the value are not kept (a read would drop them
 // anyway) and the value ends at its first line break, which could not be stored otherwise. Returns false,

@@ -1,5 +1,7 @@
 #include "skin/skin_object.h"
 
+#include <system_error>
+
 #include "resources/art_ids.h"
 #include "skin/controls/attach.h"
 #include "skin/controls/button_layers.h"
@@ -34,6 +36,7 @@ SkinObject::SkinObject() { state_.backgroundColor = SystemBackColour(); }
 
 SkinObject::~SkinObject() {
   // Every GDI+ object the skin holds goes before GDI+ itself.
+  StopDecodingAhead();
   windows_.clear();
   skinPicture_.reset();
   decodedSkins_.clear();
@@ -162,6 +165,15 @@ void SkinObject::SetSkin(const SkinChange& change) {
   RepaintAttachedWindows();
 }
 
+SkinObject::DecodedSkin SkinObject::DecodeSkin(const Bytes& source) {
+  DecodedSkin made;
+  made.picture = gdiplus::DecodePicture(source.data(), source.size(), &made.hasAlpha);
+  if (!made.picture) return made;
+  made.dominant = DominantColor(*made.picture);
+  made.source = source;
+  return made;
+}
+
 SkinObject::DecodedSkin* SkinObject::Decoded(const Bytes& source) {
   // Beyond this many the oldest goes; a decoded picture of a built-in style holds a few megabytes.
   constexpr size_t kDecodedKept = 6;
@@ -169,13 +181,72 @@ SkinObject::DecodedSkin* SkinObject::Decoded(const Bytes& source) {
     if (kept.source.size() == source.size() && kept.source == source) return &kept;
   }
   DecodedSkin made;
-  made.picture = gdiplus::DecodePicture(source.data(), source.size(), &made.hasAlpha);
+  {
+    std::lock_guard<std::mutex> guard(aheadLock_);
+    for (auto it = decodedAhead_.begin(); it != decodedAhead_.end(); ++it) {
+      if (it->source.size() == source.size() && it->source == source) {
+        made = std::move(*it);
+        decodedAhead_.erase(it);
+        break;
+      }
+    }
+  }
+  // Not decoded ahead (or still on its way): decoded now.
+  if (!made.picture) made = DecodeSkin(source);
   if (!made.picture) return nullptr;
-  made.dominant = DominantColor(*made.picture);
-  made.source = source;
   if (decodedSkins_.size() >= kDecodedKept) decodedSkins_.erase(decodedSkins_.begin());
   decodedSkins_.push_back(std::move(made));
   return &decodedSkins_.back();
+}
+
+void SkinObject::DecodeAhead(std::vector<Bytes> sources) {
+  if (decodingAhead_.load()) return;
+  if (aheadWorker_.joinable()) aheadWorker_.join();
+  std::vector<Bytes> wanted;
+  for (Bytes& source : sources) {
+    if (!source.empty() && !HasDecoded(source)) wanted.push_back(std::move(source));
+  }
+  if (wanted.empty()) return;
+  stopAhead_ = false;
+  decodingAhead_ = true;
+  try {
+    aheadWorker_ = std::thread(&SkinObject::DecodeAheadWorker, this, std::move(wanted));
+  } catch (const std::system_error&) {
+    decodingAhead_ = false;  // no thread: every change decodes its picture itself, as without this
+  }
+}
+
+void SkinObject::DecodeAheadWorker(std::vector<Bytes> sources) {
+  for (const Bytes& source : sources) {
+    if (stopAhead_.load()) break;
+    DecodedSkin made = DecodeSkin(source);
+    if (!made.picture || stopAhead_.load()) continue;
+    std::lock_guard<std::mutex> guard(aheadLock_);
+    decodedAhead_.push_back(std::move(made));
+  }
+  decodingAhead_ = false;
+}
+
+void SkinObject::FinishDecodingAhead() {
+  if (aheadWorker_.joinable()) aheadWorker_.join();
+}
+
+void SkinObject::StopDecodingAhead() {
+  stopAhead_ = true;
+  if (aheadWorker_.joinable()) aheadWorker_.join();
+  std::lock_guard<std::mutex> guard(aheadLock_);
+  decodedAhead_.clear();
+}
+
+bool SkinObject::HasDecoded(const Bytes& source) {
+  for (const DecodedSkin& kept : decodedSkins_) {
+    if (kept.source == source) return true;
+  }
+  std::lock_guard<std::mutex> guard(aheadLock_);
+  for (const DecodedSkin& ready : decodedAhead_) {
+    if (ready.source == source) return true;
+  }
+  return false;
 }
 
 void SkinObject::RepaintAttachedWindows() {

@@ -4,9 +4,12 @@
 // number is its place in the list, kept on the window as the property "Hw_lbID").
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "skin/colour.h"
@@ -136,6 +139,19 @@ class SkinObject {
   Colour GetBackgroundColor() const { return state_.backgroundColor; }
   // Stores a control's text colour ("Kj_Ztys"); a combo box keeps it on its edit child.
   bool SetControlTextColor(HWND control, Colour colour);
+  // Decodes the pictures of `sources` on a worker thread, ahead of a skin change that may ask for one of
+  // them (the skin menu is open): the picture and its dominant colour, as a change takes them. A change for
+  // one of them then finds it decoded. Pictures kept already are left out; while a decode ahead runs, another
+  // call adds nothing.
+  void DecodeAhead(std::vector<Bytes> sources);
+  // Waits until the decode ahead has ended.
+  void FinishDecodingAhead();
+  // Ends the decode ahead at once: a picture being decoded is finished and let go, the rest never begun.
+  // Runs before GDI+ shuts down.
+  void StopDecodingAhead();
+  // Whether the picture of `source` is kept decoded, by a change or ahead of one.
+  bool HasDecoded(const Bytes& source);
+
   // Registration of controls for special painting; each is refused (false) for a control whose top-level
   // window is not attached.
   bool SkinImageButton(HWND button, Bytes image, std::optional<int> value = {},
@@ -177,6 +193,15 @@ class SkinObject {
   // The decode of `source`, kept or made now; nullptr when it is not a picture.
   DecodedSkin* Decoded(const Bytes& source);
   std::vector<DecodedSkin> decodedSkins_;
+  // The decode ahead: its worker hands each picture over in `decodedAhead`; the GUI thread takes one over
+  // into decodedSkins_ when a change asks for it.
+  static DecodedSkin DecodeSkin(const Bytes& source);
+  void DecodeAheadWorker(std::vector<Bytes> sources);
+  std::mutex aheadLock_;
+  std::vector<DecodedSkin> decodedAhead_;
+  std::atomic<bool> stopAhead_{false};
+  std::atomic<bool> decodingAhead_{false};
+  std::thread aheadWorker_;
   std::vector<std::unique_ptr<SkinnedWindow>> windows_;
   int frameInset_ = kFrameInset;
   int hotButton_ = 0;

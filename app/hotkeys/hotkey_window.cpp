@@ -29,7 +29,8 @@ constexpr wchar_t kConfirmButton[] = L"按钮1";
 constexpr wchar_t kFeedbackLabel[] = L"标签1";
 
 // "热键.ini" beside the program, read and written one value at a time.
-IniRecordStore HotkeyFile() { return IniRecordStore(HotkeyFilePath(soundpad::ProgramDirGbk() + "\\data")); }
+std::string HotkeyFileGbk() { return HotkeyFilePath(soundpad::ProgramDirGbk() + "\\data"); }
+IniRecordStore HotkeyFile() { return IniRecordStore(HotkeyFileGbk()); }
 
 struct State {
   HotkeyIds ids{};
@@ -134,8 +135,9 @@ void OnCreated(form::Form& window) {
         TheState().ids, static_cast<int>(id), [](int slot) { soundpad::PlaySlot(slot); },
         [] { soundpad::StopPlayback(); });
   });
-  IniRecordStore file = HotkeyFile();
-  TheState().ids = RegisterAll(file, RegisterOn(window), &TheState().bindings);
+  // Every record at once: the file is read a single time, not twice for each record.
+  IniRecordSnapshot records(HotkeyFileGbk());
+  TheState().ids = RegisterAll(records, RegisterOn(window), &TheState().bindings);
   skin::Skin().AttachWindow(window.Hwnd());
   // The arrow and letter keys choose the key at once when the window opens.
   form::KeepKeyboardFocus(window, kKeyListBox);

@@ -31,6 +31,27 @@ class IniRecordStore : public RecordStore {
   std::string file_;
 };
 
+// The same records as the file held them when this was made: the file is read once for every record, where
+// IniRecordStore opens it for each value (start-up reads all sixty-one records at once). A write goes to the
+// file as IniRecordStore's does, and the records are read again after it.
+class IniRecordSnapshot : public RecordStore {
+ public:
+  explicit IniRecordSnapshot(std::string file) : file_(std::move(file)), snapshot_(file_) {}
+
+  std::string Read(std::string_view section, int record, std::string_view defaultValue = {}) override {
+    return snapshot_.Read(section, std::to_string(record), defaultValue);
+  }
+  bool Write(int record, std::span<const RecordValue> values) override {
+    const bool written = IniRecordStore(file_).Write(record, values);
+    snapshot_ = platform::IniSnapshot(file_);
+    return written;
+  }
+
+ private:
+  std::string file_;
+  platform::IniSnapshot snapshot_;
+};
+
 // The hotkey file's path for a data folder given without a trailing backslash (GBK bytes).
 inline std::string HotkeyFilePath(std::string_view dataDir) {
   std::string path(dataDir);

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shell/skin_styles.h"
 #include "app/soundpad/program_folder.h"
@@ -83,6 +85,15 @@ void ApplySavedSkin() {
   std::optional<int> match = MatchSavedStyle(SavedStyle);
   if (!match) return;
   skin::Skin().SetSkin(ChangeOf(kSkinStyles[*match]));
+}
+
+void DecodeStylePicturesAhead() {
+  std::vector<skin::gdiplus::Bytes> pictures;
+  for (const SkinStyle& style : kSkinStyles) {
+    if (style.picture != StylePicture::Custom)
+      pictures.push_back(skin::gdiplus::ResourceBytes(PictureId(style.picture)));
+  }
+  skin::Skin().DecodeAhead(std::move(pictures));
 }
 
 bool ChooseBuiltInStyle(int index) {

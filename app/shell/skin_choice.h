@@ -8,6 +8,10 @@ namespace shell {
 // leaves the skin's built-in look.
 void ApplySavedSkin();
 
+// Decodes the built-in styles' pictures on a worker while the skin menu is open, so that the style chosen
+// finds its picture decoded (see SkinObject::DecodeAhead).
+void DecodeStylePicturesAhead();
+
 // A built-in style of the skin menu (an index into kSkinStyles, not the custom picture): the skin takes its
 // picture, the banner and the tab bar repaint, and "pf.ini" keeps the style. Returns false when "pf.ini"
 // could not be written: the look holds for this run only.

@@ -22,6 +22,8 @@ void ShowSkinMenu(form::Form& main) {
   }
   POINT at{};
   GetCursorPos(&at);
+  // The host takes a moment to choose: the pictures are decoded meanwhile, beside the open menu.
+  DecodeStylePicturesAhead();
   form::ShowPopupMenu(main.Hwnd(), at, items);
 }
 

@@ -107,6 +107,11 @@ DWORD WINAPI RunOpen(void* param) {
   return 0;
 }
 
+DWORD WINAPI ListOutputDevices(void*) {
+  audio::GetDeviceInfo(1, nullptr);
+  return 0;
+}
+
 }  // namespace
 
 void NormaliseSlotPathsInBackground(void (*normalise)()) { SlotPathsJob().Start(normalise); }
@@ -128,6 +133,11 @@ void OpenOutputDeviceInBackground(std::function<void()> open, bool freeFirst) {
 }
 
 void SetDeviceOpenedHook(void (*hook)()) { Opens().hook.store(hook); }
+
+void ListOutputDevicesAhead() {
+  HANDLE thread = CreateThread(nullptr, 0, &ListOutputDevices, nullptr, 0, nullptr);
+  if (thread != nullptr) CloseHandle(thread);
+}
 
 void WaitForSlotPaths() { SlotPathsJob().Wait(); }
 

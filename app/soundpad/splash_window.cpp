@@ -15,6 +15,7 @@ using std::min;
 #include <memory>
 #include <thread>
 
+#include "app/soundpad/audio_startup.h"
 #include "app/soundpad/main_window.h"
 #include "platform/form.h"
 #include "resources/art_ids.h"
@@ -188,6 +189,7 @@ bool LoadSplashWindow() {
     skin::TheLayeredPicture().ForgetWindow(TheSplash().window.Hwnd());
   };
   if (!splash.window.Load(/*hidden=*/false)) return false;
+  ListOutputDevicesAhead();
   splash.tickEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (splash.tickEvent) splash.decoder = std::thread(DecodeAllFrames);
   splash.timer = splash.window.StartTimer(kTickMs, OnTick);

@@ -2,6 +2,8 @@
 //   - a skin change from the menu with each of the five built-in pictures, until the last skinned window is
 //     repainted: SetSkin, the banner's and the tab bar's invalidation, and the paint of three shown skinned
 //     windows (the main window with the tab bar and the banner, and two more);
+//     The first change to each style is shown apart: its picture decoded at the change, and decoded ahead (as
+//     while the skin menu is open);
 //   - a tab click (press and release on the host) until the chosen page is shown and painted;
 //   - one frame of the opening animation: decode the PNG, compose, layered update, against its 100 ms tick,
 //     and compose + update alone (the program decodes on a worker ahead of the animation).
@@ -121,8 +123,24 @@ int wmain() {
                 {"蓝色风格 742 x 541 PNG RGBA", "resources/art/skins/blue.png"},
                 {"绿色风格 953 x 700 JPEG", "resources/art/skins/green.jpg"},
                 {"紫色风格 220 x 220 JPEG", "resources/art/skins/purple.jpg"}};
+  auto change = [&](const skin::gdiplus::Bytes& bytes) {
+    skin.SetSkin({.bytes = bytes, .accent = 0xFF8800, .mode = 3});
+    skin::ThePicturePanel().InvalidatePanel();
+    bar.Invalidate();
+    for (HWND w : windows) RedrawWindow(w, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  };
   for (const Style& s : styles) {
     const skin::gdiplus::Bytes bytes = skin::gdiplus::ReadFileBytes(Source(s.file));
+    // The first change to the style: its picture decoded at the change (bytes the skin has not seen: the
+    // same picture with a byte after its end, which decoders pass over), then decoded ahead while the menu
+    // was open.
+    skin::gdiplus::Bytes unseen = bytes;
+    unseen.push_back(0);
+    Print(std::string("first change, picture decoded at the change: ") + s.name, 1,
+          Measure(1, [&] { change(unseen); }));
+    skin.DecodeAhead({bytes});
+    skin.FinishDecodingAhead();
+    Print(std::string("first change, picture decoded ahead: ") + s.name, 1, Measure(1, [&] { change(bytes); }));
     Print(std::string("skin change to the last window repainted: ") + s.name, 10, Measure(10, [&] {
             skin.SetSkin({.bytes = bytes, .accent = 0xFF8800, .mode = 3});
             skin::ThePicturePanel().InvalidatePanel();

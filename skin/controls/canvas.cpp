@@ -1,6 +1,8 @@
 #include "skin/controls/canvas.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cwchar>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -87,6 +89,38 @@ ContainerRecord* ContainerOf(SkinnedWindow& w, HWND window) {
 
 void CopyFrom(HDC target, int width, int height, HDC source, int x, int y) {
   if (source) BitBlt(target, 0, 0, width, height, source, x, y, SRCCOPY);
+}
+
+// What ReadControlFont found for each font description (a handful: the fonts of the program's windows).
+struct DescribedFont {
+  LOGFONTW description;
+  FontSpec spec;
+};
+
+std::vector<DescribedFont>& DescribedFonts() {
+  static std::vector<DescribedFont> fonts;
+  return fonts;
+}
+
+// Two descriptions name the same font: every field alike, and the face names up to their end (what follows
+// a name's terminating zero is whatever its creator left there).
+bool SameDescription(const LOGFONTW& a, const LOGFONTW& b) {
+  return std::memcmp(&a, &b, offsetof(LOGFONTW, lfFaceName)) == 0 &&
+         std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+const FontSpec* KeptFontSpec(const LOGFONTW& description) {
+  for (const DescribedFont& kept : DescribedFonts()) {
+    if (SameDescription(kept.description, description)) return &kept.spec;
+  }
+  return nullptr;
+}
+
+void KeepFontSpec(const LOGFONTW& description, const FontSpec& spec) {
+  // Beyond this many descriptions (fonts made at run time) new ones are read each time as before.
+  constexpr size_t kDescriptionsKept = 32;
+  if (spec.name.empty() || DescribedFonts().size() >= kDescriptionsKept) return;
+  DescribedFonts().push_back({description, spec});
 }
 
 // Lays a colour at an alpha evenly over premultiplied pixels (source over).
@@ -345,6 +379,13 @@ FontSpec ReadControlFont(HWND control) {
   FontSpec result;
   if (!control) return result;
   auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  // A font described before gives what it gave then: GDI+ looks the family up among the installed fonts each
+  // time, which costs a good part of a millisecond (several under Wine), and a window's controls share fonts.
+  LOGFONTW description{};
+  const bool described = font && GetObjectW(font, sizeof(description), &description) == sizeof(description);
+  if (described) {
+    if (const FontSpec* kept = KeptFontSpec(description)) return *kept;
+  }
   HDC dc = GetDC(control);
   if (!dc) return result;
   HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
@@ -361,6 +402,7 @@ FontSpec ReadControlFont(HWND control) {
   }
   if (old) SelectObject(dc, old);
   ReleaseDC(control, dc);
+  if (described) KeepFontSpec(description, result);
   return result;
 }
 

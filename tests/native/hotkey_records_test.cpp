@@ -1,10 +1,13 @@
 #include "app/hotkeys/hotkey_confirm.h"
 #include "app/hotkeys/hotkey_dispatch.h"
 #include "app/hotkeys/hotkey_records.h"
+#include "app/hotkeys/ini_record_store.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <span>
@@ -198,6 +201,44 @@ TEST(HotkeyRecords, RegisterAllGivesASharedCombinationToTheLowerRecord) {
   EXPECT_EQ(service.calls[3], std::make_pair(1, 65));
   EXPECT_EQ(service.calls[20], std::make_pair(0, -1));
   EXPECT_EQ(service.calls[60], std::make_pair(1, 83));
+}
+
+// The file read once for all records registers exactly what reading it value by value registers, and a write
+// through it is read back.
+TEST(HotkeyRecords, RecordsReadOnceRegisterAsTheFileReadValueByValue) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "hotkey_file_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string file = hotkeys::HotkeyFilePath(pattern);
+  hotkeys::IniRecordStore store(file);
+  const std::pair<int, std::vector<hotkeys::RecordValue>> records[] = {
+      {3, {{hotkeys::kModifierSection, "1"}, {hotkeys::kKeyCodeSection, "65"}}},
+      {8, {{hotkeys::kModifierSection, "1"}, {hotkeys::kKeyCodeSection, "65"}}},
+      {60, {{hotkeys::kModifierSection, "2"}, {hotkeys::kKeyCodeSection, "83"}}},
+      {21, {{hotkeys::kModifierSection, "x"}, {hotkeys::kKeyCodeSection, " 70abc"}}},
+  };
+  for (const auto& [record, values] : records) ASSERT_TRUE(store.Write(record, values));
+
+  FakeService valueByValue, once;
+  hotkeys::RecordBindings boundValueByValue{}, boundOnce{};
+  hotkeys::IniRecordSnapshot snapshot(file);
+  const hotkeys::HotkeyIds idsValueByValue =
+      hotkeys::RegisterAll(store, valueByValue.RegisterFn(), &boundValueByValue);
+  const hotkeys::HotkeyIds idsOnce = hotkeys::RegisterAll(snapshot, once.RegisterFn(), &boundOnce);
+  EXPECT_EQ(once.calls, valueByValue.calls);
+  EXPECT_EQ(idsOnce, idsValueByValue);
+  for (std::size_t record = 0; record < boundOnce.size(); ++record) {
+    EXPECT_EQ(boundOnce[record].modifiers, boundValueByValue[record].modifiers) << record;
+    EXPECT_EQ(boundOnce[record].keyCode, boundValueByValue[record].keyCode) << record;
+  }
+  EXPECT_EQ(once.calls[60], std::make_pair(2, 83));
+  EXPECT_EQ(once.calls[21], std::make_pair(0, 70));
+
+  const hotkeys::RecordValue changed[] = {{hotkeys::kKeyCodeSection, "66"}};
+  ASSERT_TRUE(snapshot.Write(3, changed));
+  EXPECT_EQ(snapshot.Read(hotkeys::kKeyCodeSection, 3), "66");
+  EXPECT_EQ(store.Read(hotkeys::kKeyCodeSection, 3), "66");
+  EXPECT_EQ(snapshot.Read(hotkeys::kModifierSection, 3), "1");
+  std::filesystem::remove_all(pattern);
 }
 
 // One confirm of the hotkey window, from a prepared file.

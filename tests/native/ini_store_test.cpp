@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::IniRead;
+using platform::IniSnapshot;
 using platform::IniWrite;
 
 // GBK spellings used below.
@@ -133,7 +135,28 @@ TEST_F(IniStoreTest, ReadsLikeTheProfileFunctions) {
   for (const ReadCase& c : cases) {
     Put(c.content);
     EXPECT_EQ(IniRead(file_, c.section, c.key, c.defaultValue), c.expected) << c.what;
+    EXPECT_EQ(IniSnapshot(file_).Read(c.section, c.key, c.defaultValue), c.expected) << c.what << ", read once";
   }
+}
+
+TEST_F(IniStoreTest, SnapshotAnswersAsTheFileWasWhenRead) {
+  Put("[a]\r\n1=x\r\n2='y'\r\n[b]\r\n1=z\r\n");
+  IniSnapshot snapshot(file_);
+  IniWrite(file_, "a", "1", "changed");
+  std::remove(file_.c_str());
+  EXPECT_EQ(snapshot.Read("a", "1", "d"), "x");
+  EXPECT_EQ(snapshot.Read("A", "2", "d"), "y");
+  EXPECT_EQ(snapshot.Read("b", "1", "d"), "z");
+  EXPECT_EQ(snapshot.Read("b", "2", "'d'"), "d");
+  // Moved, it still answers from the same text.
+  IniSnapshot moved = std::move(snapshot);
+  EXPECT_EQ(moved.Read("b", "1"), "z");
+  // A file that was missing when read gives every default.
+  IniSnapshot missing(file_);
+  Put("[a]\r\n1=x\r\n");
+  EXPECT_EQ(missing.Read("a", "1", "d  "), "d");
+  EXPECT_EQ(IniSnapshot(dir_.string()).Read("a", "1", "d"), "d");  // a folder is no settings file
+  EXPECT_EQ(IniSnapshot(" \t" + file_).Read("a", "1", "d"), "x");
 }
 
 TEST_F(IniStoreTest, MissingFileOrFolderGivesTheDefault) {

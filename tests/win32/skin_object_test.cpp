@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "skin/skin_object.h"
 #include "skin/skin_pictures.h"
@@ -173,6 +175,73 @@ TEST_F(SkinObjectTest, PicturesThatAreNotPicturesGiveAPlainBackground) {
     EXPECT_EQ(Skin().SkinPicture(), nullptr);
   }
   DeleteFileW(empty.c_str());
+}
+
+// Every pixel of a picture as 32-bit ARGB, top row first.
+std::vector<Gdiplus::ARGB> PixelsOf(Gdiplus::Bitmap& picture) {
+  const INT width = static_cast<INT>(picture.GetWidth()), height = static_cast<INT>(picture.GetHeight());
+  std::vector<Gdiplus::ARGB> pixels(static_cast<size_t>(width) * height);
+  Gdiplus::Rect all(0, 0, width, height);
+  Gdiplus::BitmapData data{};
+  data.Width = static_cast<UINT>(width);
+  data.Height = static_cast<UINT>(height);
+  data.Stride = width * 4;
+  data.PixelFormat = PixelFormat32bppARGB;
+  data.Scan0 = pixels.data();
+  if (picture.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                       PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
+    return {};
+  }
+  picture.UnlockBits(&data);
+  return pixels;
+}
+
+// A change shows what a picture decoded ahead of it holds: every pixel, and the dominant colour of a picture
+// of one colour, are those of the same picture decoded at the change.
+TEST_F(SkinObjectTest, PicturesDecodedAheadAreWhatAChangeDecodes) {
+  const std::vector<gdiplus::Bytes> pictures = {TwoHalvesPicture(61, 37, 0x804020, 0x2040C0),
+                                                SolidPicture(53, 29, 0x336699, testing::kJpegFormat),
+                                                SolidPicture(71, 19, 0x10C0A0)};
+  for (const gdiplus::Bytes& picture : pictures) EXPECT_FALSE(Skin().HasDecoded(picture));
+  Skin().DecodeAhead(pictures);
+  Skin().FinishDecodingAhead();
+  for (const gdiplus::Bytes& picture : pictures) EXPECT_TRUE(Skin().HasDecoded(picture));
+  for (const gdiplus::Bytes& picture : pictures) {
+    Skin().SetSkin({.bytes = picture, .accent = 0xFF8800, .mode = 3});
+    const std::unique_ptr<Gdiplus::Bitmap> fresh = gdiplus::DecodePicture(picture);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(Skin().SkinPicture(), nullptr);
+    const std::vector<Gdiplus::ARGB> shown = PixelsOf(*Skin().SkinPicture());
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown, PixelsOf(*fresh));
+    // The dominant colour is taken from random samples: of a picture of one colour, it is that colour.
+    if (&picture != &pictures[0]) EXPECT_EQ(State().backgroundColor, DominantColor(*fresh).value());
+    EXPECT_EQ(State().skinImage, picture);
+  }
+}
+
+// A decode ahead stopped while it runs keeps nothing and leaves every change as it was; it can start again,
+// and a change that comes while it runs shows its picture as decoded at the change, whichever thread decoded
+// it.
+TEST_F(SkinObjectTest, ADecodeAheadStoppedMidwayIsSafe) {
+  std::vector<gdiplus::Bytes> large;
+  for (Colour i = 1; i <= 4; ++i)
+    large.push_back(TwoHalvesPicture(1400 + static_cast<int>(i), 900, 0x102030 * i, 0x405060));
+  Skin().DecodeAhead(large);
+  Skin().StopDecodingAhead();
+  for (const gdiplus::Bytes& picture : large) EXPECT_FALSE(Skin().HasDecoded(picture));
+  Skin().StopDecodingAhead();  // nothing running: nothing to do
+
+  Skin().DecodeAhead(large);
+  for (const gdiplus::Bytes& picture : {large[0], large[3]}) {
+    Skin().SetSkin({.bytes = picture, .mode = 3});
+    const std::unique_ptr<Gdiplus::Bitmap> fresh = gdiplus::DecodePicture(picture);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(Skin().SkinPicture(), nullptr);
+    EXPECT_EQ(PixelsOf(*Skin().SkinPicture()), PixelsOf(*fresh));
+  }
+  Skin().StopDecodingAhead();
+  EXPECT_TRUE(Skin().HasDecoded(large[3]));  // taken by the change, not lost with the stop
 }
 
 TEST(DominantColor, OneColourGivesThatColourExactly) {

@@ -437,6 +437,43 @@ void PaintCycles(int cycles) {
   testing::Pump();
 }
 
+// A control's font as the painters read it: a font described like one read before gives what a fresh read
+// gave, and fonts that differ in size, weight or face, or a new font in a freed font's handle, are read apart.
+TEST(ControlFont, FontsAlikeReadAlikeAndOthersApart) {
+  HWND window = NewTopLevel(300, 200);
+  auto fontOf = [](int height, int weight, const wchar_t* face) {
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfCharSet = GB2312_CHARSET;
+    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+    return CreateFontIndirectW(&lf);
+  };
+  auto read = [&](HFONT font) {
+    HWND button = NewChild(window, L"Button", BS_PUSHBUTTON, 0, 0, 80, 24, L"x");
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const controls::FontSpec spec = controls::ReadControlFont(button);
+    DestroyWindow(button);
+    return spec;
+  };
+  HFONT first = fontOf(-13, FW_NORMAL, L"宋体"), alike = fontOf(-13, FW_NORMAL, L"宋体");
+  const controls::FontSpec fresh = read(first), again = read(alike);
+  EXPECT_FALSE(fresh.name.empty());
+  EXPECT_EQ(again.name, fresh.name);
+  EXPECT_EQ(again.size, fresh.size);
+  EXPECT_EQ(again.style, fresh.style);
+  EXPECT_EQ(fresh.size, 13);
+  HFONT larger = fontOf(-19, FW_NORMAL, L"宋体"), bold = fontOf(-13, FW_BOLD, L"宋体");
+  EXPECT_EQ(read(larger).size, 19);
+  EXPECT_EQ(read(bold).style & 1, 1);
+  EXPECT_EQ(read(first).style & 1, 0);
+  DeleteObject(first);
+  HFONT reused = fontOf(-23, FW_NORMAL, L"宋体");  // may take the freed handle
+  EXPECT_EQ(read(reused).size, 23);
+  for (HFONT font : {alike, larger, bold, reused}) DeleteObject(font);
+  DestroyWindow(window);
+}
+
 TEST(SkinPaintersGdi, NoGdiObjectIsLeftBehind) {
   ASSERT_GE(testing::LiveGdiObjects(), 0) << "no honest count of this process's GDI objects here";
   {
