@@ -25,11 +25,6 @@ void SetDeviceOpenedHook(void (*hook)());
 void ListOutputDevicesAhead();
 // Waits until the slot paths are re-based (at once when that never started, or is done).
 void WaitForSlotPaths();
-// Asks the audio system for its outputs once, on a worker thread: the first question loads the system's
-// audio modules and reaches its sound service, which takes a good while; asked beside the opening animation,
-// it no longer falls inside the main window's creation handler, whose device list asks the same question.
-// The answer itself is not kept beyond the engine's usual second.
-void ListOutputDevicesAhead();
 // Waits until the slot paths are re-based and the output device is open (both bounded). For workers that
 // need the device's rate, such as the sound prefetch.
 void WaitForAudioStartup();
