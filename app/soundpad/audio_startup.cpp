@@ -146,6 +146,10 @@ void WaitForAudioStartup() {
   if (Opens().done != nullptr) WaitForSingleObject(Opens().done, kLongestWaitMs);
 }
 
+bool WaitForDeviceOpens(unsigned long timeoutMs) {
+  return Opens().done == nullptr || WaitForSingleObject(Opens().done, timeoutMs) == WAIT_OBJECT_0;
+}
+
 bool AudioReadyForClick() {
   SlotPathsJob().Wait();
   return Opens().done == nullptr || WaitForSingleObject(Opens().done, kClickWaitMs) == WAIT_OBJECT_0;

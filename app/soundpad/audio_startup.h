@@ -28,6 +28,9 @@ void WaitForSlotPaths();
 // Waits until the slot paths are re-based and the output device is open (both bounded). For workers that
 // need the device's rate, such as the sound prefetch.
 void WaitForAudioStartup();
+// Waits until the device open started last has ended, at most `timeoutMs`; true when it has (or none was
+// started). For the program's end: an open still running would open the engine again after its last Free.
+bool WaitForDeviceOpens(unsigned long timeoutMs);
 // For the GUI thread: waits for the slot paths, then for a device open under way at most a moment. False
 // while the open still runs.
 bool AudioReadyForClick();

@@ -73,6 +73,11 @@ void StopWithoutFreeing() {
 
 void FreeAudio() {
   gKeptSlot = 0;
+  // A device chosen just before the end may still be opening on its worker: it is let finish first (an
+  // ordinary open takes well under this), or it would open the engine again after this Free, with its
+  // threads running on while the process ends.
+  constexpr unsigned long kOpenAtEndWaitMs = 3000;
+  WaitForDeviceOpens(kOpenAtEndWaitMs);
   audio::Free();
   StopSoundPrefetch(kPrefetchStopMs);
 }

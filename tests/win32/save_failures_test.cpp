@@ -11,6 +11,7 @@
 #include "app/shell/skin_choice.h"
 #include "app/shell/start_with_windows.h"
 #include "app/soundpad/output_device.h"
+#include "app/soundpad/playback.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/writable_folders.h"
@@ -221,7 +222,8 @@ TEST_F(SaveFailureTest, DeviceChoiceThatCannotBeSavedIsUndoneAndTold) {
   EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), picked);
   EXPECT_EQ(platform::IniRead(platform::ToGbk(file_), "\xC9\xE8\xD6\xC3", "\xCD\xA8\xB5\xC0"),
             std::to_string(picked + 1));
-  audio::Free();
+  // As at the program's end: the open of the device just chosen ends before the engine is freed.
+  soundpad::FreeAudio();
   window.Destroy();
 }
 
