@@ -476,6 +476,9 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
         w->needsRepaint = true;
       }
       skin.LayoutDockedChildren(number);
+      // The region follows the size at once, not at the next paint, which a busy machine can hold back
+      // while the window already shows square corners.
+      if (wParam != SIZE_MINIMIZED) skin.EnsureWindowRegion(number);
       break;
     case WM_SETTEXT:
       if (w->showTitle && w->captionEnabled && w->mem.surface && lParam) {
@@ -509,6 +512,8 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
       return 1;
     case WM_SHOWWINDOW:
       if (wParam) {
+        // A window sized while hidden, or before it was attached, has its rounded corners before it shows.
+        skin.EnsureWindowRegion(number);
         if (w->minimized) {
           w->minimized = false;
         } else {

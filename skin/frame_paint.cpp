@@ -266,6 +266,17 @@ HBITMAP EnsureOffscreen(OffscreenPicture& picture, int width, int height) {
   return old;
 }
 
+void SkinObject::EnsureWindowRegion(int number) {
+  SkinnedWindow* w = Window(number);
+  if (!w) return;
+  const SIZE size = ClientSize(w->hwnd);
+  if (w->regionSize.cx == size.cx && w->regionSize.cy == size.cy) return;
+  // Redrawn when it changes on a visible window: the part of a grown window that the old region hid must be
+  // painted too.
+  SetWindowRgn(w->hwnd, WindowRegionFor(size.cx, size.cy), IsWindowVisible(w->hwnd));
+  w->regionSize = size;
+}
+
 void SkinObject::RenderWindow(int number, HDC dc, bool present) {
   SkinnedWindow* w = Window(number);
   if (!w) return;
@@ -274,11 +285,7 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
   const int width = size.cx, height = size.cy;
 
   // 1. The rounded window region, made again only when the size changed.
-  if (w->regionSize.cx != width || w->regionSize.cy != height) {
-    // Redrawn when it changes: the part of a grown window that the old region hid must be painted too.
-    SetWindowRgn(hwnd, WindowRegionFor(width, height), IsWindowVisible(hwnd));
-    w->regionSize = size;
-  }
+  EnsureWindowRegion(number);
 
   // 2. The off-screen picture of the client size.
   const bool firstPicture = w->mem.dc == nullptr;

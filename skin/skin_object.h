@@ -124,6 +124,8 @@ class SkinObject {
 
   // ---- painting the frame (frame_paint.cpp)
   void RenderWindow(int number, HDC dc, bool present);
+  // Gives the window its rounded region for its present size, when it does not have it yet.
+  void EnsureWindowRegion(int number);
   void PresentWindow(int number, HDC dc);
   // The skin picture's pixels, read once per picture for stretching it (nullptr when there is none).
   const PixelPicture* SkinPixels();

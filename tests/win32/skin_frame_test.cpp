@@ -73,6 +73,28 @@ TEST_F(SkinFrameTest, AttachReadsTheBoxesOfTheWindowStyle) {
   Skin().OnCaptionButtonClick(2, 2);
 }
 
+// The rounded region comes with the size and the showing, before any paint: a window shown on a busy machine
+// must not show square corners until its first picture. No message is handled between the steps below, so
+// no paint runs.
+TEST_F(SkinFrameTest, TheRoundedRegionIsThereBeforeTheFirstPaint) {
+  auto corners = [](HWND hwnd, int width, int height) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(hwnd, region);
+    const bool rounded = kind != ERROR && kind != NULLREGION && !PtInRegion(region, 0, 0) &&
+                         !PtInRegion(region, width - 1, height - 1) && PtInRegion(region, width / 2, height / 2);
+    DeleteObject(region);
+    return rounded;
+  };
+  // Attached while hidden, then shown.
+  HWND hidden = Keep(NewTopLevel(300, 200));
+  Skin().AttachWindow(hidden);
+  ShowWindow(hidden, SW_SHOWNOACTIVATE);
+  EXPECT_TRUE(corners(hidden, 300, 200)) << "shown";
+  // Sized again while shown.
+  SetWindowPos(hidden, nullptr, 0, 0, 360, 240, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(corners(hidden, 360, 240)) << "sized";
+}
+
 TEST_F(SkinFrameTest, RenderDrawsBackgroundCaptionAndRegion) {
   HWND hwnd = Keep(NewTopLevel(300, 200, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, /*show=*/true));
   Skin().SetSkin({.background = 0x00C000});
