@@ -94,7 +94,7 @@ void CopyFrom(HDC target, int width, int height, HDC source, int x, int y) {
 // What ReadControlFont found for each font description (a handful: the fonts of the program's windows).
 struct DescribedFont {
   LOGFONTW description;
-  FontSpec spec;
+  FontSpec font;
 };
 
 std::vector<DescribedFont>& DescribedFonts() {
@@ -111,16 +111,16 @@ bool SameDescription(const LOGFONTW& a, const LOGFONTW& b) {
 
 const FontSpec* KeptFontSpec(const LOGFONTW& description) {
   for (const DescribedFont& kept : DescribedFonts()) {
-    if (SameDescription(kept.description, description)) return &kept.spec;
+    if (SameDescription(kept.description, description)) return &kept.font;
   }
   return nullptr;
 }
 
-void KeepFontSpec(const LOGFONTW& description, const FontSpec& spec) {
+void KeepFontSpec(const LOGFONTW& description, const FontSpec& font) {
   // Beyond this many descriptions (fonts made at run time) new ones are read each time as before.
   constexpr size_t kDescriptionsKept = 32;
-  if (spec.name.empty() || DescribedFonts().size() >= kDescriptionsKept) return;
-  DescribedFonts().push_back({description, spec});
+  if (font.name.empty() || DescribedFonts().size() >= kDescriptionsKept) return;
+  DescribedFonts().push_back({description, font});
 }
 
 // Lays a colour at an alpha evenly over premultiplied pixels (source over).

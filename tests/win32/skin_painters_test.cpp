@@ -452,9 +452,9 @@ TEST(ControlFont, FontsAlikeReadAlikeAndOthersApart) {
   auto read = [&](HFONT font) {
     HWND button = NewChild(window, L"Button", BS_PUSHBUTTON, 0, 0, 80, 24, L"x");
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    const controls::FontSpec spec = controls::ReadControlFont(button);
+    const controls::FontSpec found = controls::ReadControlFont(button);
     DestroyWindow(button);
-    return spec;
+    return found;
   };
   HFONT first = fontOf(-13, FW_NORMAL, L"宋体"), alike = fontOf(-13, FW_NORMAL, L"宋体");
   const controls::FontSpec fresh = read(first), again = read(alike);
