@@ -415,7 +415,16 @@ void SkinObject::DrawTitle(int number, Graphics& g, bool drawOnly, const std::ws
   const int clientWidth = ClientSize(w->hwnd).cx;
   const Gdiplus::RectF box(static_cast<float>(m + 26), static_cast<float>(m + 5),
                            static_cast<float>(clientWidth - w->strip.width - 10 - 2 * m), 32.0f);
-  if (!drawOnly) Restore(g, w->mem, w->caption, box, box.X, box.Y);
+  // The title owns the caption band from the icon, and the text's halo a pixel around its box, to the first
+  // caption button, which begins at the strip. Drawn again, it restores and draws just that: the icon is
+  // not drawn over itself, and the part of the text box that reaches into the strip leaves the button whole.
+  const float left = static_cast<float>(m + 5), top = static_cast<float>(m + 1);
+  const float right = std::min(box.X + box.Width + 1, static_cast<float>(w->strip.x));
+  const float bottom = std::min(box.Y + box.Height + 1, static_cast<float>(w->captionHeight));
+  const Gdiplus::RectF owned(left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top));
+  if (!drawOnly) Restore(g, w->mem, w->caption, owned, owned.X, owned.Y);
+  const Gdiplus::GraphicsState unclipped = g.Save();
+  g.IntersectClip(owned);
 
   if (state_.appIcon) {
     // The icon is drawn by GDI into the same memory: finish what GDI+ has queued first.
@@ -450,9 +459,10 @@ void SkinObject::DrawTitle(int number, Graphics& g, bool drawOnly, const std::ws
   }
   Gdiplus::SolidBrush brush(WithAlpha(w->titleColor, 255));
   g.DrawString(caption.c_str(), length, w->titleFontObject.get(), box, &format, &brush);
+  g.Restore(unclipped);
   if (!drawOnly) {
     g.Flush(Gdiplus::FlushIntentionSync);
-    CopyToWindow(*w, Gdiplus::RectF(static_cast<float>(m), 0, box.X + box.Width - m, box.Y + box.Height));
+    CopyToWindow(*w, owned);
   }
 }
 
@@ -465,11 +475,17 @@ void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly
   const bool close = b->box.command == kCommandClose;
   const Gdiplus::RectF box = ButtonBox(*w, *b);
   g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-  // The box and the divider columns on both sides of it come back from the snapshot, so that drawing a
-  // button again (every glow tick) gives the same pixels instead of darkening the dividers each time.
-  const Gdiplus::RectF restored(box.X - 1, box.Y, box.Width + 2, box.Height);
-  Restore(g, w->mem, w->caption, restored, restored.X, restored.Y);
-  // DrawButtonDividers: a fading line left of this button and left of the next.
+  // A button owns the columns from its left divider to the next button's divider, which the next button
+  // draws; the last one owns its box and the column after it. Drawing a button again (every glow tick, a
+  // press) restores and draws just these from the snapshot, so it gives the pixels the whole picture had:
+  // the dividers do not darken, and the next button's shade beside it stays.
+  const CaptionButton* next = ButtonAt(*w, i + 1);
+  const float ownedRight = next ? next->box.rect.x - 2 : box.X + box.Width + 1;
+  const Gdiplus::RectF owned(box.X - 1, box.Y, ownedRight - (box.X - 1), box.Height);
+  Restore(g, w->mem, w->caption, owned, owned.X, owned.Y);
+  const Gdiplus::GraphicsState unclipped = g.Save();
+  g.IntersectClip(owned);
+  // DrawButtonDividers: a fading line left of this button (the one left of the next is the next's own).
   auto dividers = [&] {
     auto divider = [&](float x, int alpha) {
       const float top = static_cast<float>(w->strip.y + 1),
@@ -481,7 +497,6 @@ void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly
       g.DrawLine(&pen, x, top, x, bottom);
     };
     divider(b->box.rect.x - 2, i == 1 ? 100 : 60);
-    if (const CaptionButton* next = ButtonAt(*w, i + 1)) divider(next->box.rect.x - 2, 60);
   };
   Gdiplus::Bitmap* picture = (b->box.command == kCommandMaximize && w->maximized && b->altDecoded)
                                  ? b->altDecoded.get()
@@ -500,9 +515,10 @@ void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly
           WithAlpha(kWhite, static_cast<int>(glowAlpha * 0.8)), WithAlpha(kWhite, 0),
           Gdiplus::LinearGradientModeVertical);
       Gdiplus::Pen pen(&outline, 1.0f);
-      g.SetClip(upper);
+      const Gdiplus::GraphicsState wholeBox = g.Save();
+      g.IntersectClip(upper);
       g.DrawPath(&pen, &path);
-      g.ResetClip();
+      g.Restore(wholeBox);
     }
     FillVertical(g, Gdiplus::RectF(b->box.rect.x - 2, box.Y, box.Width + 1, box.Height - 1),
                  WithAlpha(kWhite, 50), WithAlpha(kBlack, 0));
@@ -525,9 +541,10 @@ void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly
     }
     dividers();
   }
+  g.Restore(unclipped);
   if (!drawOnly) {
     g.Flush(Gdiplus::FlushIntentionSync);
-    CopyToWindow(*w, Gdiplus::RectF(box.X - 2, box.Y, box.Width + 3, box.Height));
+    CopyToWindow(*w, owned);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "skin/controls/attach.h"
 #include "skin/controls/canvas.h"
@@ -162,6 +163,75 @@ TEST_F(SkinFrameTest, CaptionButtonHoverAndPressDrawOnlyTheirBox) {
   const Colour pressed = PixelOf(w->mem, cx, cy);
   EXPECT_GT(RedOf(pressed), GreenOf(pressed) + 60);  // pressed close: red
   EXPECT_EQ(PixelOf(w->mem, 150, 100), outside);
+}
+
+// The caption band of a window's picture, pixel by pixel.
+std::vector<Colour> CaptionBand(const SkinnedWindow& w) {
+  std::vector<Colour> band;
+  for (int y = 0; y < w.captionHeight; ++y) {
+    for (int x = 0; x < w.mem.width; ++x) band.push_back(PixelOf(w.mem, x, y));
+  }
+  return band;
+}
+
+// An icon whose every pixel is half transparent, so that drawing it twice over itself shows.
+HICON HalfTransparentIcon() {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto* p = static_cast<std::uint32_t*>(bits);
+  for (int i = 0; i < 16 * 16; ++i) p[i] = 0x80000080u;  // premultiplied dark red, alpha 128
+  HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+  ICONINFO icon{TRUE, 0, 0, mask, colour};
+  HICON result = CreateIconIndirect(&icon);
+  DeleteObject(colour);
+  DeleteObject(mask);
+  return result;
+}
+
+// A title or a caption button drawn again on its own (a new title, a glow tick, a press) leaves every pixel
+// of the caption band as the whole picture had it: nothing of a neighbour is wiped, nothing drawn twice.
+TEST_F(SkinFrameTest, TitleAndButtonsDrawnAgainGiveTheWholePicturesBand) {
+  HWND hwnd = Keep(NewTopLevel(400, 200, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, /*show=*/true));
+  SetWindowTextW(hwnd, L"澜汐 a title long enough to reach the caption buttons of the window");
+  Skin().SetSkin({.bytes = testing::TwoHalvesPicture(64, 64, 0x3060A0, 0xA06030), .mode = 3});
+  HICON icon = HalfTransparentIcon();
+  ASSERT_NE(icon, nullptr);
+  Skin().State().appIcon = icon;
+  AttachOptions options;
+  options.showTitle = true;
+  options.showHelp = true;
+  options.showMainMenu = true;
+  Skin().AttachWindow(hwnd, options);
+  const int number = Skin().NumberOf(hwnd);
+  Skin().RenderWindow(number, nullptr, false);
+  SkinnedWindow* w = Skin().Find(hwnd);
+  ASSERT_EQ(w->captionButtons.size(), 5u);
+  const std::vector<Colour> whole = CaptionBand(*w);
+  auto differing = [&] {
+    const std::vector<Colour> now = CaptionBand(*w);
+    int count = 0;
+    for (size_t i = 0; i < now.size(); ++i) count += now[i] != whole[i];
+    return count;
+  };
+  {
+    Gdiplus::Graphics g(w->mem.surface.get());
+    const std::wstring other = L"另一个标题";
+    Skin().DrawTitle(number, g, /*drawOnly=*/false, &other);
+    Skin().DrawTitle(number, g, /*drawOnly=*/false);
+  }
+  EXPECT_EQ(differing(), 0) << "the title set and set back";
+  for (int i = 1; i <= 5; ++i) {
+    {
+      Gdiplus::Graphics g(w->mem.surface.get());
+      Skin().DrawCaptionButton(number, i, g, /*drawOnly=*/false, /*pressed=*/true, 0);
+      for (int alpha : {240, 120, 0}) Skin().DrawCaptionButton(number, i, g, /*drawOnly=*/false, false, alpha);
+    }
+    EXPECT_EQ(differing(), 0) << "button " << i << " pressed, glowing and plain again";
+  }
+  Skin().State().appIcon = nullptr;
+  DestroyIcon(icon);
 }
 
 TEST_F(SkinFrameTest, ControlsEnterTheirRegistriesOnce) {
