@@ -596,16 +596,20 @@ int CmdWatch(const std::wstring& window, long long durationMs, long long stepMs,
     QueryPerformanceCounter(&now);
     double ms =
         1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(freq.QuadPart);
+    // One look at whether the window is there per sample: a window destroyed between two looks would give a
+    // sample that says it exists without its state, and end the sampling without the sample that says it is
+    // gone. Destroyed right after the look, it reads as hidden, and the next sample says it is gone.
+    const bool exists = IsWindow(top);
     Json json;
-    json.Add("t", Num(static_cast<long long>(ms))).Add("exists", Bool(IsWindow(top)));
-    if (IsWindow(top)) {
+    json.Add("t", Num(static_cast<long long>(ms))).Add("exists", Bool(exists));
+    if (exists) {
       RECT rc{};
       GetWindowRect(top, &rc);
       json.Add("visible", Bool(IsWindowVisible(top))).Add("rect", RectJson(rc));
       AddLayered(json, top);
     }
     PrintLine(json.Text());
-    if (!IsWindow(top) || ms >= static_cast<double>(durationMs)) break;
+    if (!exists || ms >= static_cast<double>(durationMs)) break;
     Sleep(static_cast<DWORD>(stepMs));
   }
   return 0;
