@@ -893,6 +893,39 @@ class ProgramTestCase(unittest.TestCase):
         self.addCleanup(self._stop_programs)
         self.folder = self.new_folder(self.folder_name)
 
+    # What Xlib prints when an X request of a process fails and nobody expected it; it then ends the process
+    # with exit code 1. Wine hands unexpected X errors on to it.
+    X_ERROR = "X Error of failed request"
+
+    def _ended_by_x_error(self):
+        """The log of a program of this test that Wine ended on an X protocol error, or None."""
+        for p in self.programs:
+            if not p.alive() and p.popen.returncode == 1:
+                log = p.log_tail(4000)
+                if self.X_ERROR in log:
+                    return log
+        return None
+
+    def _callTestMethod(self, method):
+        # A program that Wine ended on an X protocol error (a failed request of its X driver, which Windows
+        # has not got) fails the check it was in for a reason outside the program. The test then runs once
+        # more from a fresh setUp, with a printed line and the first program's log; any other failure, or the
+        # same end twice, fails as it is.
+        # The method is called here, not through unittest's own caller, so that a failure's traceback still
+        # reaches the test's line.
+        try:
+            method()
+            return
+        except Exception:
+            log = self._ended_by_x_error()
+            if log is None:
+                raise
+            print(f"\n[Wine ended the program on an X protocol error; running the test once more. Its log "
+                  f"ended with:\n{log}\n]", flush=True)
+        self.doCleanups()
+        self.setUp()
+        method()
+
     def new_folder(self, relative):
         """A fresh copy of the built program folder at work/relative."""
         dest = os.path.join(self.work, relative)
