@@ -33,14 +33,10 @@ mark() { # name -> records the time since the last mark
 run_start=$began
 
 # A compiler cache, where there is one, makes every build after the first cheap, a fresh clone's too:
-# CCACHE_BASEDIR keeps where the clone lies out of what the cache compares. The Windows sources use a
-# precompiled header, which the cache takes only with these sloppiness settings; its depend mode takes the
-# compiler's own list of headers instead of running the preprocessor once more, which would read every header
-# again without the precompiled one and undo most of what it saves.
+# CCACHE_BASEDIR keeps where the clone lies out of what the cache compares.
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-  export CCACHE_DEPEND="${CCACHE_DEPEND:-1}" CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 
