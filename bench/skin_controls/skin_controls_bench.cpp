@@ -2,7 +2,7 @@
 // sixty 96 x 32 sound buttons as a container, a bordered list box with a scroll bar), over a stretched skin
 // picture:
 //   - the paint of one sound button, cold (from its parent's draw-item message) and hot (the hover repaint);
-//   - all sixty sound buttons painted again after a skin change;
+//   - all sixty sound buttons painted again after a skin change (and, apart, through their paint messages);
 //   - the frame of the song list;
 //   - the window's own messages handled per second while the mouse sweeps across the sixty buttons (each move
 //     onto the next button repaints the one left and the one entered).
@@ -124,12 +124,19 @@ int wmain() {
   Print("one sound button, hot (hover repaint)", 1000,
         Measure(1000, [&] { skin::controls::PaintButton(first, 0, true); }));
   ReleaseDC(buttons[0], dc);
+  // As in the program: the skin change, then every paint it left waiting.
   Print("all sixty sound buttons after a skin change", 20, Measure(20, [&] {
           skin.SetSkin({.bytes = picture, .accent = 0xFF8800, .mode = 3});
+          Pump();
+        }));
+  Print("  the tab control and its buttons painted through messages", 50, Measure(50, [&] {
           RedrawWindow(tab, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         }));
-  Print("  of which the sixty button paints", 50, Measure(50, [&] {
-          RedrawWindow(tab, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Print("  the sixty buttons alone, painted through messages", 50, Measure(50, [&] {
+          for (HWND b : buttons) RedrawWindow(b, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        }));
+  Print("  the tab control alone", 50, Measure(50, [&] {
+          RedrawWindow(tab, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         }));
   Print("song list frame (200 x 70, scroll bar)", 1000,
         Measure(1000, [&] { skin::controls::PaintListFrame(list, false, false); }));
