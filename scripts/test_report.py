@@ -6,7 +6,9 @@
 CTEST_JUNIT is ctest's --output-junit file. Where a ctest entry runs many tests (a Win32 suite, an end-to-end
 file), it leaves their own outcomes in RESULTS_DIR/<entry>.xml (GoogleTest's XML or run_file.py's JUnit), and
 those are counted one by one. An entry that failed with no failing test of its own inside (a crash, a time
-limit) counts as a failure under its own name. Prints the report and, last, "counts PASSED FAILED SKIPPED"."""
+limit) counts as a failure under its own name. An end-to-end test that ran again because Wine ended its program
+(the "run_again" count run_file.py writes, see tests/e2e/harness.py) is named too. Prints the report and, last,
+"counts PASSED FAILED SKIPPED"."""
 
 import os
 import sys
@@ -43,7 +45,7 @@ def main():
     part, junit = sys.argv[1], sys.argv[2]
     results_dir = sys.argv[3] if len(sys.argv) > 3 else None
     counts = {"passed": 0, "failed": 0, "skipped": 0}
-    named = {"failed": [], "skipped": []}
+    named = {"failed": [], "skipped": [], "run again after Wine ended the program": []}
     if not os.path.exists(junit):
         print(f"{part}: no results (the tests did not run)")
         print("counts 0 1 0")
@@ -65,8 +67,11 @@ def main():
             counts[case_outcome] += 1
             if case_outcome in named:
                 named[case_outcome].append((case_name, message_of(element)))
+            if element.get("run_again"):
+                named["run again after Wine ended the program"].append(
+                    (case_name, f"{element.get('run_again')}x, see its output"))
     print(f"{part}: {counts['passed']} passed, {counts['failed']} failed, {counts['skipped']} skipped")
-    for kind in ("failed", "skipped"):
+    for kind in named:
         for case_name, message in named[kind]:
             print(f"  {kind}: {case_name}" + (f" ({message})" if message else ""))
     print(f"counts {counts['passed']} {counts['failed']} {counts['skipped']}")

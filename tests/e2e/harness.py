@@ -871,6 +871,15 @@ def tone_share(samples, hz):
 
 # ---------------------------------------------------------------- test case base
 
+# Tests that ran a start, or themselves, once more because Wine ended their program (test id -> how often);
+# run_file.py writes them beside each test's outcome, and the run's report names them.
+RUN_AGAIN = {}
+
+
+def _count_run_again(test_id):
+    RUN_AGAIN[test_id] = RUN_AGAIN.get(test_id, 0) + 1
+
+
 class ProgramTestCase(unittest.TestCase):
     """Each test gets a fresh copy of the program folder under the build folder, and every program it started
     is stopped in cleanup, whatever the outcome."""
@@ -922,6 +931,7 @@ class ProgramTestCase(unittest.TestCase):
                 raise
             print(f"\n[Wine ended the program on an X protocol error; running the test once more. Its log "
                   f"ended with:\n{log}\n]", flush=True)
+            _count_run_again(self.id())
         self.doCleanups()
         self.setUp()
         method()
@@ -974,6 +984,7 @@ class ProgramTestCase(unittest.TestCase):
                 if e.code != 1:
                     raise
                 print(f"\n[the start ended in Wine before any window ({e}); starting again]")
+                _count_run_again(self.id())
                 p = self._launch(folder)
                 self.wait_main(p)
             print(f"\n[program up: main window shown {time.monotonic() - began:.1f} s after the start]")

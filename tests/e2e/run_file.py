@@ -1,6 +1,7 @@
 """Runs one end-to-end test file as ctest does (python3 run_file.py test_name), printing what
 `python3 -m unittest -v test_name` prints, and writes each test's outcome (passed, failed, skipped with its
-reason) to $LANXI_RESULTS_DIR/e2e_test_name.xml in the JUnit form that scripts/test.sh reports from."""
+reason, and how often Wine's end of the program made it run again) to $LANXI_RESULTS_DIR/e2e_test_name.xml in
+the JUnit form that scripts/test.sh reports from."""
 
 import os
 import sys
@@ -53,12 +54,14 @@ class RecordingResult(unittest.TextTestResult):
             self._record(subtest, "failed", self._exc_info_to_string(err, test))
 
 
-def write_junit(path, name, outcomes):
+def write_junit(path, name, outcomes, run_again=None):
     suite = ET.Element("testsuite", name=name, tests=str(len(outcomes)),
                        failures=str(sum(o == "failed" for _, o, _, _ in outcomes)),
                        skipped=str(sum(o == "skipped" for _, o, _, _ in outcomes)))
     for test_id, outcome, message, seconds in outcomes:
         case = ET.SubElement(suite, "testcase", name=test_id, time=f"{seconds:.3f}")
+        if run_again and run_again.get(test_id):
+            case.set("run_again", str(run_again[test_id]))
         if outcome == "failed":
             ET.SubElement(case, "failure", message=message.splitlines()[-1] if message else "").text = message
         elif outcome == "skipped":
@@ -95,7 +98,8 @@ def main():
     result = unittest.TextTestRunner(verbosity=2, resultclass=RecordingResult).run(tests)
     results_dir = os.environ.get("LANXI_RESULTS_DIR")
     if results_dir:
-        write_junit(os.path.join(results_dir, f"e2e_{name}.xml"), name, result.outcomes)
+        import harness
+        write_junit(os.path.join(results_dir, f"e2e_{name}.xml"), name, result.outcomes, harness.RUN_AGAIN)
     return 0 if result.wasSuccessful() else 1
 
 
