@@ -98,11 +98,37 @@ def process_tree(pid):
     return order
 
 
+def _is_wine_desktop(pid):
+    """Whether a Linux process is Wine's desktop process ("explorer.exe /desktop")."""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return b"explorer.exe" in f.read().lower()
+    except OSError:
+        return False
+
+
 def _kill_tree(pid):
     """SIGKILL a process and everything below it (wine programs may start helpers)."""
     for p in process_tree(pid):
         try:
             os.kill(p, signal.SIGKILL)
+        except OSError:
+            pass
+
+
+def _kill_group(pgid):
+    """SIGKILL every process of a process group but Wine's desktop process. The first Wine program of a session
+    starts the desktop process in its own group; killed with it, the desktop leaves Wine's record of its
+    pointer-clipping window behind, and every later program that moves a window by the mouse in that session
+    ends on an X protocol error (Wine unmaps a window that is gone). Left alone, the desktop process ends by
+    itself a few seconds after the last program."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.getpgid(int(entry)) != pgid or _is_wine_desktop(entry):
+                continue
+            os.kill(int(entry), signal.SIGKILL)
         except OSError:
             pass
 
@@ -146,10 +172,7 @@ class Process:
     def stop(self):
         if self.alive():
             _kill_tree(self.pid)
-            try:
-                os.killpg(self.pid, signal.SIGKILL)
-            except OSError:
-                pass
+            _kill_group(self.pid)
             self.wait(10)
         if self.log_file is not subprocess.DEVNULL:
             self.log_file.close()
