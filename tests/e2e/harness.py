@@ -117,11 +117,11 @@ def _kill_tree(pid):
 
 
 def _kill_group(pgid):
-    """SIGKILL every process of a process group but Wine's desktop process. The first Wine program of a session
-    starts the desktop process in its own group; killed with it, the desktop leaves Wine's record of its
-    pointer-clipping window behind, and every later program that moves a window by the mouse in that session
-    ends on an X protocol error (Wine unmaps a window that is gone). Left alone, the desktop process ends by
-    itself a few seconds after the last program."""
+    """SIGKILL every process of a process group but Wine's desktop process. A Wine program started while no
+    desktop process runs starts one in its own group; killed with it, the desktop leaves Wine's record of its
+    pointer-clipping window behind, and every later program of that Wine server that moves a window by the
+    mouse ends on an X protocol error (Wine unmaps a window that is gone). Left alone, the desktop process ends
+    by itself a few seconds after the last program."""
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
