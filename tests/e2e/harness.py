@@ -564,6 +564,54 @@ def click_rect(rect):
     return click(*center(rect))
 
 
+def x_rect(xid):
+    """Where the X server shows an X window: [left, top, right, bottom] on the screen, or None."""
+    out = xdotool("getwindowgeometry", "--shell", xid, check=False) if xid else ""
+    found = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    try:
+        x, y, width, height = (int(found[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+    except (KeyError, ValueError):
+        return None
+    return [x, y, x + width, y + height]
+
+
+def wait_shown_where_placed(window, timeout=10):
+    """Waits until the X server shows a top-level window (a probe window dict) where Windows has placed it.
+    Wine moves a window's X window a moment after the move itself: its request waits in the program's X
+    queue until the program next reads its events. A press at a spot a window has just moved to can
+    otherwise, on a busy machine, meet the bare screen and never reach the program, as no press on Windows
+    could."""
+    def current():
+        return next((w for w in windows() if w["hwnd"] == window["hwnd"]), None)
+
+    def agreed():
+        now = current()
+        return now if now and x_rect(now.get("xid")) == now["rect"] else None
+    try:
+        return poll(agreed, timeout, 0.05, f"the X window of {window['caption']!r} to stand where it was placed")
+    except AssertionError:
+        now = current()
+        placed = now["rect"] if now else None
+        shown = x_rect(now.get("xid")) if now else None
+        raise AssertionError(f"{window['caption']!r} is placed at {placed} but shown at {shown}")
+
+
+def drag(start, dx, dy, window):
+    """A real-mouse drag of a top-level window (a probe window dict) from a screen point by dx, dy, in two
+    moves. The press must reach that window: nothing may cover the start, and the X server must show the
+    window where it stands."""
+    reached = window_at(*start)
+    if reached["hwnd"] != window["hwnd"]:
+        raise AssertionError(f"a press at {start} would reach {reached['caption']!r} ({reached['class']}), "
+                             f"not {window['caption']!r}")
+    wait_shown_where_placed(window)
+    move(*start)
+    xdotool("mousedown", 1)
+    xdotool("mousemove", "--sync", start[0] + dx // 2, start[1] + dy // 2)
+    xdotool("mousemove", "--sync", start[0] + dx, start[1] + dy)
+    xdotool("mouseup", 1)
+
+
 def key(*keys):
     xdotool("key", "--delay", 30, *keys)
 

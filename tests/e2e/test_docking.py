@@ -50,11 +50,7 @@ def drag_caption(dx, dy):
     """Drags the main window by a point of its caption bar with the real mouse; returns its new rect."""
     x0, y0, _, _ = main_window()["rect"]
     grab = (x0 + 100, y0 + 15)
-    h.move(*grab)
-    h.xdotool("mousedown", 1)
-    h.xdotool("mousemove", "--sync", grab[0] + dx // 2, grab[1] + dy // 2)
-    h.xdotool("mousemove", "--sync", grab[0] + dx, grab[1] + dy)
-    h.xdotool("mouseup", 1)
+    h.drag(grab, dx, dy, main_window())
     return wait_rect((x0 + dx, y0 + dy, x0 + dx + W, y0 + dy + H), f"the drag by {dx}, {dy}")
 
 

@@ -152,32 +152,27 @@ class FrameTest(h.ProgramTestCase):
         h.move(*AWAY)
         h.holds(lambda: main_window() is not None, 2, 0.2, "the main window staying shown")
 
-    def drag(self, start, dx, dy):
-        h.move(*start)
-        h.xdotool("mousedown", 1)
-        h.xdotool("mousemove", "--sync", start[0] + dx // 2, start[1] + dy // 2)
-        h.xdotool("mousemove", "--sync", start[0] + dx, start[1] + dy)
-        h.xdotool("mouseup", 1)
-
     def wait_rect(self, rect, what):
         try:
             return h.poll(lambda: (lambda w: w if w and w["rect"] == list(rect) else None)(main_window()), 10, 0.2,
                           what)["rect"]
         except AssertionError:
-            raise AssertionError(f"{what}: the main window stands at {main_window()['rect']}, not {list(rect)}")
+            window = main_window()
+            raise AssertionError(f"{what}: the main window stands at {window['rect']} (shown at "
+                                 f"{h.x_rect(window.get('xid'))}), not {list(rect)}")
 
     def test_caption_moves_and_edges_resize_never_below_the_minimum(self):
         left, top, right, bottom = main_window()["rect"]
-        self.drag((left + 250, top + 15), 60, 40)
+        h.drag((left + 250, top + 15), 60, 40, main_window())
         left, top, right, bottom = self.wait_rect((left + 60, top + 40, right + 60, bottom + 40), "the caption drag")
         # The right edge, the bottom edge, then the bottom-right corner far inwards.
-        self.drag((right - 1, top + 150), 50, 0)
+        h.drag((right - 1, top + 150), 50, 0, main_window())
         right += 50
         self.wait_rect((left, top, right, bottom), "the right edge drag")
-        self.drag((left + 200, bottom - 1), 0, 30)
+        h.drag((left + 200, bottom - 1), 0, 30, main_window())
         bottom += 30
         self.wait_rect((left, top, right, bottom), "the bottom edge drag")
-        self.drag((right - 2, bottom - 2), -700, -500)
+        h.drag((right - 2, bottom - 2), -700, -500, main_window())
         self.wait_rect((left, top, left + 200, top + 150), "the corner drag down to the smallest size")
 
     def test_maximise_keeps_the_work_area_and_restore_brings_the_size_back(self):
