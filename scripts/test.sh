@@ -78,10 +78,9 @@ mark "Windows: configure and build"
 # The Windows tests run in lanes: LANXI_LANES (default 2) whole Wine environments side by side, each with its
 # own display, sound sink and Wine prefix (the program is single-instance per Wine server), and ctest runs one
 # test per lane at once, the longest first. A lane that does not come up is a failure; its share of the tests
-# runs in the lanes that did. The end-to-end files take LANXI_E2E_LANES of them at once (default 1): two side
-# by side take little longer than one, as most of a check is waiting for the program, but with two programs on
-# the 2 cores a real-mouse edge drag has now and then not resized the window, so by default they keep to one at
-# a time. LANXI_E2E_LANES=2 runs two, one per lane.
+# runs in the lanes that did. The end-to-end files take LANXI_E2E_LANES of them at once (default 2, one per
+# lane): most of an end-to-end check is waiting for the program (its opening animation, fades, sounds), so two
+# programs side by side take little longer than one. LANXI_E2E_LANES=1 runs them one at a time.
 lanes_dir="$ROOT/build/lanes"
 lane_up() { # lane -> starts its environment under $lanes_dir/lane
   local prefix="$ROOT/build/wine/prefix-$LANXI_WINE_ARCH"
@@ -124,7 +123,7 @@ if [ $build_ok = 1 ]; then
     lanes_ctest ${#lanes_up[@]} -R '^win32_' --output-junit "$LOGS/win32-junit.xml" 2>&1 | tee "$LOGS/win32-ctest.log"
     report "Windows unit tests" "$LOGS/win32-junit.xml" "$results"
     mark "Windows: unit tests"
-    e2e_lanes=${LANXI_E2E_LANES:-1}; [ "$e2e_lanes" -le ${#lanes_up[@]} ] || e2e_lanes=${#lanes_up[@]}
+    e2e_lanes=${LANXI_E2E_LANES:-2}; [ "$e2e_lanes" -le ${#lanes_up[@]} ] || e2e_lanes=${#lanes_up[@]}
     lanes_ctest "$e2e_lanes" -E '^win32_' --output-junit "$LOGS/e2e-junit.xml" 2>&1 | tee "$LOGS/e2e-ctest.log"
     report "end-to-end tests" "$LOGS/e2e-junit.xml" "$results"
     mark "end-to-end tests"
