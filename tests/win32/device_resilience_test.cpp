@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio/audio_engine.h"
+#include "audio/sound_loader.h"
 #include "tests/support/tone_wav.h"
 
 namespace {
@@ -55,6 +56,21 @@ bool Within(DWORD ms, const std::function<bool()>& condition) {
   }
   return true;
 }
+
+// A decode that does not end by itself while a test looks at it: a first piece at once, then one every 5 ms
+// (at 192 kHz the length cap is 20 s of that away), until the engine stops it; it gives up after a minute.
+bool SlowEndlessDecoder(const std::wstring&, audio::PcmSink& sink) {
+  if (!sink.Begin(192000, 1)) return false;
+  std::vector<int16_t> piece(8192, 1000);
+  for (int i = 0; i < 12000 && sink.Add(piece.data(), piece.size()); ++i) Sleep(5);
+  return true;
+}
+
+// Every decode of the scope through SlowEndlessDecoder.
+struct SlowEndlessDecodes {
+  SlowEndlessDecodes() { audio::SetDecoderForTesting(&SlowEndlessDecoder); }
+  ~SlowEndlessDecodes() { audio::SetDecoderForTesting(nullptr); }
+};
 
 // A bound for calls that must not wait for a device: far above what they take, far below a hang.
 constexpr DWORD kPromptMs = 2000;
@@ -178,6 +194,9 @@ TEST_F(DeviceResilienceTest, ALostDeviceIsOpenedAgainWhenItReturns) {
 }
 
 TEST_F(DeviceResilienceTest, FreeStopsEveryDecodeForGoodAndWaitsForItsThread) {
+  // The decode must still run when Free comes: a real file's could reach its end (or, this long, the length
+  // cap, where a prefetch returns) first on a busy machine.
+  const SlowEndlessDecodes slow;
   ASSERT_TRUE(audio::Init(audio::kSilentDevice, 192000, nullptr));
   const uint64_t decodes = audio::DecodeCount();
   std::atomic<int> prefetched{-1};
@@ -197,6 +216,7 @@ TEST_F(DeviceResilienceTest, FreeStopsEveryDecodeForGoodAndWaitsForItsThread) {
 }
 
 TEST_F(DeviceResilienceTest, APressThatJoinsAPrefetchLiftsItsDecodeAtOnce) {
+  const SlowEndlessDecodes slow;  // the prefetch's decode still runs when the press comes
   ASSERT_TRUE(audio::Init(audio::kSilentDevice, 192000, nullptr));
   const uint64_t decodes = audio::DecodeCount();
   Worker prefetch([] {
