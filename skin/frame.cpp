@@ -572,7 +572,9 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
       KillTimer(hwnd, reinterpret_cast<UINT_PTR>(hwnd));
       controls::ReleaseWindowSkin(hwnd);
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-      return CallWindowProcW(old, hwnd, msg, wParam, lParam);
+      const LRESULT result = CallWindowProcW(old, hwnd, msg, wParam, lParam);
+      prop::Forget(hwnd);
+      return result;
     }
     case WM_COMMAND: {
       const auto& state = skin.state_;

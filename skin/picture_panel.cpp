@@ -64,7 +64,7 @@ PicturePanel::~PicturePanel() {
 }
 
 void PicturePanel::FreeCache() {
-  if (host_ && IsWindow(host_)) RemovePropW(host_, prop::kProviderDc);
+  if (host_ && IsWindow(host_)) prop::Remove(host_, prop::kProviderDc);
   FreePicture(cache_);
 }
 

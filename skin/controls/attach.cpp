@@ -218,7 +218,11 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       // The control is gone; its record stays with its window until the window goes.
       Entries().erase(it);
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-      return CallWindowProcW(previous, hwnd, msg, wParam, lParam);
+      {
+        const LRESULT result = CallWindowProcW(previous, hwnd, msg, wParam, lParam);
+        prop::Forget(hwnd);
+        return result;
+      }
     default:
       break;
   }

@@ -203,8 +203,8 @@ void FreeControlBrushes(HWND topLevel) {
     if (it->second.topLevel == topLevel) {
       FreeAnswered(it->second);
       if (IsWindow(it->first)) {
-        RemovePropW(it->first, prop::kBackgroundBrush);
-        RemovePropW(it->first, prop::kBackgroundBitmap);
+        prop::Remove(it->first, prop::kBackgroundBrush);
+        prop::Remove(it->first, prop::kBackgroundBitmap);
       }
       it = brushes.erase(it);
     } else {
@@ -441,7 +441,7 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush,
   }
   HGDIOBJ none = GetStockObject(NULL_BRUSH);
   prop::SetHandle(control, prop::kBackgroundBrush, none);
-  RemovePropW(control, prop::kBackgroundBitmap);
+  prop::Remove(control, prop::kBackgroundBitmap);
   *brush = reinterpret_cast<LRESULT>(none);
   return true;
 }

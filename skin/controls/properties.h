@@ -20,19 +20,27 @@ inline constexpr wchar_t kProvidesBackground[] = L"Wxk_Zpf";
 inline constexpr wchar_t kProviderDc[] = L"Wxk_Cj";
 inline constexpr wchar_t kProviderAbove[] = L"Mb_zpf";
 
-inline void Set(HWND window, const wchar_t* name, INT_PTR value) {
-  SetPropW(window, name, reinterpret_cast<HANDLE>(value));
-}
-inline INT_PTR Get(HWND window, const wchar_t* name) {
-  return reinterpret_cast<INT_PTR>(GetPropW(window, name));
-}
+// The engine's properties are read at every paint of every control, and under Wine each GetPropW is a call
+// to the server. So every value set or removed here is also kept in the process, and reads are answered from
+// there: the window still carries the property for whoever else reads it. Set, change and remove these
+// properties only through these functions. A window's kept values go with its destruction (Forget, from the
+// engine's procedures; a window gone otherwise is noticed when read) and may be read from any thread.
+void Set(HWND window, const wchar_t* name, INT_PTR value);
+INT_PTR Get(HWND window, const wchar_t* name);
+// Removes the property; returns what it held.
+INT_PTR Remove(HWND window, const wchar_t* name);
+// The window is being destroyed: its kept values go (the properties themselves go with the window).
+void Forget(HWND window);
+// For tests: values kept now.
+size_t KeptCount();
+
 template <typename Handle>
 inline void SetHandle(HWND window, const wchar_t* name, Handle handle) {
-  SetPropW(window, name, reinterpret_cast<HANDLE>(handle));
+  Set(window, name, reinterpret_cast<INT_PTR>(handle));
 }
 template <typename Handle>
 inline Handle GetHandle(HWND window, const wchar_t* name) {
-  return reinterpret_cast<Handle>(GetPropW(window, name));
+  return reinterpret_cast<Handle>(Get(window, name));
 }
 
 }  // namespace skin::prop

@@ -47,8 +47,8 @@ void ReleaseWindowSkin(HWND window) {
   FreeOffscreen(w->caption);
   FreeOffscreen(w->status);
   FreeOffscreen(w->backgroundLayer);
-  RemovePropW(window, prop::kFirstSelected);
-  RemovePropW(window, prop::kOffscreenBitmap);
+  prop::Remove(window, prop::kFirstSelected);
+  prop::Remove(window, prop::kOffscreenBitmap);
   ForgetControlsOf(*w);
   skin.RemoveWindow(number);
 

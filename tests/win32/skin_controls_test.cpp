@@ -151,7 +151,7 @@ TEST_F(SkinControlsTest, PushButtonIsRoundedOverTheBackgroundWithItsCaptionColou
   for (Colour c : cold) captionPixels += Distance(c, kCaption) < 90;
   EXPECT_GT(captionPixels, 10) << "the caption in 0xFF8800";
   // Without a text colour the caption is black.
-  RemovePropW(button, prop::kTextColour);
+  prop::Remove(button, prop::kTextColour);
   int dark = 0;
   for (Colour c : Paint(Button(hwnd, button), 0, 96, 32)) dark += Distance(c, 0) < 120;
   EXPECT_GT(dark, 10);

@@ -1,0 +1,93 @@
+#include "skin/controls/properties.h"
+
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+namespace skin::prop {
+namespace {
+
+// Keyed by window and by the property's name, by its text (the names are the constants of properties.h).
+using Key = std::pair<UINT_PTR, std::wstring_view>;
+using Values = std::map<Key, INT_PTR>;
+
+struct Kept {
+  std::mutex lock;
+  Values values;
+};
+
+Kept& TheKept() {
+  static Kept kept;
+  return kept;
+}
+
+Key KeyOf(HWND window, const wchar_t* name) { return {reinterpret_cast<UINT_PTR>(window), name}; }
+
+void EraseWindow(Values& values, HWND window) {
+  const auto id = reinterpret_cast<UINT_PTR>(window);
+  values.erase(values.lower_bound({id, std::wstring_view()}), values.lower_bound({id + 1, std::wstring_view()}));
+}
+
+// Past this many values, those of windows that are gone without a Forget are dropped.
+constexpr size_t kSweepAbove = 4096;
+
+void Keep(Values& values, Key key, INT_PTR value) {
+  if (values.size() >= kSweepAbove) {
+    for (auto it = values.begin(); it != values.end();) {
+      it = IsWindow(reinterpret_cast<HWND>(it->first.first)) ? std::next(it) : values.erase(it);
+    }
+  }
+  values[key] = value;
+}
+
+}  // namespace
+
+void Set(HWND window, const wchar_t* name, INT_PTR value) {
+  if (!window || !name) return;
+  Kept& kept = TheKept();
+  std::lock_guard<std::mutex> guard(kept.lock);
+  if (SetPropW(window, name, reinterpret_cast<HANDLE>(value))) {
+    Keep(kept.values, KeyOf(window, name), value);
+  } else {
+    kept.values.erase(KeyOf(window, name));  // not set: read from the window next time
+  }
+}
+
+INT_PTR Get(HWND window, const wchar_t* name) {
+  if (!window || !name) return 0;
+  Kept& kept = TheKept();
+  std::lock_guard<std::mutex> guard(kept.lock);
+  const Key key = KeyOf(window, name);
+  if (!IsWindow(window)) {
+    EraseWindow(kept.values, window);  // gone without a Forget: none of its values holds any more
+    return 0;
+  }
+  if (auto it = kept.values.find(key); it != kept.values.end()) return it->second;
+  // Read once from the window (0 when it has none) and kept: every change comes through here.
+  const auto value = reinterpret_cast<INT_PTR>(GetPropW(window, name));
+  Keep(kept.values, key, value);
+  return value;
+}
+
+INT_PTR Remove(HWND window, const wchar_t* name) {
+  if (!window || !name) return 0;
+  Kept& kept = TheKept();
+  std::lock_guard<std::mutex> guard(kept.lock);
+  kept.values.erase(KeyOf(window, name));
+  return reinterpret_cast<INT_PTR>(RemovePropW(window, name));
+}
+
+void Forget(HWND window) {
+  Kept& kept = TheKept();
+  std::lock_guard<std::mutex> guard(kept.lock);
+  EraseWindow(kept.values, window);
+}
+
+size_t KeptCount() {
+  Kept& kept = TheKept();
+  std::lock_guard<std::mutex> guard(kept.lock);
+  return kept.values.size();
+}
+
+}  // namespace skin::prop
