@@ -10,7 +10,13 @@ namespace {
 
 // Keyed by window and by the property's name, by its text (the names are the constants of properties.h).
 using Key = std::pair<UINT_PTR, std::wstring_view>;
-using Values = std::map<Key, INT_PTR>;
+// What the window carries: `present` false once removed (or read as none), so that setting a value it already
+// holds, or removing one it does not have, asks nothing of the window.
+struct Value {
+  INT_PTR value = 0;
+  bool present = false;
+};
+using Values = std::map<Key, Value>;
 
 struct Kept {
   std::mutex lock;
@@ -32,7 +38,7 @@ void EraseWindow(Values& values, HWND window) {
 // Past this many values, those of windows that are gone without a Forget are dropped.
 constexpr size_t kSweepAbove = 4096;
 
-void Keep(Values& values, Key key, INT_PTR value) {
+void Keep(Values& values, Key key, Value value) {
   if (values.size() >= kSweepAbove) {
     for (auto it = values.begin(); it != values.end();) {
       it = IsWindow(reinterpret_cast<HWND>(it->first.first)) ? std::next(it) : values.erase(it);
@@ -47,8 +53,13 @@ void Set(HWND window, const wchar_t* name, INT_PTR value) {
   if (!window || !name) return;
   Kept& kept = TheKept();
   std::lock_guard<std::mutex> guard(kept.lock);
+  const Key key = KeyOf(window, name);
+  if (auto it = kept.values.find(key); it != kept.values.end() && it->second.present && it->second.value == value &&
+                                       IsWindow(window)) {
+    return;  // the window holds it already
+  }
   if (SetPropW(window, name, reinterpret_cast<HANDLE>(value))) {
-    Keep(kept.values, KeyOf(window, name), value);
+    Keep(kept.values, key, {value, true});
   } else {
     kept.values.erase(KeyOf(window, name));  // not set: read from the window next time
   }
@@ -63,10 +74,10 @@ INT_PTR Get(HWND window, const wchar_t* name) {
     EraseWindow(kept.values, window);  // gone without a Forget: none of its values holds any more
     return 0;
   }
-  if (auto it = kept.values.find(key); it != kept.values.end()) return it->second;
+  if (auto it = kept.values.find(key); it != kept.values.end()) return it->second.value;
   // Read once from the window (0 when it has none) and kept: every change comes through here.
   const auto value = reinterpret_cast<INT_PTR>(GetPropW(window, name));
-  Keep(kept.values, key, value);
+  Keep(kept.values, key, {value, value != 0});
   return value;
 }
 
@@ -74,8 +85,16 @@ INT_PTR Remove(HWND window, const wchar_t* name) {
   if (!window || !name) return 0;
   Kept& kept = TheKept();
   std::lock_guard<std::mutex> guard(kept.lock);
-  kept.values.erase(KeyOf(window, name));
-  return reinterpret_cast<INT_PTR>(RemovePropW(window, name));
+  const Key key = KeyOf(window, name);
+  auto it = kept.values.find(key);
+  if (it != kept.values.end() && !it->second.present && IsWindow(window)) return 0;  // it has none
+  const auto removed = reinterpret_cast<INT_PTR>(RemovePropW(window, name));
+  if (IsWindow(window)) {
+    Keep(kept.values, key, {});
+  } else {
+    EraseWindow(kept.values, window);
+  }
+  return removed;
 }
 
 void Forget(HWND window) {

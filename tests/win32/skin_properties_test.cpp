@@ -38,6 +38,11 @@ TEST(SkinProperties, ReadsAnswerAsTheWindowsOwnPropertyThroughSetChangeAndRemove
   EXPECT_EQ(prop::Remove(window, prop::kTextColour), 0x00FF00);
   EXPECT_EQ(prop::Get(window, prop::kTextColour), 0);
   EXPECT_EQ(OnWindow(window, prop::kTextColour), 0);
+  EXPECT_EQ(prop::Remove(window, prop::kTextColour), 0);
+  // The value it held before, set again, is on the window again.
+  prop::Set(window, prop::kTextColour, 0x00FF00);
+  prop::Set(window, prop::kTextColour, 0x00FF00);
+  EXPECT_EQ(OnWindow(window, prop::kTextColour), 0x00FF00);
   // A property the window had before anything was kept of it is read from the window.
   SetPropW(other, prop::kProviderAbove, reinterpret_cast<HANDLE>(window));
   EXPECT_EQ(prop::GetHandle<HWND>(other, prop::kProviderAbove), window);
