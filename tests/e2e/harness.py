@@ -901,6 +901,31 @@ class Recording:
         return after if len(hits) == 0 else self.start_time + (self.index(after) + (hits[-1] + 1) * block) / RATE
 
 
+    def sounding_until(self, after, quiet=1.0, timeout=20, threshold=0.003):
+        """The end of a sound heard after `after`: the end of its last 20 ms block louder than threshold, once
+        `quiet` seconds have passed silent after it. A dropout of the output on a busy machine (a silent block or
+        two amid the sound) is not taken for the end, as the first silent block would be."""
+        block = 0.02
+
+        def ended():
+            self.live()
+            last, t = None, after
+            while self.covers(t + block):
+                if rms(self.span(t, t + block)) >= threshold:
+                    last = t + block
+                t += block
+            return last if last is not None and self.covers(last + quiet) and t >= last + quiet else None
+        return poll(ended, timeout, 0.05, "the sound to end")
+
+    def levels(self, t0, t1, step=0.1):
+        """The RMS level of each `step` seconds from t0 to t1, rounded: what a failure message can show."""
+        out, t = [], t0
+        while t < t1 and self.covers(t + step):
+            out.append(round(rms(self.span(t, t + step)), 3))
+            t += step
+        return out
+
+
 def rms(samples):
     return float(np.sqrt(np.mean(np.square(samples)))) if len(samples) else 0.0
 

@@ -81,10 +81,12 @@ class JoinedMp3Test(FormatCase):
         rec = self.record()
         t0 = self.click_slot(14)
         onset = rec.wait_onset(t0, what="slot 14 (joined MP3) to be heard")
-        end = rec.wait_silence(onset + 1.5, what="slot 14 to end")
+        end = rec.sounding_until(onset + 1.5)
         self.assert_tone(rec, onset + 0.1, onset + 0.9, 440, "slot 14, its 22.05 kHz mono part")
         # The 44.1 kHz stereo part: heard whole, two seconds, after the first second.
-        self.assertAlmostEqual(end - onset, 3.0, delta=0.3, msg="slot 14 did not play to its end")
+        self.assertAlmostEqual(end - onset, 3.0, delta=0.3,
+                               msg=f"slot 14 did not play to its end; levels from its onset, a tenth of a second "
+                                   f"each: {rec.levels(onset, onset + 4)}")
         self.assert_tone(rec, onset + 1.3, end - 0.2, 1000, "slot 14, its 44.1 kHz stereo part")
 
 
