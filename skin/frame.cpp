@@ -474,6 +474,9 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
         w->firstSizePending = false;
       } else {
         w->needsRepaint = true;
+        // A window that only shrinks (a restore from maximised) is not sent a paint by the system: it would
+        // go on showing its old picture, a lit button in it, until something else painted it.
+        if (wParam != SIZE_MINIMIZED) InvalidateRect(hwnd, nullptr, FALSE);
       }
       skin.LayoutDockedChildren(number);
       // The region follows the size at once, not at the next paint, which a busy machine can hold back

@@ -177,6 +177,15 @@ class FrameTest(h.ProgramTestCase):
 
     def test_maximise_keeps_the_work_area_and_restore_brings_the_size_back(self):
         before = main_window()["rect"]
+        h.move(*AWAY)
+
+        def caption_buttons():
+            left, top, right, _ = main_window()["rect"]
+            return h.screenshot((right - 140, top, right, top + 30)).astype(np.int32)
+        def standing_still():
+            first, second = caption_buttons(), caption_buttons()
+            return [first] if np.abs(first - second).max() <= 2 else None
+        plain = h.poll(standing_still, 10, 0.2, "the caption buttons to stand still")[0]
         info = h.probe("info")[0]
         screen_w, screen_h = info["screen"]
         maximise = to_screen(main_window(), button_boxes()[3])
@@ -204,9 +213,17 @@ class FrameTest(h.ProgramTestCase):
         # real click can reach the restore button there: its press and release are posted to the window.
         restore = h.center(button_boxes(screen_w)[3])
         lparam = restore[0] | (restore[1] << 16)
+        h.move(*AWAY)  # outside the restored window
         h.post(hex(maximised["hwnd"]), "", 0x0201, 1, lparam)  # WM_LBUTTONDOWN
         h.post(hex(maximised["hwnd"]), "", 0x0202, 0, lparam)  # WM_LBUTTONUP
         self.wait_rect(tuple(before), "the restored window")
+        # Drawn again at its old size: the caption buttons as before, the maximise box not left lit (a window
+        # that only shrinks gets no paint from the system).
+        try:
+            h.poll(lambda: np.abs(caption_buttons() - plain).max() <= 8, 10, 0.2, "the caption buttons as before")
+        except AssertionError:
+            raise AssertionError(f"the caption buttons differ from before the maximise by up to "
+                                 f"{np.abs(caption_buttons() - plain).max()} after the restore")
 
     def test_secondary_windows_have_the_frame_too(self):
         bar = None

@@ -539,5 +539,41 @@ TEST_F(SkinFrameTest, TheStretchedSkinPictureLooksAsTheBicubicDrawOfIt) {
   }
 }
 
+// Maximised and restored by clicks on its box: the window is drawn again at its old size, as it was before
+// (the restore only shrinks the window, for which the system sends no paint), no box left lit.
+TEST_F(SkinFrameTest, MaximiseAndRestoreDrawTheWindowAgainAsItWas) {
+  HWND hwnd = Keep(NewTopLevel(400, 200, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, /*show=*/true));
+  Skin().SetSkin({.background = 0x405060});
+  Skin().AttachWindow(hwnd);
+  const int number = Skin().NumberOf(hwnd);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  testing::Pump();
+  SkinnedWindow* w = Skin().Find(hwnd);
+  const int maximise = Skin().FindMaximizeButton(number);
+  ASSERT_GT(maximise, 0);
+  const std::vector<Colour> before = CaptionBand(*w);
+  RECT placed{};
+  GetWindowRect(hwnd, &placed);
+  SetCursorPos(placed.right + 300, placed.bottom + 300);
+  auto click = [&] {
+    const RectF box = w->captionButtons[static_cast<size_t>(maximise - 1)].box.rect;
+    const LPARAM at = MAKELPARAM(static_cast<int>(box.x + box.width / 2), static_cast<int>(box.y + box.height / 2));
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    testing::Pump();
+  };
+  click();
+  ASSERT_TRUE(w->maximized);
+  click();
+  RECT restored{};
+  GetWindowRect(hwnd, &restored);
+  ASSERT_EQ(restored.right - restored.left, placed.right - placed.left);
+  ASSERT_EQ(w->mem.width, 400) << "the window's picture is not drawn again at its restored size";
+  const std::vector<Colour> after = CaptionBand(*w);
+  int differing = 0;
+  for (size_t i = 0; i < after.size(); ++i) differing += after[i] != before[i];
+  EXPECT_EQ(differing, 0) << "pixels of the caption band differ after maximise and restore";
+}
+
 }  // namespace
 }  // namespace skin
