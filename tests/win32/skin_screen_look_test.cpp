@@ -140,6 +140,12 @@ TEST_F(SkinScreenLookTest, FormRadioButtonsArePaintedByTheSkinAndKeepTheirBehavi
     EXPECT_EQ(w->registries.buttons.At(index).kind, controls::kRadioButton);
   }
   window.Show();
+  // Wine activates a window shown on its display a moment later, when the X server answers; the focus that
+  // activation gives an automatic radio button clicks it. The steps below start once the window is active.
+  for (ULONGLONG end = GetTickCount64() + 5000; GetActiveWindow() != window.Hwnd() && GetTickCount64() < end;) {
+    testing::Pump();
+    Sleep(10);
+  }
   auto checked = [&] {
     std::vector<int> on;
     for (int i = 0; i < 4; ++i)
@@ -163,6 +169,7 @@ TEST_F(SkinScreenLookTest, FormRadioButtonsArePaintedByTheSkinAndKeepTheirBehavi
   UpdateWindow(window.Hwnd());
   RedrawWindow(window.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   testing::Pump();
+  ASSERT_EQ(checked(), std::vector<int>{2}) << "the check moved while the window was painted";
   // The skin's dot: a teal ring (0, 128, 128) round a light centre, in the checked one only.
   auto teal = [](Colour c) {
     return RedOf(c) <= 60 && GreenOf(c) >= 90 && BlueOf(c) >= 90 &&
