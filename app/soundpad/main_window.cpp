@@ -193,8 +193,9 @@ void OnCreated() {
   StartSlotTips(main);
   MarkStartupStep(L"prefetch_volume_captions");
   shell::StartEdgeDocking(main, shell::SideBar());
+  MarkStartupStep(L"docking");
   shell::InstallTray(main);
-  MarkStartupStep(L"docking_and_tray");
+  MarkStartupStep(L"tray");
   WarnOnceIfFoldersCannotBeWritten(main);
   ReportCreationHandlerEnd();
 }
