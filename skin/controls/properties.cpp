@@ -61,7 +61,7 @@ void Set(HWND window, const wchar_t* name, INT_PTR value) {
   if (SetPropW(window, name, reinterpret_cast<HANDLE>(value))) {
     Keep(kept.values, key, {value, true});
   } else {
-    kept.values.erase(KeyOf(window, name));  // not set: read from the window next time
+    kept.values.erase(key);  // not set: read from the window next time
   }
 }
 

@@ -24,7 +24,8 @@ inline constexpr wchar_t kProviderAbove[] = L"Mb_zpf";
 // to the server. So every value set or removed here is also kept in the process, and reads are answered from
 // there: the window still carries the property for whoever else reads it. Set, change and remove these
 // properties only through these functions. A window's kept values go with its destruction (Forget, from the
-// engine's procedures; a window gone otherwise is noticed when read) and may be read from any thread.
+// engine's procedures; a window gone otherwise is noticed when read) and may be read from any thread. A name
+// is kept by its address: pass the constants above (or another string that outlives its use).
 void Set(HWND window, const wchar_t* name, INT_PTR value);
 INT_PTR Get(HWND window, const wchar_t* name);
 // Removes the property; returns what it held.
