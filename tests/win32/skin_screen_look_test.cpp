@@ -90,7 +90,9 @@ TEST_F(SkinScreenLookTest, AListBoxInAContainerDrawsItsLinesInItsTextColourAndIt
   ASSERT_TRUE(Skin().SkinContainer(tab, true, static_cast<Colour>(GetSysColor(COLOR_BTNFACE)), 20, true));
   Skin().SetControlTextColor(list, 0x0000FF);
   SendMessageW(list, LB_SETSEL, TRUE, 1);
-  UpdateWindow(hwnd);
+  // The colour is given after the list box may have painted (its window was shown before): it is painted
+  // again now, not whenever Wine's late activation of the window happens to ask for it.
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   testing::Pump();
   RECT first{}, second{};
   SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
