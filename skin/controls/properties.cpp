@@ -1,5 +1,6 @@
 #include "skin/controls/properties.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -21,6 +22,9 @@ using Values = std::map<Key, Value>;
 struct Kept {
   std::mutex lock;
   Values values;
+  // Past this many values, those of windows that are gone without a Forget are dropped; it doubles when most
+  // of them belong to live windows, so that the sweep stays rare.
+  size_t sweepAbove = 4096;
 };
 
 Kept& TheKept() {
@@ -35,14 +39,13 @@ void EraseWindow(Values& values, HWND window) {
   values.erase(values.lower_bound({id, std::wstring_view()}), values.lower_bound({id + 1, std::wstring_view()}));
 }
 
-// Past this many values, those of windows that are gone without a Forget are dropped.
-constexpr size_t kSweepAbove = 4096;
-
-void Keep(Values& values, Key key, Value value) {
-  if (values.size() >= kSweepAbove) {
+void Keep(Kept& kept, Key key, Value value) {
+  Values& values = kept.values;
+  if (values.size() >= kept.sweepAbove) {
     for (auto it = values.begin(); it != values.end();) {
       it = IsWindow(reinterpret_cast<HWND>(it->first.first)) ? std::next(it) : values.erase(it);
     }
+    kept.sweepAbove = std::max<size_t>(4096, values.size() * 2);
   }
   values[key] = value;
 }
@@ -59,7 +62,7 @@ void Set(HWND window, const wchar_t* name, INT_PTR value) {
     return;  // the window holds it already
   }
   if (SetPropW(window, name, reinterpret_cast<HANDLE>(value))) {
-    Keep(kept.values, key, {value, true});
+    Keep(kept, key, {value, true});
   } else {
     kept.values.erase(key);  // not set: read from the window next time
   }
@@ -77,7 +80,7 @@ INT_PTR Get(HWND window, const wchar_t* name) {
   if (auto it = kept.values.find(key); it != kept.values.end()) return it->second.value;
   // Read once from the window (0 when it has none) and kept: every change comes through here.
   const auto value = reinterpret_cast<INT_PTR>(GetPropW(window, name));
-  Keep(kept.values, key, {value, value != 0});
+  Keep(kept, key, {value, value != 0});
   return value;
 }
 
@@ -90,7 +93,7 @@ INT_PTR Remove(HWND window, const wchar_t* name) {
   if (it != kept.values.end() && !it->second.present && IsWindow(window)) return 0;  // it has none
   const auto removed = reinterpret_cast<INT_PTR>(RemovePropW(window, name));
   if (IsWindow(window)) {
-    Keep(kept.values, key, {});
+    Keep(kept, key, {});
   } else {
     EraseWindow(kept.values, window);
   }

@@ -900,21 +900,13 @@ class Recording:
         hits = np.nonzero(levels > threshold)[0]
         return after if len(hits) == 0 else self.start_time + (self.index(after) + (hits[-1] + 1) * block) / RATE
 
-
     def sounding_until(self, after, quiet=1.0, timeout=20, threshold=0.003):
-        """The end of a sound heard after `after`: the end of its last 20 ms block louder than threshold, once
-        `quiet` seconds have passed silent after it. A dropout of the output on a busy machine (a silent block or
-        two amid the sound) is not taken for the end, as the first silent block would be."""
-        block = 0.02
-
+        """The end of a sound heard after `after`: the end of its last block louder than threshold, once `quiet`
+        seconds have passed silent after it. A dropout of the output on a busy machine (a silent block or two
+        amid the sound) is not taken for the end, as the first silent block would be."""
         def ended():
-            self.live()
-            last, t = None, after
-            while self.covers(t + block):
-                if rms(self.span(t, t + block)) >= threshold:
-                    last = t + block
-                t += block
-            return last if last is not None and self.covers(last + quiet) and t >= last + quiet else None
+            last = self.live().silent_until(after, threshold)
+            return last if last > after and self.covers(last + quiet) else None
         return poll(ended, timeout, 0.05, "the sound to end")
 
     def levels(self, t0, t1, step=0.1):
