@@ -50,8 +50,10 @@ class DecodedSound {
   // that is full (throws std::bad_alloc when memory runs out).
   void SetChannels(uint16_t channels) { channels_ = channels; }
   size_t Append(const int16_t* samples, size_t frames);
-  // No more frames will come: the decode ended, broke or was given up.
+  // No more frames will come: the decode ended, broke or was given up. A decode given up (the engine
+  // closed under it, or nobody held the sound any more) says so first.
   void Finish();
+  void MarkGivenUp() { givenUp_.store(true, std::memory_order_release); }
   enum class Room { kRoom, kRewind };
   // While the window is full, lets go of what the readers have left behind and waits up to `ms` for room.
   // kRewind: the leading reader went back before the frames held (it restarted); call Rewind and append
@@ -68,6 +70,8 @@ class DecodedSound {
   uint64_t Frames() const { return frames_.load(std::memory_order_acquire); }
   bool Complete() const { return complete_.load(std::memory_order_acquire); }
   bool Windowed() const { return windowed_.load(std::memory_order_acquire); }
+  // The decode was given up before the file's end: the sound is not the whole file, nor loaded.
+  bool GivenUp() const { return givenUp_.load(std::memory_order_acquire); }
   // Readers that play a windowed sound past its kept start register, and bracket each read: BeginRead
   // returns the position to read from (moved forward to the window's start when the reader trails the
   // window another reader drives) and the end it may read to in this pass; EndRead gives where the reader
@@ -119,6 +123,7 @@ class DecodedSound {
   std::atomic<uint64_t> frames_{0};
   std::atomic<bool> complete_{false};
   std::atomic<bool> windowed_{false};
+  std::atomic<bool> givenUp_{false};
   // The first frame past the kept start still held (block-aligned); kAllLetGo while a rewind drops them.
   std::atomic<uint64_t> heldFrom_;
   std::atomic<size_t> blocksHeld_{0};

@@ -392,12 +392,13 @@ void RunDecode(DecodeJob& job) {
       // on.
       decoded = false;
     }
-    const bool keep = decoded && writer.Whole() && !writer.Abandoned() && !job.sound->Windowed() &&
-                      job.sound->Frames() > 0;
+    const bool givenUp = writer.Abandoned();
+    const bool keep = decoded && writer.Whole() && !givenUp && !job.sound->Windowed() && job.sound->Frames() > 0;
     {
       std::lock_guard<std::mutex> guard(*job.cacheLock);
       job.cache->EndDecoding(job.key, job.sound, keep);
     }
+    if (givenUp) job.sound->MarkGivenUp();
     // Last: whoever waits for the whole sound finds it in the cache.
     job.sound->Finish();
   }
@@ -544,7 +545,11 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
 std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
                                               std::mutex& cacheLock, CacheEntry entry, uint64_t epoch) {
   auto sound = StartSound(path, rate, cache, cacheLock, entry, epoch);
-  if (sound) sound->WaitUntilComplete();
+  if (!sound) return nullptr;
+  sound->WaitUntilComplete();
+  // A decode given up before its end (the engine closed under it) loaded nothing, however much it decoded;
+  // one that broke on the file's content plays what it has.
+  if (sound->GivenUp()) return nullptr;
   return sound;
 }
 

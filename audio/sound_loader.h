@@ -33,7 +33,8 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
                                                CacheEntry entry = CacheEntry::kMakeRoom,
                                                uint64_t epoch = kCurrentEpoch);
 
-// StartSound, then waits until the whole sound is decoded.
+// StartSound, then waits until the whole sound is decoded (or known to be too long to keep whole); null as
+// well when its decode was given up before the end (the engine closed under it, StopDecodes).
 std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
                                               std::mutex& cacheLock,
                                               CacheEntry entry = CacheEntry::kMakeRoom,

@@ -59,16 +59,24 @@ bool Within(DWORD ms, const std::function<bool()>& condition) {
 
 // A decode that does not end by itself while a test looks at it: a first piece at once, then one every 5 ms
 // (at 192 kHz the length cap is 20 s of that away), until the engine stops it; it gives up after a minute.
+constexpr size_t kSlowPieceFrames = 8192;
+std::atomic<uint64_t> gSlowFramesHanded{0};
 bool SlowEndlessDecoder(const std::wstring&, audio::PcmSink& sink) {
   if (!sink.Begin(192000, 1)) return false;
-  std::vector<int16_t> piece(8192, 1000);
-  for (int i = 0; i < 12000 && sink.Add(piece.data(), piece.size()); ++i) Sleep(5);
+  std::vector<int16_t> piece(kSlowPieceFrames, 1000);
+  for (int i = 0; i < 12000 && sink.Add(piece.data(), piece.size()); ++i) {
+    gSlowFramesHanded.fetch_add(piece.size());
+    Sleep(5);
+  }
   return true;
 }
 
 // Every decode of the scope through SlowEndlessDecoder.
 struct SlowEndlessDecodes {
-  SlowEndlessDecodes() { audio::SetDecoderForTesting(&SlowEndlessDecoder); }
+  SlowEndlessDecodes() {
+    gSlowFramesHanded.store(0);
+    audio::SetDecoderForTesting(&SlowEndlessDecoder);
+  }
   ~SlowEndlessDecodes() { audio::SetDecoderForTesting(nullptr); }
 };
 
@@ -202,6 +210,9 @@ TEST_F(DeviceResilienceTest, FreeStopsEveryDecodeForGoodAndWaitsForItsThread) {
   std::atomic<int> prefetched{-1};
   Worker prefetch([&] { prefetched.store(audio::Prefetch(Long()) ? 1 : 0); });
   ASSERT_TRUE(Within(10000, [&] { return audio::DecodeCount() > decodes; }));
+  // Free comes once the sound's first second is there: its start is playable, but the file is far from
+  // decoded, so the prefetch loaded nothing.
+  ASSERT_TRUE(Within(10000, [] { return gSlowFramesHanded.load() >= 192000; }));
   audio::Free();
   EXPECT_EQ(audio::testing::RunningDecodeCount(), 0) << "a decoder thread runs on after Free";
   ASSERT_TRUE(prefetch.Finished(10000));
