@@ -1,5 +1,6 @@
 #include "platform/form.h"
 #include "platform/gdi_helpers.h"
+#include "platform/window_subclass.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -215,7 +216,7 @@ void Form::OnControlMessage(std::wstring_view control, UINT message, ValueHandle
 }
 
 void Form::Subclass(HWND control) {
-  SetWindowSubclass(control, &Form::ControlProc, kControlSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  platform::SetSubclass(control, &Form::ControlProc, kControlSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 void Form::OnCommand(UINT id, Handler handler) { commands_[id] = std::move(handler); }
 void Form::OnMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> handler) {
@@ -318,7 +319,7 @@ void Form::ShowPageControls(HWND tab) {
 
 void Form::ReleaseControls() {
   for (auto& [hwnd, info] : controls_) {
-    RemoveWindowSubclass(hwnd, &Form::ControlProc, kControlSubclassId);
+    platform::RemoveSubclass(hwnd, &Form::ControlProc, kControlSubclassId);
     ClearProgramName(hwnd);
   }
   controls_.clear();
@@ -340,7 +341,7 @@ LRESULT CALLBACK Form::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         if (info->onRightButtonUp) {
           POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
           ClientToScreen(hwnd, &pt);
-          LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+          LRESULT result = platform::DefSubclass(hwnd, msg, wParam, lParam);
           PointHandler handler = info->onRightButtonUp;
           handler(pt);
           return result;
@@ -369,7 +370,7 @@ LRESULT CALLBACK Form::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
       }
     }
   }
-  return DefSubclassProc(hwnd, msg, wParam, lParam);
+  return platform::DefSubclass(hwnd, msg, wParam, lParam);
 }
 
 LRESULT Form::HandleCommand(WPARAM wParam, LPARAM lParam) {

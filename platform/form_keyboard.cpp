@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/window_subclass.h"
+
 namespace form {
 namespace {
 
@@ -45,13 +47,13 @@ LRESULT CALLBACK EnterKeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
       if (wParam == L'\r') return 0;
       break;
     case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, &EnterKeyProc, id);
+      platform::RemoveSubclass(hwnd, &EnterKeyProc, id);
       delete enter;
       break;
     default:
       break;
   }
-  return DefSubclassProc(hwnd, msg, wParam, lParam);
+  return platform::DefSubclass(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace
@@ -87,7 +89,7 @@ void OnEnterKey(Form& window, std::wstring_view control, Handler handler) {
   HWND hwnd = window.Control(control);
   if (!hwnd) return;
   auto* enter = new EnterKey{&window, std::move(handler)};
-  if (!SetWindowSubclass(hwnd, &EnterKeyProc, kEnterKeySubclassId, reinterpret_cast<DWORD_PTR>(enter))) {
+  if (!platform::SetSubclass(hwnd, &EnterKeyProc, kEnterKeySubclassId, reinterpret_cast<DWORD_PTR>(enter))) {
     delete enter;
   }
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/gdi_helpers.h"
+#include "platform/window_subclass.h"
 
 namespace platform {
 namespace {
@@ -198,7 +199,7 @@ LRESULT CALLBACK GridControl::EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
   auto* self = reinterpret_cast<GridControl*>(refData);
   switch (msg) {
     case WM_GETDLGCODE:
-      return DefSubclassProc(hwnd, msg, wParam, lParam) | DLGC_WANTALLKEYS;
+      return platform::DefSubclass(hwnd, msg, wParam, lParam) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
       if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
         self->EndEdit(wParam == VK_RETURN);
@@ -209,10 +210,10 @@ LRESULT CALLBACK GridControl::EditorProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
       if (wParam == L'\r' || wParam == L'\n' || wParam == 0x1B) return 0;
       break;
     case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, &GridControl::EditorProc, kEditorSubclassId);
+      platform::RemoveSubclass(hwnd, &GridControl::EditorProc, kEditorSubclassId);
       break;
   }
-  return DefSubclassProc(hwnd, msg, wParam, lParam);
+  return platform::DefSubclass(hwnd, msg, wParam, lParam);
 }
 
 void GridControl::SetDimensions(int rows, int columns) {
@@ -473,7 +474,7 @@ bool GridControl::BeginEdit(std::wstring_view text, bool replacesCell) {
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditorControlId)),
                               ModuleInstance(), nullptr);
     if (!editor_) return false;
-    SetWindowSubclass(editor_, &GridControl::EditorProc, kEditorSubclassId,
+    platform::SetSubclass(editor_, &GridControl::EditorProc, kEditorSubclassId,
                       reinterpret_cast<DWORD_PTR>(this));
   }
   editRow_ = currentRow_;

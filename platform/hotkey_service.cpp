@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/window_subclass.h"
+
 namespace platform {
 
 namespace {
@@ -66,15 +68,15 @@ LRESULT CALLBACK HotkeyWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   } else if (message == WM_NCDESTROY) {
     // The system drops a destroyed window's hotkeys; its ids go with them.
     ForgetWindow(window);
-    RemoveWindowSubclass(window, HotkeyWindowProc, kSubclassId);
+    platform::RemoveSubclass(window, HotkeyWindowProc, kSubclassId);
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return platform::DefSubclass(window, message, wParam, lParam);
 }
 
 // Installing the same procedure with the same id again only replaces its reference data, so every
 // registration may call this and the window is still subclassed once.
 bool EnsureSubclassed(HWND window) {
-  return SetWindowSubclass(window, HotkeyWindowProc, kSubclassId, 0) != FALSE;
+  return platform::SetSubclass(window, HotkeyWindowProc, kSubclassId, 0);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // A "ToolTips_class32" pop-up for one owner window: tools are rectangles of the owner's client area, each
-// with its id and text. The tooltip subclasses the owner to see its mouse messages.
+// with its id and text. The owner's mouse messages (and a control tool's) are passed on to the tooltip.
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace skin::gdiplus {
 
@@ -23,8 +24,7 @@ class TooltipControl {
   void DeleteTool(UINT id);
   void MoveTool(UINT id, const RECT& rect);
   void SetToolText(UINT id, const std::wstring& text);
-  // A whole control as one tool (its tip shows wherever the mouse rests on it, wherever the control moves);
-  // the tooltip subclasses the control to see its mouse messages.
+  // A whole control as one tool (its tip shows wherever the mouse rests on it, wherever the control moves).
   bool AddControlTool(HWND control, const std::wstring& text);
   void SetControlToolText(HWND control, const std::wstring& text);
   std::wstring ControlToolText(HWND control) const;
@@ -32,8 +32,12 @@ class TooltipControl {
   void SetMaxWidth(int width);
 
  private:
+  // Passes the mouse messages of `window` on to the tooltip from now on.
+  void Relay(HWND window);
+
   HWND tooltip_ = nullptr;
   HWND owner_ = nullptr;
+  std::vector<HWND> relayed_;  // the windows whose mouse messages reach the tooltip
 };
 
 }  // namespace skin::gdiplus

@@ -54,8 +54,11 @@ TEST_F(SlotTips, EachButtonIsOneWholeToolWhoseTextFollowsEveryChange) {
   ASSERT_EQ(SendMessageW(tips.Tooltip(), TTM_GETTOOLCOUNT, 0, 0), 2);
   for (HWND button : buttons_) {
     const TTTOOLINFOW tool = ToolOf(tips.Tooltip(), button);
-    EXPECT_EQ(tool.uFlags & (TTF_IDISHWND | TTF_SUBCLASS), UINT{TTF_IDISHWND | TTF_SUBCLASS});
+    EXPECT_EQ(tool.uFlags & TTF_IDISHWND, UINT{TTF_IDISHWND});
     EXPECT_EQ(tool.hwnd, top_);
+    // The button's mouse reaches the tooltip through the program's own chain: a chain of the common
+    // controls would be read from a window property at every message the button gets.
+    EXPECT_EQ(GetPropW(button, L"CC32SubclassInfo"), nullptr);
   }
   EXPECT_EQ(tips.Text(buttons_[0]), L"掌声\r\n热键：CTRL+A");
   EXPECT_EQ(tips.Text(buttons_[1]), L"右键设置音效");
