@@ -123,7 +123,9 @@ bool Form::Load(bool hidden) {
   SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::WindowProc));
   if (spec_.layered) SetLayeredWindowAttributes(hwnd, 0, 255, LWA_ALPHA);
   AddProgramName(hwnd, spec_.caption);
-  HICON icon = LoadIconW(Instance(), MAKEINTRESOURCEW(129));
+  // A tool window has no taskbar button and no place in Alt+Tab, where the icon would show; giving it one
+  // costs the making of the small icon and, under Wine, its pictures for the X server.
+  HICON icon = spec_.toolWindow ? nullptr : LoadIconW(Instance(), MAKEINTRESOURCEW(129));
   if (icon) {
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "app/hotkeys/hotkey_window.h"
@@ -124,6 +126,16 @@ void AttachMainWindowSkin(HWND window) {
   skin.AttachWindow(window, options);
 }
 
+// Runs `job` once the window and its controls have painted after the creation handler: a timer's message is
+// only taken when no window of the thread waits for a paint.
+void AfterFirstPaint(form::Form& main, std::function<void()> job) {
+  auto timer = std::make_shared<UINT_PTR>(0);
+  *timer = main.StartTimer(1, [&main, timer, job] {
+    main.StopTimer(*timer);
+    job();
+  });
+}
+
 // Control events can only be connected once the controls exist, so that comes first.
 void ConnectControlEvents(form::Form& main) {
   ConnectSlotButtons(main);
@@ -148,16 +160,8 @@ void OnCreated() {
   songs::LoadSongList(main);
   songs::PutPromptBack(main);
   MarkStartupStep(L"song_list");
-  shell::SideBar().onCreated = [&main] {
-    shell::PlaceSideBarBeside(main, shell::SideBar());
-    shell::AttachSideBarSkin(shell::SideBar());
-  };
-  shell::SideBar().Load(/*hidden=*/true);
-  MarkStartupStep(L"side_bar");
-  hotkeys::HotkeyWindow().Load(/*hidden=*/true);
-  MarkStartupStep(L"hotkey_window");
-  NamingWindow().Load(/*hidden=*/true);
-  MarkStartupStep(L"naming_window");
+  // The side bar, the hotkey and naming windows and the tray icon come right after the window's first
+  // paint (LoadHiddenWindows), so that the host sees the window that much sooner.
   RefuseSecondCopy();
   MarkStartupStep(L"single_instance");
   // Re-basing the slot paths runs from here on a worker, once the windows that read other files are loaded
@@ -190,12 +194,15 @@ void OnCreated() {
   SetUpVolume(main);
   StartButtonColourThread(main);
   StartCaptionLoad(main);
-  StartSlotTips(main);
   MarkStartupStep(L"prefetch_volume_captions");
-  shell::StartEdgeDocking(main, shell::SideBar());
-  MarkStartupStep(L"docking");
-  shell::InstallTray(main);
-  MarkStartupStep(L"tray");
+  AfterFirstPaint(main, [&main] {
+    ReportMoment(L"first_paint_done");
+    BeginLaterSteps();
+    LoadHiddenWindows();
+    MarkLaterStep(L"hidden_windows_tips_and_docking");
+    shell::InstallTray(main);
+    MarkLaterStep(L"tray");
+  });
   WarnOnceIfFoldersCannotBeWritten(main);
   ReportCreationHandlerEnd();
 }
@@ -225,6 +232,23 @@ void ConnectEvents(form::Form& main) {
 }
 
 }  // namespace
+
+void LoadHiddenWindows() {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  form::Form& main = MainWindow();
+  shell::SideBar().onCreated = [&main] {
+    shell::PlaceSideBarBeside(main, shell::SideBar());
+    shell::AttachSideBarSkin(shell::SideBar());
+  };
+  shell::SideBar().Load(/*hidden=*/true);
+  hotkeys::HotkeyWindow().Load(/*hidden=*/true);
+  NamingWindow().Load(/*hidden=*/true);
+  // The tips tell the hotkeys that the hotkey window has just registered.
+  StartSlotTips(main);
+  shell::StartEdgeDocking(main, shell::SideBar());
+}
 
 form::Form& MainWindow() {
   static form::Form window(MainWindowSpec());

@@ -1,6 +1,7 @@
 #include "app/soundpad/slot_menu.h"
 
 #include "app/hotkeys/hotkey_window.h"
+#include "app/soundpad/main_window.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/program_folder.h"
@@ -19,6 +20,7 @@ constexpr int kMenuOffset = 3;
 
 // The commands do not know the slot: the right click leaves it in the tags of the two windows they open.
 void OnSlotRightClick(form::Form& main, int slot, POINT at) {
+  LoadHiddenWindows();
   form::ShowPopupMenu(
       main.Hwnd(), POINT{at.x + kMenuOffset, at.y + kMenuOffset},
       {{kCommandCustomSound, text::kSlotMenuCustomSound}, {kCommandSetHotkey, text::kSlotMenuHotkey}});
@@ -53,6 +55,7 @@ bool ClearImportFile(const std::wstring& importFile) {
 }  // namespace
 
 bool ImportSoundFile(form::Form& main, const std::wstring& file) {
+  LoadHiddenWindows();
   const std::wstring importFile = ProgramPath(text::kImportFile);
   if (!ClearImportFile(importFile) || !CopyFileW(file.c_str(), importFile.c_str(), FALSE)) {
     // A copy cut short (a full disk, a source still being written, a drive gone) leaves a piece behind.

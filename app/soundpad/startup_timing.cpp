@@ -59,4 +59,14 @@ void ReportMoment(const wchar_t* what) {
   OutputDebugStringW(line);
 }
 
+void BeginLaterSteps() { gLastStep = Now(); }
+
+void MarkLaterStep(const wchar_t* step) {
+  LARGE_INTEGER now = Now();
+  wchar_t line[128];
+  swprintf(line, 128, L"lanxi-timing: later.%ls_ms=%.1f\n", step, MillisecondsBetween(gLastStep, now));
+  OutputDebugStringW(line);
+  gLastStep = now;
+}
+
 }  // namespace soundpad

@@ -12,5 +12,9 @@ void MarkStartupStep(const wchar_t* step);
 void ReportCreationHandlerEnd();
 // Any other moment worth a figure ("songs loaded", ...): reported at once with the time since process start.
 void ReportMoment(const wchar_t* what);
+// The work left for after the main window's first paint: each step is reported at once, as "later.NAME_ms",
+// with the time since the previous one (the first since the paint was done).
+void BeginLaterSteps();
+void MarkLaterStep(const wchar_t* step);
 
 }  // namespace soundpad
