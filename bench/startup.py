@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Start-up figures of the real program under Wine: the opening animation, the main window's creation
-handler with the time of each of its steps, the working set once started, the wall-clock time from launching
-Wine to the main window being visible, and the time the song list takes to load from a long "data\\dat.txt".
+handler with the time of each of its steps, the first paint and the work left for after it, the working set
+once started, the wall-clock time from launching Wine to the main window being visible, and the time the
+song list takes to load from a long "data\\dat.txt".
 
     /usr/bin/python3 bench/startup.py [--runs 5] [--lines 10000] [--program-dir DIR]
 
@@ -140,7 +141,7 @@ def start_once(program_dir, work, song_bytes, timeout=60):
     folder = fresh_folder(program_dir, work, song_bytes)
     log = os.path.join(work, "program.log")
     env = dict(os.environ, WINEDEBUG="-all,warn+seh,warn+debugstr")
-    want = {"handler_ms"} | ({"songs_loaded_ms"} if song_bytes is not None else set())
+    want = {"handler_ms", "later.tray_ms"} | ({"songs_loaded_ms"} if song_bytes is not None else set())
     with open(log, "wb") as log_file:
         launched = time.monotonic()
         program = subprocess.Popen([os.environ["WINE"], os.path.join(folder, EXE_NAME)], cwd=work, env=env,
@@ -208,6 +209,16 @@ def print_case(title, cold, results, runs):
         print("  creation handler, step by step (each from the end of the one before):")
         for name in steps:
             label = name[len("step."):-len("_ms")] if name.endswith("_ms") else name[len("step."):]
+            print(f"    {label:<30} ms: {summary(results, name)}")
+    later = [name for name in (results[0] if results else {}) if name.startswith("later.")]
+    if later:
+        for r in results:
+            if "first_paint_done_ms" in r:
+                r["paint_after_handler_ms"] = r["first_paint_done_ms"] - r["splash_ms"] - r["handler_ms"]
+        print("  after the creation handler, once the window has painted:")
+        print(f"    {'first paint (handler end to done)':<30} ms: {summary(results, 'paint_after_handler_ms')}")
+        for name in later:
+            label = name[len("later."):-len("_ms")] if name.endswith("_ms") else name[len("later."):]
             print(f"    {label:<30} ms: {summary(results, name)}")
     if cold:
         print(f"  first (cold) start: splash {cold.get('splash_ms', 0):.1f} ms, handler {cold.get('handler_ms', 0):.1f}"

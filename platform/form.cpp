@@ -245,6 +245,15 @@ void Form::Post(std::function<void()> job) {
   if (!PostMessageW(hwnd, kRunJobMessage, 0, reinterpret_cast<LPARAM>(heapJob))) delete heapJob;
 }
 
+void Form::AfterPaint(Handler job) {
+  // The system hands a thread its timer messages only once none of its windows waits for a paint.
+  auto timer = std::make_shared<UINT_PTR>(0);
+  *timer = StartTimer(1, [this, timer, job = std::move(job)] {
+    StopTimer(*timer);
+    if (job) job();
+  });
+}
+
 Form::ControlInfo* Form::Info(HWND control) {
   auto it = controls_.find(control);
   return it == controls_.end() ? nullptr : it->second.get();

@@ -119,6 +119,9 @@ class Form {
 
   // Runs `job` on the GUI thread of this window (from any thread; does not wait).
   void Post(std::function<void()> job);
+  // Runs `job` once, on the GUI thread, as soon as no window of the thread waits to be painted: after the
+  // paints that are due now, a window just shown and its controls included.
+  void AfterPaint(Handler job);
 
   // The number of form windows alive in the process; the message loop ends when it drops to zero.
   static int LiveWindowCount();

@@ -6,8 +6,6 @@
 
 #include <array>
 #include <atomic>
-#include <functional>
-#include <memory>
 #include <thread>
 
 #include "app/hotkeys/hotkey_window.h"
@@ -126,16 +124,6 @@ void AttachMainWindowSkin(HWND window) {
   skin.AttachWindow(window, options);
 }
 
-// Runs `job` once the window and its controls have painted after the creation handler: a timer's message is
-// only taken when no window of the thread waits for a paint.
-void AfterFirstPaint(form::Form& main, std::function<void()> job) {
-  auto timer = std::make_shared<UINT_PTR>(0);
-  *timer = main.StartTimer(1, [&main, timer, job] {
-    main.StopTimer(*timer);
-    job();
-  });
-}
-
 // Control events can only be connected once the controls exist, so that comes first.
 void ConnectControlEvents(form::Form& main) {
   ConnectSlotButtons(main);
@@ -195,7 +183,8 @@ void OnCreated() {
   StartButtonColourThread(main);
   StartCaptionLoad(main);
   MarkStartupStep(L"prefetch_volume_captions");
-  AfterFirstPaint(main, [&main] {
+  // Once the window shown when this returns, and its controls, have painted.
+  main.AfterPaint([&main] {
     ReportMoment(L"first_paint_done");
     BeginLaterSteps();
     LoadHiddenWindows();

@@ -123,6 +123,29 @@ TEST_F(FormEvents, TagTimerAndPostedJobs) {
   EXPECT_TRUE(ran);
 }
 
+TEST_F(FormEvents, AfterPaintRunsOnceTheShownWindowAndItsControlsHavePainted) {
+  HWND window = form_.Hwnd();
+  HWND button = form_.Control(L"onPage1");
+  int runs = 0;
+  bool windowWaited = true, buttonWaited = true;
+  form_.Show();
+  ASSERT_TRUE(GetUpdateRect(button, nullptr, FALSE)) << "a window just shown waits for its paint";
+  form_.AfterPaint([&] {
+    ++runs;
+    windowWaited = GetUpdateRect(window, nullptr, FALSE) != FALSE;
+    buttonWaited = GetUpdateRect(button, nullptr, FALSE) != FALSE;
+  });
+  // Up to 5 s for the job, then on to 300 ms after the show, to see that it does not run twice.
+  const ULONGLONG shown = GetTickCount64();
+  while (GetTickCount64() - shown < (runs > 0 ? 300u : 5000u)) {
+    Pump();
+    Sleep(5);
+  }
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(windowWaited) << "the job ran before the window had painted";
+  EXPECT_FALSE(buttonWaited) << "the job ran before the control had painted";
+}
+
 TEST(FormLifetime, CloseRequestCanBeRefused) {
   form::Form window(TestSpec());
   int requests = 0;
