@@ -152,8 +152,7 @@ void OnCreated() {
   // paint (LoadHiddenWindows), so that the host sees the window that much sooner.
   RefuseSecondCopy();
   MarkStartupStep(L"single_instance");
-  // Re-basing the slot paths runs from here on a worker, once the windows that read other files are loaded
-  // (see audio_startup.h).
+  // Re-basing the slot paths runs from here on a worker (see audio_startup.h).
   NormaliseSlotPathsInBackground(NormaliseSlotPaths);
   MarkStartupStep(L"slot_paths");
   shell::ApplySavedSkin();
