@@ -1,7 +1,5 @@
 #include "platform/form_keyboard.h"
 
-#include <commctrl.h>
-
 #include <memory>
 #include <string>
 

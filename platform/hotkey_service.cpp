@@ -1,7 +1,5 @@
 #include "platform/hotkey_service.h"
 
-#include <commctrl.h>
-
 #include <map>
 #include <mutex>
 

@@ -82,11 +82,13 @@ LRESULT CallBelow(HWND window, Chain& chain, std::size_t below, UINT message, WP
 }
 
 LRESULT CALLBACK ChainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::shared_ptr<Chain> chain = Find(window);
-  if (!chain) return DefWindowProcW(window, message, wParam, lParam);
+  std::shared_ptr<Chain> chain;
   std::size_t top;
   {
     std::lock_guard<std::mutex> guard(TableLock());
+    auto found = Table().find(window);
+    if (found == Table().end()) return DefWindowProcW(window, message, wParam, lParam);
+    chain = found->second;
     ++chain->running;
     top = chain->links.size();
   }
