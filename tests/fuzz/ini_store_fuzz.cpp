@@ -8,8 +8,8 @@
 //   and leaves the file as it was; any other write returns true;
 // - an accepted write reads back as the value as stored: cut at its first line break, without leading or
 //   trailing blanks, without a pair of matching quotes, at most kMaxIniValueBytes bytes;
-// - every other line of the file keeps its bytes: the new file is the old one with one line replaced, one
-//   line inserted or a section header and a key line appended;
+// - every other line of the file keeps its bytes: the new file is the old one with one line replaced (with
+//   the bytes it had, too), one line inserted or a section header and a key line appended;
 // - every other key the run has seen (in the file or in its operations) reads as it did before.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -189,9 +189,11 @@ const char* OtherLinesChanged(const std::string& before, const std::string& afte
   }
   const std::size_t removed = a.size() - head - tail;
   const std::size_t added = b.size() - head - tail;
+  // The key's line written again with the bytes it had: every line as it was, only line ends now CR LF.
+  const bool rewritten = removed == 0 && added == 0;
   const bool replaced = added == 1 && removed <= 1;
   const bool appended = removed == 0 && added == 2 && tail == 0;
-  return (head == 0 || !(replaced || appended)) ? "a line other than the key's changed" : nullptr;
+  return (head == 0 || !(rewritten || replaced || appended)) ? "a line other than the key's changed" : nullptr;
 }
 
 }  // namespace
