@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "skin/controls/canvas.h"
@@ -123,6 +124,7 @@ void DrawPicture(Graphics& g, Gdiplus::Bitmap& picture, int width, int height, i
 }
 
 // The picture's pixels, premultiplied, read once so that every size it is stretched to is scaled from them.
+// Throws std::bad_alloc when there is no room for them (see PixelsOf).
 std::shared_ptr<PixelPicture> ReadPixels(Gdiplus::Bitmap& picture) {
   auto result = std::make_shared<PixelPicture>();
   const int width = static_cast<int>(picture.GetWidth()), height = static_cast<int>(picture.GetHeight());
@@ -141,6 +143,26 @@ std::shared_ptr<PixelPicture> ReadPixels(Gdiplus::Bitmap& picture) {
   result->width = width;
   result->height = height;
   return result;
+}
+
+// The pixels of a picture, or nullptr when there is no room for a copy of them: the picture is then drawn by
+// GDI+ from the bitmap itself, which needs no copy.
+std::shared_ptr<PixelPicture> PixelsOf(Gdiplus::Bitmap& picture) {
+  try {
+    return ReadPixels(picture);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// What DrawStretched does outside the clip, for a layer whose picture could not be scaled: the key colour
+// where the fill left the layer clear, so the window's shape stays as it is; inside, the plain fill.
+void KeyOutsideFill(OffscreenPicture& layer) {
+  auto* out = static_cast<std::uint32_t*>(layer.bits);
+  const size_t count = static_cast<size_t>(layer.width) * static_cast<size_t>(layer.height);
+  for (size_t i = 0; i < count; ++i) {
+    if ((out[i] >> 24) == 0) out[i] = 0xFFFF00FF;
+  }
 }
 
 // The picture stretched over the whole client area (placement mode 3), scaled by our own filter and laid over
@@ -177,11 +199,16 @@ void FillThroughClip(Graphics& g, OffscreenPicture& layer, Gdiplus::ARGB colour)
   DeleteObject(inside);
 }
 
+// The picture is scaled a band of rows at a time into a buffer of at most kStretchBandBytes, so a maximised
+// window needs no second copy of its own size.
+constexpr size_t kStretchBandBytes = 256 * 1024;
+
 void DrawStretched(Graphics& g, OffscreenPicture& layer, const PixelPicture& pixels) {
   const int width = layer.width, height = layer.height;
-  const size_t count = static_cast<size_t>(width) * height;
-  std::vector<std::uint32_t> scaled(count);
-  ScalePicture(pixels, width, height, scaled.data());
+  PictureScaler scaler(ViewOf(pixels), width, height);
+  const int bandRows =
+      std::max(1, static_cast<int>(kStretchBandBytes / (static_cast<size_t>(width) * sizeof(std::uint32_t))));
+  std::vector<std::uint32_t> band(static_cast<size_t>(width) * static_cast<size_t>(std::min(bandRows, height)));
   g.Flush(Gdiplus::FlushIntentionSync);
   auto* out = static_cast<std::uint32_t*>(layer.bits);
   // Premultiplied "over": the picture plus what it leaves of the fill.
@@ -196,13 +223,19 @@ void DrawStretched(Graphics& g, OffscreenPicture& layer, const PixelPicture& pix
   };
   // The layer was cleared to transparent and the opaque fill laid through the clip, which is not
   // anti-aliased: a pixel is inside the clip exactly when it is opaque. Outside it takes the key colour.
-  for (size_t i = 0; i < count; ++i) {
-    if ((out[i] >> 24) == 0) {
-      out[i] = 0xFFFF00FF;
-      continue;
+  for (int first = 0; first < height; first += bandRows) {
+    const int rows = std::min(bandRows, height - first);
+    scaler.Rows(first, rows, band.data());
+    std::uint32_t* at = out + static_cast<size_t>(first) * static_cast<size_t>(width);
+    const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(width);
+    for (size_t i = 0; i < count; ++i) {
+      if ((at[i] >> 24) == 0) {
+        at[i] = 0xFFFF00FF;
+        continue;
+      }
+      const std::uint32_t top = band[i];
+      at[i] = (top >> 24) == 255 ? top : over(top, at[i], 255 - (top >> 24));
     }
-    const std::uint32_t top = scaled[i];
-    out[i] = (top >> 24) == 255 ? top : over(top, out[i], 255 - (top >> 24));
   }
 }
 
@@ -309,7 +342,7 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
     const int mode = own ? w->imageMode : state_.skinImageMode;
     const PixelPicture* pixels = nullptr;
     if (picture && mode == kPlaceStretched) {
-      if (own && !w->ownPixels) w->ownPixels = ReadPixels(*picture);
+      if (own && !w->ownPixels) w->ownPixels = PixelsOf(*picture);
       pixels = own ? w->ownPixels.get() : SkinPixels();
       if (pixels && pixels->width <= 0) pixels = nullptr;
     }
@@ -332,7 +365,11 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
       layer.FillRectangle(&fill, 0, 0, width, height);
     }
     if (pixels) {
-      DrawStretched(layer, w->backgroundLayer, *pixels);
+      try {
+        DrawStretched(layer, w->backgroundLayer, *pixels);
+      } catch (const std::bad_alloc&) {
+        KeyOutsideFill(w->backgroundLayer);  // no room to scale it: the plain background for this paint
+      }
     } else if (picture) {
       layer.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
       layer.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
@@ -395,7 +432,7 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
 }
 
 const PixelPicture* SkinObject::SkinPixels() {
-  if (!skinPixels_ && skinPicture_) skinPixels_ = ReadPixels(*skinPicture_);
+  if (!skinPixels_ && skinPicture_) skinPixels_ = PixelsOf(*skinPicture_);
   return skinPixels_.get();
 }
 

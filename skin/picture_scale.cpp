@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdlib>
 
 namespace skin {
@@ -12,16 +11,8 @@ namespace {
 constexpr int kShift = 14;
 constexpr int kOne = 1 << kShift;
 
-struct Tap {
-  int index;   // source pixel
-  int weight;  // in 1/kOne; the taps of one target pixel add up to kOne exactly
-};
-
-// The taps of every target pixel along one axis: first[i] .. first[i + 1] index into taps.
-struct Axis {
-  std::vector<int> first;
-  std::vector<Tap> taps;
-};
+using Tap = PictureScaler::Tap;
+using Axis = PictureScaler::Axis;
 
 Axis WeightsFor(int sourceLength, int targetLength) {
   Axis axis;
@@ -73,7 +64,7 @@ Axis WeightsFor(int sourceLength, int targetLength) {
   return axis;
 }
 
-std::uint32_t Blend(const std::uint32_t* pixels, const Tap* taps, const Tap* end, int stride) {
+std::uint32_t Blend(const std::uint32_t* pixels, const Tap* taps, const Tap* end, std::ptrdiff_t stride) {
   int a = 0, r = 0, g = 0, b = 0;
   for (const Tap* t = taps; t != end; ++t) {
     const std::uint32_t p = pixels[static_cast<std::ptrdiff_t>(t->index) * stride];
@@ -89,30 +80,69 @@ std::uint32_t Blend(const std::uint32_t* pixels, const Tap* taps, const Tap* end
 
 }  // namespace
 
-void ScalePicture(const PixelPicture& source, int width, int height, std::uint32_t* target) {
-  if (!target || width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0 ||
-      source.pixels.size() < static_cast<size_t>(source.width) * source.height) {
-    return;
+PixelView ViewOf(const PixelPicture& picture) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.pixels.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) {
+    return {};
   }
-  const Axis across = WeightsFor(source.width, width);
-  const Axis down = WeightsFor(source.height, height);
-  // Across first, every source row to the target width; then down, every target column.
-  std::vector<std::uint32_t> rows(static_cast<size_t>(width) * source.height);
-  for (int y = 0; y < source.height; ++y) {
-    const std::uint32_t* in = source.pixels.data() + static_cast<size_t>(y) * source.width;
-    std::uint32_t* out = rows.data() + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      const Tap* taps = across.taps.data();
-      out[x] = Blend(in, taps + across.first[static_cast<size_t>(x)], taps + across.first[static_cast<size_t>(x) + 1], 1);
+  return {picture.width, picture.height, picture.pixels.data(), picture.width};
+}
+
+PictureSize FitWithin(int width, int height, int maxWidth, int maxHeight) {
+  if (width <= 0 || height <= 0) return {0, 0};
+  maxWidth = std::max(1, maxWidth);
+  maxHeight = std::max(1, maxHeight);
+  if (width <= maxWidth && height <= maxHeight) return {width, height};
+  // The side that is further over its bound sets the scale; the other follows, rounded, never past its own.
+  const double scale = std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
+  const int fitWidth = std::clamp(static_cast<int>(std::lround(width * scale)), 1, maxWidth);
+  const int fitHeight = std::clamp(static_cast<int>(std::lround(height * scale)), 1, maxHeight);
+  return {fitWidth, fitHeight};
+}
+
+PictureScaler::PictureScaler(const PixelView& source, int width, int height)
+    : source_(source), width_(width), height_(height) {
+  usable_ = width > 0 && height > 0 && source.width > 0 && source.height > 0 && source.pixels &&
+            source.stride >= source.width;
+  if (!usable_) return;
+  across_ = WeightsFor(source.width, width);
+  down_ = WeightsFor(source.height, height);
+  column_.resize(static_cast<size_t>(source.width));
+}
+
+void PictureScaler::Rows(int firstRow, int count, std::uint32_t* target) {
+  if (!usable_ || !target) return;
+  const int from = std::max(0, firstRow), to = std::min(height_, firstRow + count);
+  const Tap* downTaps = down_.taps.data();
+  const Tap* acrossTaps = across_.taps.data();
+  for (int y = from; y < to; ++y) {
+    // Down first: the source rows under this target row, blended into one row of the source's width ...
+    const Tap* rowsFrom = downTaps + down_.first[static_cast<size_t>(y)];
+    const Tap* rowsTo = downTaps + down_.first[static_cast<size_t>(y) + 1];
+    for (int x = 0; x < source_.width; ++x)
+      column_[static_cast<size_t>(x)] = Blend(source_.pixels + x, rowsFrom, rowsTo, source_.stride);
+    // ... then across, to the target's width.
+    std::uint32_t* out = target + static_cast<size_t>(y - firstRow) * static_cast<size_t>(width_);
+    for (int x = 0; x < width_; ++x) {
+      out[x] = Blend(column_.data(), acrossTaps + across_.first[static_cast<size_t>(x)],
+                     acrossTaps + across_.first[static_cast<size_t>(x) + 1], 1);
     }
   }
-  for (int y = 0; y < height; ++y) {
-    const Tap* taps = down.taps.data();
-    const Tap* from = taps + down.first[static_cast<size_t>(y)];
-    const Tap* to = taps + down.first[static_cast<size_t>(y) + 1];
-    std::uint32_t* out = target + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width; ++x) out[x] = Blend(rows.data() + x, from, to, width);
-  }
+}
+
+std::size_t PictureScaler::ScratchBytes() const {
+  return (across_.first.capacity() + down_.first.capacity()) * sizeof(int) +
+         (across_.taps.capacity() + down_.taps.capacity()) * sizeof(Tap) +
+         column_.capacity() * sizeof(std::uint32_t);
+}
+
+void ScalePicture(const PixelView& source, int width, int height, std::uint32_t* target) {
+  PictureScaler scaler(source, width, height);
+  scaler.Rows(0, height, target);
+}
+
+void ScalePicture(const PixelPicture& source, int width, int height, std::uint32_t* target) {
+  ScalePicture(ViewOf(source), width, height, target);
 }
 
 }  // namespace skin
