@@ -1,5 +1,6 @@
 #include "skin/skin_object.h"
 
+#include <new>
 #include <system_error>
 
 #include "resources/art_ids.h"
@@ -101,7 +102,7 @@ int SkinObject::AddWindow(std::unique_ptr<SkinnedWindow> record) {
   return WindowCount();
 }
 
-void SkinObject::SetSkin(const SkinChange& change) {
+bool SkinObject::SetSkin(const SkinChange& change) {
   if (!change.accent) {
     state_.accentColor = kDefaultAccent;
   } else if (*change.accent != -1) {
@@ -109,48 +110,25 @@ void SkinObject::SetSkin(const SkinChange& change) {
   }
   const bool hasPath = change.path && !change.path->empty();
   const bool hasBytes = change.bytes && !change.bytes->empty();
-  if (!hasPath && !hasBytes && !change.background) return;
+  if (!hasPath && !hasBytes && !change.background) return true;
 
+  bool shown = true;
   std::shared_ptr<PixelPicture> pixels;
   if (hasPath || hasBytes) {
-    // The pixels read for the picture that leaves stay with its decode.
-    if (skinPixels_) {
-      for (DecodedSkin& kept : decodedSkins_) {
-        if (kept.picture == skinPicture_) kept.pixels = skinPixels_;
-      }
+    try {
+      shown = TakePicture(change, hasPath);
+    } catch (const std::bad_alloc&) {
+      shown = false;
+      // What was half made goes, and so do the kept decodes: memory is short.
+      decodedSkins_.clear();
+      state_.backgroundColor = change.background.value_or(SystemBackColour());
+      state_.skinImageMode = change.mode.value_or(kPlaceMirroredRow);
     }
-    gdiplus::Bytes source = hasPath ? gdiplus::ReadFileBytes(*change.path) : *change.bytes;
-    DecodedSkin* decoded = Decoded(source);
-    std::shared_ptr<Gdiplus::Bitmap> picture = decoded ? decoded->picture : nullptr;
-    // A file that is not a picture (or too large to hold) leaves a plain background of the default colour.
-    Colour background = SystemBackColour();
-    if (change.background) {
-      background = *change.background;
-    } else if (decoded && decoded->dominant) {
-      background = *decoded->dominant;
-    }
-    state_.backgroundColor = background;
-    state_.skinImageMode = change.mode.value_or(kPlaceMirroredRow);
-    state_.skinImage.clear();
-    skinPicture_.reset();
-    if (picture) {
-      if (state_.skinImageMode == kPlaceTopLeftFaded || state_.skinImageMode == kPlaceTopRightFaded) {
-        const FadeSide side = state_.skinImageMode == kPlaceTopLeftFaded ? FadeSide::Right : FadeSide::Left;
-        state_.skinImage = FadeImageEdges(source, state_.backgroundColor, side);
-        skinPicture_ = gdiplus::DecodePicture(state_.skinImage);
-      } else if (hasPath) {
-        if (decoded->encoded.empty()) {
-          decoded->encoded =
-              gdiplus::EncodePng(*static_cast<Gdiplus::Bitmap*>(picture.get()), !decoded->hasAlpha);
-        }
-        state_.skinImage = decoded->encoded;
-        skinPicture_ = picture;
-        pixels = decoded->pixels;
-      } else {
-        state_.skinImage = std::move(source);
-        skinPicture_ = picture;
-        pixels = decoded->pixels;
-      }
+    if (shown) {
+      pixels = skinPixels_;
+    } else {
+      state_.skinImage.clear();
+      skinPicture_.reset();
     }
   } else {
     state_.skinImage.clear();
@@ -163,6 +141,50 @@ void SkinObject::SetSkin(const SkinChange& change) {
   controls::ForgetButtonFaces();
   ++generation_;
   RepaintAttachedWindows();
+  return shown;
+}
+
+bool SkinObject::TakePicture(const SkinChange& change, bool hasPath) {
+  // The pixels read for the picture that leaves stay with its decode.
+  if (skinPixels_) {
+    for (DecodedSkin& kept : decodedSkins_) {
+      if (kept.picture == skinPicture_) kept.pixels = skinPixels_;
+    }
+  }
+  gdiplus::Bytes source = hasPath ? gdiplus::ReadFileBytes(*change.path) : *change.bytes;
+  DecodedSkin* decoded = Decoded(source);
+  std::shared_ptr<Gdiplus::Bitmap> picture = decoded ? decoded->picture : nullptr;
+  // A file that is not a picture (or too large to hold) leaves a plain background of the default colour.
+  Colour background = SystemBackColour();
+  if (change.background) {
+    background = *change.background;
+  } else if (decoded && decoded->dominant) {
+    background = *decoded->dominant;
+  }
+  state_.backgroundColor = background;
+  state_.skinImageMode = change.mode.value_or(kPlaceMirroredRow);
+  state_.skinImage.clear();
+  skinPicture_.reset();
+  skinPixels_.reset();
+  if (!picture) return false;
+  if (state_.skinImageMode == kPlaceTopLeftFaded || state_.skinImageMode == kPlaceTopRightFaded) {
+    const FadeSide side = state_.skinImageMode == kPlaceTopLeftFaded ? FadeSide::Right : FadeSide::Left;
+    state_.skinImage = FadeImageEdges(source, state_.backgroundColor, side);
+    skinPicture_ = gdiplus::DecodePicture(state_.skinImage);
+  } else if (hasPath) {
+    if (decoded->encoded.empty()) {
+      decoded->encoded = gdiplus::EncodePng(*static_cast<Gdiplus::Bitmap*>(picture.get()), !decoded->hasAlpha);
+    }
+    state_.skinImage = decoded->encoded;
+    skinPicture_ = picture;
+    skinPixels_ = decoded->pixels;
+  } else {
+    state_.skinImage = std::move(source);
+    skinPicture_ = picture;
+    skinPixels_ = decoded->pixels;
+  }
+  KeepDecodedWithinBound(decoded);
+  return skinPicture_ != nullptr;
 }
 
 SkinObject::DecodedSkin SkinObject::DecodeSkin(const Bytes& source) {
@@ -175,10 +197,12 @@ SkinObject::DecodedSkin SkinObject::DecodeSkin(const Bytes& source) {
 }
 
 SkinObject::DecodedSkin* SkinObject::Decoded(const Bytes& source) {
-  // Beyond this many the oldest goes; a decoded picture of a built-in style holds a few megabytes.
-  constexpr size_t kDecodedKept = 6;
-  for (DecodedSkin& kept : decodedSkins_) {
-    if (kept.source.size() == source.size() && kept.source == source) return &kept;
+  for (auto it = decodedSkins_.begin(); it != decodedSkins_.end(); ++it) {
+    if (it->source.size() == source.size() && it->source == source) {
+      // Asked for again: the newest, the last to go.
+      decodedSkins_.splice(decodedSkins_.end(), decodedSkins_, it);
+      return &decodedSkins_.back();
+    }
   }
   DecodedSkin made;
   {
@@ -194,9 +218,37 @@ SkinObject::DecodedSkin* SkinObject::Decoded(const Bytes& source) {
   // Not decoded ahead (or still on its way): decoded now.
   if (!made.picture) made = DecodeSkin(source);
   if (!made.picture) return nullptr;
-  if (decodedSkins_.size() >= kDecodedKept) decodedSkins_.erase(decodedSkins_.begin());
   decodedSkins_.push_back(std::move(made));
-  return &decodedSkins_.back();
+  DecodedSkin* kept = &decodedSkins_.back();
+  KeepDecodedWithinBound(kept);
+  return kept;
+}
+
+std::size_t SkinObject::SizeOf(const DecodedSkin& decoded) {
+  std::size_t bytes = decoded.source.size() + decoded.encoded.size();
+  if (decoded.picture) {
+    bytes += static_cast<std::size_t>(decoded.picture->GetWidth()) * decoded.picture->GetHeight() * 4;
+  }
+  if (decoded.pixels) bytes += decoded.pixels->pixels.size() * sizeof(std::uint32_t);
+  return bytes;
+}
+
+void SkinObject::KeepDecodedWithinBound(const DecodedSkin* keep) {
+  std::size_t total = DecodedBytes();
+  for (auto it = decodedSkins_.begin(); it != decodedSkins_.end() && total > kDecodedSkinBytes;) {
+    if (&*it == keep || (skinPicture_ && it->picture == skinPicture_)) {
+      ++it;
+      continue;
+    }
+    total -= SizeOf(*it);
+    it = decodedSkins_.erase(it);
+  }
+}
+
+std::size_t SkinObject::DecodedBytes() const {
+  std::size_t total = 0;
+  for (const DecodedSkin& kept : decodedSkins_) total += SizeOf(kept);
+  return total;
 }
 
 void SkinObject::DecodeAhead(std::vector<Bytes> sources) {
@@ -219,10 +271,14 @@ void SkinObject::DecodeAhead(std::vector<Bytes> sources) {
 void SkinObject::DecodeAheadWorker(std::vector<Bytes> sources) {
   for (const Bytes& source : sources) {
     if (stopAhead_.load()) break;
-    DecodedSkin made = DecodeSkin(source);
-    if (!made.picture || stopAhead_.load()) continue;
-    std::lock_guard<std::mutex> guard(aheadLock_);
-    decodedAhead_.push_back(std::move(made));
+    try {
+      DecodedSkin made = DecodeSkin(source);
+      if (!made.picture || stopAhead_.load()) continue;
+      std::lock_guard<std::mutex> guard(aheadLock_);
+      decodedAhead_.push_back(std::move(made));
+    } catch (const std::bad_alloc&) {
+      break;  // no room: the change decodes its picture itself, or finds it cannot
+    }
   }
   decodingAhead_ = false;
 }

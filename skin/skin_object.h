@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstddef>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -135,7 +137,11 @@ class SkinObject {
   void DrawStatusPane(int number, Gdiplus::Graphics& graphics, bool drawOnly, int pane);
 
   // ---- the skin (skin_object.cpp)
-  void SetSkin(const SkinChange& change);
+  // Returns whether the picture asked for is what the windows now show (true when no picture was asked
+  // for). A picture that cannot be had, because it is not one, it is too large, or there is no memory left
+  // for it, leaves the plain background of the colour given, else of the system's back colour; the caller
+  // tells the host. No allocation failure leaves this call.
+  bool SetSkin(const SkinChange& change);
   void SetControlOptions(bool skinControls, std::optional<int> veilAlpha = {},
                          std::optional<bool> sliderOption = {});
   Colour GetBackgroundColor() const { return state_.backgroundColor; }
@@ -153,6 +159,12 @@ class SkinObject {
   void StopDecodingAhead();
   // Whether the picture of `source` is kept decoded, by a change or ahead of one.
   bool HasDecoded(const Bytes& source);
+  // The pictures decoded for earlier changes are kept, newest last, while they hold at most this many bytes
+  // together (encoded, decoded and read pixels): the five built-in styles and a custom picture of a large
+  // screen fit. The picture on show stays kept even when it alone is larger.
+  static constexpr std::size_t kDecodedSkinBytes = 48u << 20;
+  // The bytes the kept decodes hold now.
+  std::size_t DecodedBytes() const;
 
   // Registration of controls for special painting; each is refused (false) for a control whose top-level
   // window is not attached.
@@ -176,6 +188,8 @@ class SkinObject {
  private:
   friend class FrameAccess;
   void RepaintAttachedWindows();
+  // SetSkin's work for a picture; returns whether it could be had. Throws std::bad_alloc.
+  bool TakePicture(const SkinChange& change, bool hasPath);
 
   std::unique_ptr<gdiplus::Session> session_;
   SkinState state_;
@@ -194,7 +208,10 @@ class SkinObject {
   };
   // The decode of `source`, kept or made now; nullptr when it is not a picture.
   DecodedSkin* Decoded(const Bytes& source);
-  std::vector<DecodedSkin> decodedSkins_;
+  static std::size_t SizeOf(const DecodedSkin& decoded);
+  // Lets the oldest decodes go until the rest fit kDecodedSkinBytes; never `keep` or the picture on show.
+  void KeepDecodedWithinBound(const DecodedSkin* keep);
+  std::list<DecodedSkin> decodedSkins_;  // a list: a decode stays where it is while others go
   // The decode ahead: its worker hands each picture over in `decodedAhead`; the GUI thread takes one over
   // into decodedSkins_ when a change asks for it.
   static DecodedSkin DecodeSkin(const Bytes& source);
