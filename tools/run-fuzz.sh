@@ -36,7 +36,8 @@ build() { # target -> binary, rebuilt when a source or header is newer
     return 0
   fi
   # One object per source, so that a compiler cache (where there is one) can keep them between runs.
-  local flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  local flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+               -Wall -Wextra -Wno-missing-field-initializers -Werror)
   local compiler=(clang++) file objects=()
   command -v ccache >/dev/null 2>&1 && compiler=(ccache clang++)
   : >"$dir/build.log"

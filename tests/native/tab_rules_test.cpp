@@ -152,7 +152,9 @@ TEST(TabRules, HoverGlowRisesInEightStepsAndLeavingFadesOutFromFullGlow) {
       rise.push_back(draws[0].glowAlpha);
       EXPECT_FALSE(stop);
     }
-    if (stepsBeforeLeaving == 8) EXPECT_EQ(rise, (std::vector<int>{20, 40, 60, 80, 100, 120, 140, 160}));
+    if (stepsBeforeLeaving == 8) {
+      EXPECT_EQ(rise, (std::vector<int>{20, 40, 60, 80, 100, 120, 140, 160}));
+    }
     bar.Leave();
     std::vector<int> fall;
     for (int i = 0; i < 8; ++i) {

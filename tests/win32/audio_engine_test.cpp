@@ -229,7 +229,9 @@ TEST_F(AudioEngineTest, DevicesAreNumberedFromOneInAStableOrder) {
   ASSERT_EQ(endpoints.size(), names.size());
   for (size_t i = 0; i < endpoints.size(); ++i) {
     EXPECT_EQ(endpoints[i].name, names[i]);
-    if (i > 0) EXPECT_LT(endpoints[i - 1].id, endpoints[i].id);
+    if (i > 0) {
+      EXPECT_LT(endpoints[i - 1].id, endpoints[i].id);
+    }
   }
   const auto again = audio::ListRenderEndpoints();
   ASSERT_EQ(again.size(), endpoints.size());

@@ -148,7 +148,9 @@ TEST_F(EngineOutputTest, OpensAStreamWithAShortTarget) {
   ASSERT_TRUE(audio::Init(audio::kDefaultDevice, 44100, nullptr));
   const audio::OutputStats stats = audio::GetOutputStats();
   ASSERT_TRUE(stats.open);
-  if (RunsUnderWine()) EXPECT_FALSE(stats.smallestPeriod);
+  if (RunsUnderWine()) {
+    EXPECT_FALSE(stats.smallestPeriod);
+  }
   EXPECT_GT(stats.periodFrames, 0u);
   EXPECT_GT(stats.targetFrames, stats.periodFrames);
   EXPECT_LE(stats.targetFrames, stats.periodFrames * 2);

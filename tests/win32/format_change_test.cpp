@@ -37,11 +37,12 @@ const MfPlat& Plat() {
   static const MfPlat plat = [] {
     MfPlat p;
     if (HMODULE dll = LoadLibraryW(L"mfplat.dll")) {
-      p.createMediaType =
-          reinterpret_cast<decltype(p.createMediaType)>(GetProcAddress(dll, "MFCreateMediaType"));
-      p.createSample = reinterpret_cast<decltype(p.createSample)>(GetProcAddress(dll, "MFCreateSample"));
-      p.createMemoryBuffer =
-          reinterpret_cast<decltype(p.createMemoryBuffer)>(GetProcAddress(dll, "MFCreateMemoryBuffer"));
+      p.createMediaType = reinterpret_cast<decltype(p.createMediaType)>(
+          reinterpret_cast<void*>(GetProcAddress(dll, "MFCreateMediaType")));
+      p.createSample = reinterpret_cast<decltype(p.createSample)>(
+          reinterpret_cast<void*>(GetProcAddress(dll, "MFCreateSample")));
+      p.createMemoryBuffer = reinterpret_cast<decltype(p.createMemoryBuffer)>(
+          reinterpret_cast<void*>(GetProcAddress(dll, "MFCreateMemoryBuffer")));
     }
     return p;
   }();

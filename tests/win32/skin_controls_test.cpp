@@ -311,7 +311,9 @@ TEST_F(SkinControlsTest, CheckBoxesAndRadiosKeepTheirBehaviourAndFocusIsTracked)
   const int n = (20 - 13) / 2;
   const COLORREF mark = GetPixel(dc, 6, n + 8);
   ReleaseDC(check, dc);
-  if (mark != CLR_INVALID) EXPECT_LT(Distance(mark, 0), 200) << "a dark check mark";
+  if (mark != CLR_INVALID) {
+    EXPECT_LT(Distance(mark, 0), 200) << "a dark check mark";
+  }
 }
 
 // Reads a pixel of a control's window DC (the window surface Wine keeps on the client side).

@@ -215,7 +215,9 @@ TEST_F(SkinObjectTest, PicturesDecodedAheadAreWhatAChangeDecodes) {
     EXPECT_FALSE(shown.empty());
     EXPECT_EQ(shown, PixelsOf(*fresh));
     // The dominant colour is taken from random samples: of a picture of one colour, it is that colour.
-    if (&picture != &pictures[0]) EXPECT_EQ(State().backgroundColor, DominantColor(*fresh).value());
+    if (&picture != &pictures[0]) {
+      EXPECT_EQ(State().backgroundColor, DominantColor(*fresh).value());
+    }
     EXPECT_EQ(State().skinImage, picture);
   }
 }

@@ -110,12 +110,17 @@ constexpr TableLayout kLayouts[] = {{0x94, 16, 10}, {0x94, 24, 14}};
 #endif
 constexpr size_t kEntries = 0x10000;
 
+// GCC 12 takes the thread block's read through the fs/gs segment (at a small offset) for a read past an array
+// at address 0 (-Warray-bounds); the read is the documented NtCurrentTeb.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 const std::uint8_t* HandleTable(const TableLayout& layout) {
   auto* peb = reinterpret_cast<const std::uint8_t*>(NtCurrentTeb()->ProcessEnvironmentBlock);
   const std::uint8_t* table = nullptr;
   std::memcpy(&table, peb + layout.tableOffset, sizeof(table));
   return table;
 }
+#pragma GCC diagnostic pop
 
 bool EntryLive(const std::uint8_t* table, const TableLayout& layout, HGDIOBJ object) {
   const size_t index = reinterpret_cast<UINT_PTR>(object) & (kEntries - 1);

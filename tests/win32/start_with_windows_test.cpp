@@ -117,8 +117,12 @@ TEST(StartWithWindows, WritesFirstThenTellsTheTruth) {
     EXPECT_EQ(!machineValue.empty(), c.machineEntry);
     EXPECT_EQ(!userValue.empty(), c.userEntry);
     // A fresh entry names the program in quotes.
-    if (c.checked && !c.machineRefuses) EXPECT_EQ(machineValue, quoted);
-    if (c.checked && c.machineRefuses) EXPECT_EQ(userValue, quoted);
+    if (c.checked && !c.machineRefuses) {
+      EXPECT_EQ(machineValue, quoted);
+    }
+    if (c.checked && c.machineRefuses) {
+      EXPECT_EQ(userValue, quoted);
+    }
   }
   DeleteFileW(choiceFile.c_str());
 }

@@ -35,6 +35,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -76,15 +77,30 @@ std::string Bool(bool value) { return value ? "true" : "false"; }
 
 std::string Hwnd(HWND hwnd) { return Num(static_cast<long long>(reinterpret_cast<UINT_PTR>(hwnd))); }
 
+// A JSON array of values already written as JSON. Built by appending: GCC 12 warns wrongly (-Wrestrict) about
+// the copy in a string literal + a temporary string.
+std::string ArrayJson(std::initializer_list<std::string> values) {
+  std::string out = "[";
+  for (const std::string& value : values) {
+    if (out.size() > 1) out += ',';
+    out += value;
+  }
+  return out + "]";
+}
+
 std::string RectJson(const RECT& rc) {
-  return "[" + Num(rc.left) + "," + Num(rc.top) + "," + Num(rc.right) + "," + Num(rc.bottom) + "]";
+  return ArrayJson({Num(rc.left), Num(rc.top), Num(rc.right), Num(rc.bottom)});
 }
 
 // One JSON object built field by field.
 class Json {
  public:
   Json& Add(const char* key, const std::string& rawValue) {
-    body_ += (body_.empty() ? "" : ",") + std::string("\"") + key + "\":" + rawValue;
+    if (!body_.empty()) body_ += ',';
+    body_ += '"';
+    body_ += key;
+    body_ += "\":";
+    body_ += rawValue;
     return *this;
   }
   std::string Text() const { return "{" + body_ + "}"; }
@@ -223,8 +239,7 @@ Json WindowJson(HWND hwnd) {
       .Add("name", Quote(LanxiName(hwnd)))
       .Add("pid", Num(ProcessOf(hwnd)))
       .Add("rect", RectJson(rc))
-      .Add("client", "[" + Num(origin.x) + "," + Num(origin.y) + "," + Num(client.right) + "," +
-                         Num(client.bottom) + "]")
+      .Add("client", ArrayJson({Num(origin.x), Num(origin.y), Num(client.right), Num(client.bottom)}))
       .Add("visible", Bool(IsWindowVisible(hwnd)))
       .Add("enabled", Bool(IsWindowEnabled(hwnd)))
       .Add("iconic", Bool(IsIconic(hwnd)))
@@ -247,7 +262,8 @@ std::string ItemsJson(HWND hwnd, UINT countMsg, UINT lenMsg, UINT textMsg) {
     std::wstring text(length > 0 ? length + 2 : 2, L'\0');
     if (length > 0) Send(hwnd, textMsg, i, reinterpret_cast<LPARAM>(text.data()));
     text.resize(wcsnlen(text.c_str(), text.size()));
-    out += (i ? "," : "") + Quote(text);
+    if (i) out += ',';
+    out += Quote(text);
   }
   return out + "]";
 }
@@ -560,15 +576,19 @@ int CmdMsgBox() {
       std::wstring cls = ClassOf(child);
       if (_wcsicmp(cls.c_str(), L"Static") == 0) {
         std::wstring text = TextOf(child);
-        if (!text.empty()) texts += (texts.size() > 1 ? "," : "") + Quote(text);
+        if (!text.empty()) {
+          if (texts.size() > 1) texts += ',';
+          texts += Quote(text);
+        }
       } else if (_wcsicmp(cls.c_str(), L"Button") == 0 && IsWindowVisible(child)) {
         RECT rc{};
         GetWindowRect(child, &rc);
-        buttons += (buttons.size() > 1 ? "," : "") + Json()
-                                                         .Add("text", Quote(TextOf(child)))
-                                                         .Add("id", Num(GetDlgCtrlID(child)))
-                                                         .Add("rect", RectJson(rc))
-                                                         .Text();
+        if (buttons.size() > 1) buttons += ',';
+        buttons += Json()
+                       .Add("text", Quote(TextOf(child)))
+                       .Add("id", Num(GetDlgCtrlID(child)))
+                       .Add("rect", RectJson(rc))
+                       .Text();
       }
     }
     json.Add("texts", texts + "]").Add("buttons", buttons + "]");
@@ -627,8 +647,8 @@ int CmdRegion(const std::wstring& window) {
   auto inside = [&](int x, int y) { return kind == ERROR || PtInRegion(region, x, y); };
   PrintLine(Json()
                 .Add("has_region", Bool(kind != ERROR))
-                .Add("corners", "[" + Bool(inside(0, 0)) + "," + Bool(inside(w - 1, 0)) + "," +
-                                    Bool(inside(0, h - 1)) + "," + Bool(inside(w - 1, h - 1)) + "]")
+                .Add("corners", ArrayJson({Bool(inside(0, 0)), Bool(inside(w - 1, 0)), Bool(inside(0, h - 1)),
+                                           Bool(inside(w - 1, h - 1))}))
                 .Add("centre", Bool(inside(w / 2, h / 2)))
                 .Text());
   DeleteObject(region);
@@ -695,8 +715,7 @@ int CmdModules(long long pid) {
 int CmdInfo() {
   PrintLine(Json()
                 .Add("acp", Num(GetACP()))
-                .Add("screen", "[" + Num(GetSystemMetrics(SM_CXSCREEN)) + "," +
-                                   Num(GetSystemMetrics(SM_CYSCREEN)) + "]")
+                .Add("screen", ArrayJson({Num(GetSystemMetrics(SM_CXSCREEN)), Num(GetSystemMetrics(SM_CYSCREEN))}))
                 .Text());
   return 0;
 }
