@@ -3,8 +3,8 @@
 // transparent on its first paint.
 //
 // Every skinned dialog ends fully visible: each one fades in on its own first paint (a second dialog does
-// not wait for the first one to go), and the dimming of a dialog that gets the focus is always followed by
-// the fade-in again, so a dialog that is focused after it has faded in does not stay nearly transparent.
+// not wait for the first one to go). Taking the focus changes nothing of its opacity: a dimming and fading
+// back there flickered and held the GUI thread (and every hotkey) in its sleeps.
 #include "skin/controls/message_box.h"
 
 #include <thread>
@@ -103,13 +103,6 @@ LRESULT CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_ACTIVATE:
       RemoveBoxHook();
       break;
-    case WM_SETFOCUS:
-      for (int i = 1; i <= 5; ++i) {
-        SetLayeredWindowAttributes(dialog, 0, static_cast<BYTE>(255 - 50 * i), LWA_ALPHA);
-        Sleep(30);
-      }
-      FadeInDialog(dialog);
-      break;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(dialog, &ps);
@@ -125,7 +118,11 @@ LRESULT CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
       ReleaseWindowSkin(dialog);
       Dialogs().erase(found);
       SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-      return CallWindowProcW(previous, dialog, msg, wParam, lParam);
+      {
+        const LRESULT result = CallWindowProcW(previous, dialog, msg, wParam, lParam);
+        prop::Forget(dialog);
+        return result;
+      }
     case WM_NCHITTEST:
       return DialogHitTest(*w, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
     case WM_NCPAINT:
