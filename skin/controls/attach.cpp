@@ -325,6 +325,8 @@ void AttachEditsAndCombos(int number, HWND parent) {
   });
 }
 
+static_assert(kTicksNone == TBS_NOTICKS && kTicksTop == TBS_TOP && kTicksBoth == TBS_BOTH);
+
 void AttachSliders(int number, HWND parent) {
   SkinnedWindow* w = Owner(number);
   if (!w || !Skinning()) return;
@@ -334,7 +336,7 @@ void AttachSliders(int number, HWND parent) {
     SliderRecord record;
     record.control = slider;
     record.vertical = (style & TBS_VERT) != 0;
-    record.tickPlacement = (style & TBS_NOTICKS) ? 3 : (style & TBS_BOTH) ? 2 : (style & TBS_TOP) ? 0 : 1;
+    record.tickPlacement = SliderTickPlacement(static_cast<unsigned long>(style));
     record.selectionRange = (style & TBS_ENABLESELRANGE) != 0;
     const int index = w->registries.sliders.Append(record);
     w->registries.sliders.At(index).previous = Subclass(slider, Registered::Slider, *w, number, index);

@@ -48,6 +48,13 @@ ThumbCircle SliderThumb(int thumbStart, float barTop, bool hovered, int tickPlac
   return circle;
 }
 
+int SliderTickPlacement(unsigned long style) {
+  if (style & kTicksNone) return 3;
+  if (style & kTicksTop) return 0;
+  if (style & kTicksBoth) return 2;
+  return 1;
+}
+
 int SelectionLength(long long start, long long end, long long low, long long high, int channelLength) {
   if (end <= start || high <= low || channelLength <= 0) return 0;
   // In whole pixels from the same rounding as the selection's start, so its two ends line up.

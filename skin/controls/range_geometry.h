@@ -24,6 +24,13 @@ struct BarBox {
 BarBox ProgressBarBox(long long position, long long low, long long high, int width, int height,
                       bool vertical);
 
+// Where a slider's ticks are, from its window style: 3 (none) with TBS_NOTICKS, else 0 (top or left) with
+// TBS_TOP, else 2 (both sides) with TBS_BOTH, else 1 (bottom or right). TBS_TOP is asked before TBS_BOTH,
+// so a style with both bits has its ticks on top.
+// The style bits, as the common controls' header names them: TBS_NOTICKS, TBS_TOP, TBS_BOTH.
+inline constexpr unsigned long kTicksNone = 0x10, kTicksTop = 0x4, kTicksBoth = 0x8;
+int SliderTickPlacement(unsigned long style);
+
 // The slider's thumb circle: its top-left corner along the channel and across it, and its diameter.
 struct ThumbCircle {
   float along = 0, across = 0, diameter = 0;

@@ -177,6 +177,36 @@ TEST_F(SkinPaintersTest, SliderThumbIsElevenPixelsOnHoverAndADotOtherwise) {
   EXPECT_EQ(controls::HoverRepaintCount(slider), 4);  // one entry and one leave at each position
 }
 
+// A slider whose style asks for ticks on top and on both sides is drawn as one with ticks on top: its
+// hovered thumb sits where the top placement puts it (two pixels down), not where both sides put it (one).
+TEST_F(SkinPaintersTest, SliderWithTicksOnTopAndBothIsDrawnWithTheTopPlacement) {
+  HWND slider = NewChild(window_, TRACKBAR_CLASSW, TBS_TOP | TBS_BOTH, 8, 200, 160, 24);
+  SendMessageW(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+  SendMessageW(slider, TBM_SETPOS, TRUE, 50);
+  SkinnedWindow& w = Attach();
+  const int index = w.registries.sliders.Find(slider);
+  ASSERT_GT(index, 0);
+  SendMessageW(slider, WM_MOUSEMOVE, 0, MAKELPARAM(60, 12));
+  controls::SliderRecord& record = w.registries.sliders.At(index);
+  ASSERT_TRUE(record.hovered);
+  Target attached(160, 24), onTop(160, 24), onBoth(160, 24);
+  controls::PaintSlider(w, index, attached.Dc());
+  const int placement = record.tickPlacement;
+  record.tickPlacement = 0;
+  controls::PaintSlider(w, index, onTop.Dc());
+  record.tickPlacement = 2;
+  controls::PaintSlider(w, index, onBoth.Dc());
+  record.tickPlacement = placement;
+  auto differing = [](const Target& a, const Target& b) {
+    int count = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 160; ++x) count += a.At(x, y) != b.At(x, y);
+    return count;
+  };
+  ASSERT_GT(differing(onTop, onBoth), 0) << "the two placements look alike";
+  EXPECT_EQ(differing(attached, onTop), 0) << "drawn with ticks on top";
+}
+
 TEST_F(SkinPaintersTest, SliderPanelOnlyWithTheSliderOption) {
   HWND slider = NewChild(window_, TRACKBAR_CLASSW, 0, 8, 200, 160, 24);
   SkinnedWindow& w = Attach();
