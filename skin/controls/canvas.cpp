@@ -334,22 +334,27 @@ void FreeIdleCanvases() {
   }
 }
 
-HBITMAP MakeBackgroundBrush(HWND control) {
-  RECT window{}, client{};
-  GetWindowRect(control, &window);
+HDC VeiledClientCanvas(HWND control) {
+  RECT client{};
   GetClientRect(control, &client);
-  const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
-  const int windowWidth = window.right - window.left, windowHeight = window.bottom - window.top;
-  const int sx = (style & WS_VSCROLL) ? 17 : 0, sy = (style & WS_HSCROLL) ? 17 : 0;
-  const int left = (windowWidth - client.right - sx) / 2, top = (windowHeight - client.bottom - sy) / 2;
-  RECT area{left, top, left + client.right, top + client.bottom};
-  HDC canvas = CreateControlCanvas(control, area);
-  if (!canvas) return nullptr;
+  HDC dc = CreateControlCanvas(control, client);
+  if (!dc) return nullptr;
   {
-    Gdiplus::Graphics graphics(canvas);
-    Gdiplus::SolidBrush veil(Gdiplus::Color(ToArgb(kWhite, Skin().State().controlVeilAlpha, true)));
-    graphics.FillRectangle(&veil, 0, 0, client.right, client.bottom);
+    Gdiplus::Graphics g(dc);
+    const int alpha = SkinExists() ? Skin().State().controlVeilAlpha : 160;
+    Gdiplus::SolidBrush veil(Gdiplus::Color(ToArgb(kWhite, alpha, true)));
+    g.FillRectangle(&veil, 0, 0, client.right, client.bottom);
   }
+  return dc;
+}
+
+HBITMAP MakeBackgroundBrush(HWND control) {
+  // The canvas of the client rectangle: CreateControlCanvas places client coordinates itself, so the border
+  // (a client edge, a scroll bar) is counted once.
+  RECT client{};
+  GetClientRect(control, &client);
+  HDC canvas = VeiledClientCanvas(control);
+  if (!canvas) return nullptr;
   HDC screen = GetDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
   HDC target = CreateCompatibleDC(screen);

@@ -23,7 +23,10 @@ std::uint32_t* ControlCanvasPixels(HDC dc);
 // Frees the idle canvases.
 void FreeIdleCanvases();
 
-// A bitmap of the background behind the control's client area with the white veil laid over it.
+// A canvas of the control's client area holding the background behind it with the white veil of
+// transparent controls laid over it (give it back with ReleaseControlCanvas); nullptr when none can be made.
+HDC VeiledClientCanvas(HWND control);
+// A bitmap of the same pixels, for the pattern brush of a control-colour answer.
 HBITMAP MakeBackgroundBrush(HWND control);
 
 // A DC of the window with every visible child that is not transparent clipped out; the window's client DC

@@ -218,23 +218,12 @@ void PaintCombo(HWND combo, bool hovered, bool focused) {
   ReleaseDC(combo, dc);
 }
 
-HDC VeiledClientCanvas(HWND control) {
-  RECT client{};
-  GetClientRect(control, &client);
-  HDC dc = CreateControlCanvas(control, client);
-  {
-    Gdiplus::Graphics g(dc);
-    Gdiplus::SolidBrush veil(White(VeilAlpha()));
-    g.FillRectangle(&veil, 0, 0, client.right, client.bottom);
-  }
-  return dc;
-}
-
 void VeilClientArea(HWND control, HDC dc) {
   RECT client{};
   GetClientRect(control, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
   HDC canvas = VeiledClientCanvas(control);
+  if (!canvas) return;
   if (dc) {
     BitBlt(dc, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
   } else {

@@ -25,8 +25,5 @@ void PaintCombo(HWND combo, bool hovered, bool focused);
 // Lays the background behind the control's client area, under the white veil, into `dc` (the control's
 // client DC when nullptr).
 void VeilClientArea(HWND control, HDC dc);
-// A canvas of the control's client area holding its background under the white veil; release it with
-// ReleaseControlCanvas.
-HDC VeiledClientCanvas(HWND control);
 
 }  // namespace skin::controls

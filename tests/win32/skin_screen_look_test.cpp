@@ -240,6 +240,34 @@ TEST_F(SkinScreenLookTest, AButtonPaintedBeforeItsWindowsFirstPictureShowsThePic
   }
 }
 
+// An edit box with a sunken border shows, behind its text and beside it, the window's picture exactly where
+// the picture lies under the box's client area (here under no veil): not the picture shifted by the border.
+TEST_F(SkinScreenLookTest, AnEditBoxShowsThePictureRightBehindItsClientArea) {
+  constexpr int kWidth = 300, kHeight = 200;
+  Skin().SetSkin({.bytes = testing::CheckerPicture(kWidth, kHeight, 3, 0x303030, 0xD0D0D0), .mode = 3});
+  HWND hwnd = Keep(NewTopLevel(kWidth, kHeight, 0, /*show=*/true));
+  HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"ab", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 40, 60,
+                              160, 24, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+  Skin().AttachWindow(hwnd);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  testing::Pump();
+  const SkinnedWindow* w = Skin().Find(hwnd);
+  ASSERT_NE(w->mem.bits, nullptr);
+  POINT origin{0, 0};
+  MapWindowPoints(edit, hwnd, &origin, 1);
+  const testing::Surface shown(edit);
+  ASSERT_GT(shown.Width(), 100);
+  // The right half of the box, away from the text and the caret.
+  int compared = 0, differing = 0;
+  for (int y = 0; y < shown.Height(); ++y) {
+    for (int x = shown.Width() / 2; x < shown.Width(); ++x) {
+      ++compared;
+      differing += Distance(shown.At(x, y), testing::PixelOf(w->mem, origin.x + x, origin.y + y)) > 6;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "of " << compared << " pixels";
+}
+
 TEST_F(SkinScreenLookTest, NoPixelOfTheWindowRegionKeepsTheKeyColour) {
   // Grey, so that any magenta blended in shows as red and blue above green: a plain colour, and a picture
   // stretched over the window.
