@@ -94,6 +94,12 @@ void DrawGlowStep(SkinObject& skin, int number, int button, int alpha) {
 
 }  // namespace
 
+unsigned BackdropEdition(HWND window) {
+  if (!SkinExists()) return 0;
+  const SkinnedWindow* w = Skin().Find(GetAncestor(window, GA_ROOT));
+  return w ? w->backgroundEdition : 0;
+}
+
 SIZE ClientSize(HWND hwnd) {
   RECT rc{};
   GetClientRect(hwnd, &rc);
@@ -469,15 +475,11 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
   switch (msg) {
     case WM_SIZE:
       w->glow.Reset();
-      if (w->firstSizePending) {
-        w->needsRepaint = false;
-        w->firstSizePending = false;
-      } else {
-        w->needsRepaint = true;
-        // A window that only shrinks (a restore from maximised) is not sent a paint by the system: it would
-        // go on showing its old picture, a lit button in it, until something else painted it.
-        if (wParam != SIZE_MINIMIZED) InvalidateRect(hwnd, nullptr, FALSE);
-      }
+      // Every size change, the first after the attach too, draws the whole window again: the system asks a
+      // grown window to paint only what it gained (the old border and caption buttons would stay inside the
+      // larger window), and a window that only shrinks (a restore from maximised) not at all.
+      w->needsRepaint = true;
+      if (wParam != SIZE_MINIMIZED) InvalidateRect(hwnd, nullptr, FALSE);
       skin.LayoutDockedChildren(number);
       // The region follows the size at once, not at the next paint, which a busy machine can hold back
       // while the window already shows square corners.
@@ -494,8 +496,7 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
       if (!w->minimized) {
-        // A picture of another size than the window is stale too, whatever the flag says: the first size
-        // change after start-up does not ask for a repaint.
+        // A picture of another size than the window is stale too, whatever the flag says.
         const SIZE size = ClientSize(hwnd);
         if (w->needsRepaint || w->mem.width != size.cx || w->mem.height != size.cy) {
           skin.RenderWindow(number, dc, /*present=*/true);

@@ -270,6 +270,11 @@ void AskControlsToRepaint(SkinnedWindow& w) {
     if (c.control && GetParent(c.control) == hwnd && IsWindowVisible(c.control))
       RedrawWindow(c.control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   });
+  // The other children show the picture too, or keep a copy of it (the tab bar's and the banner's hosts):
+  // the system does not ask a child that neither moved nor changed size to paint when its window grows.
+  for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (IsWindowVisible(child)) InvalidateRect(child, nullptr, FALSE);
+  }
 }
 
 }  // namespace
@@ -393,6 +398,7 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
       layer.DrawPath(&light, &inner);
     }
     w->backgroundGeneration = generation;
+    ++w->backgroundEdition;
   }
   BitBlt(w->mem.dc, 0, 0, width, height, w->backgroundLayer.dc, 0, 0, SRCCOPY);
 
@@ -425,7 +431,7 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
 
   // The controls are told to draw again after a presented picture, and always after the window's first one,
   // however it was made: a control that painted before it copied its background from nothing.
-  const bool tellControls = firstPicture || (present && !w->firstSizePending);
+  const bool tellControls = firstPicture || present;
   if (present) PresentWindow(number, dc);
   w->needsRepaint = false;
   if (tellControls) AskControlsToRepaint(*w);

@@ -207,6 +207,8 @@ void PicturePanel::RenderPanel(HDC dc) {
     controls::ReleaseControlCanvas(canvas);
   }
   prop::SetHandle(host_, prop::kProviderDc, cache_.dc);
+  backdropEdition_ = BackdropEdition(host_);
+  cacheSize_ = SIZE{client.right, client.bottom};
   {
     std::lock_guard<std::mutex> lock(animMutex_);
     Graphics g(cache_.surface.get());
@@ -260,6 +262,13 @@ void PicturePanel::RenderPanel(HDC dc) {
   GdiFlush();
   needsRepaint_ = false;
   PresentPanel(dc);
+}
+
+bool PicturePanel::CacheCurrent() const {
+  if (!cache_.dc || needsRepaint_ || backdropEdition_ != BackdropEdition(host_)) return false;
+  RECT client{};
+  GetClientRect(host_, &client);
+  return cacheSize_.cx == client.right && cacheSize_.cy == client.bottom;
 }
 
 void PicturePanel::PresentPanel(HDC dc) {
@@ -383,7 +392,7 @@ LRESULT CALLBACK PicturePanel::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
-      if (panel->needsRepaint_ || !panel->cache_.dc) {
+      if (!panel->CacheCurrent()) {
         panel->RenderPanel(dc);
       } else {
         panel->PresentPanel(dc);

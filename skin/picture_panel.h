@@ -92,6 +92,11 @@ class PicturePanel {
   WNDPROC oldHostProc_ = nullptr;
   bool mouseDown_ = false;
   bool needsRepaint_ = true;
+  // What cache_ was drawn over: the window's background edition and the host's size; another one now makes
+  // it old.
+  unsigned backdropEdition_ = 0;
+  SIZE cacheSize_{};
+  bool CacheCurrent() const;
   OffscreenPicture cache_;  // cacheDC
   int shape_ = kShapeRounded;
   int dock_ = kDockNone;

@@ -82,10 +82,6 @@ struct SkinnedWindow {
   int statusFontSize = 0;
   controls::Registries registries;
   bool needsRepaint = true;
-  // Until this window's first size message after attaching, which asks for no repaint. A pop-up gets its
-  // first size message inside its creation, before it is attached, so it may never see one: each window
-  // keeps its own flag, and one window's size message says nothing about another's.
-  bool firstSizePending = true;
   OffscreenPicture mem, caption, status;  // memDC, captionDC, statusDC
   int tooltipCount = 0;
   CaptionGlow glow;  // mouseInside, fadeIn, fadeOut, fadeTimerRunning, hotIndex
@@ -97,6 +93,9 @@ struct SkinnedWindow {
   std::shared_ptr<PixelPicture> ownPixels;  // read from ownPicture when first stretched
   OffscreenPicture backgroundLayer;
   unsigned backgroundGeneration = 0;
+  // Counts the backgrounds drawn into backgroundLayer (a new one for every new size or skin): a widget that
+  // keeps a copy of the window's picture behind it knows by this number that its copy is old.
+  unsigned backgroundEdition = 0;
   std::vector<controls::DockedChild> dockedChildren;
   std::shared_ptr<Gdiplus::Font> titleFontObject;  // made when the title style changes, not per paint
   SIZE regionSize{};                               // the size the rounded window region was made for

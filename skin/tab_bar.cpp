@@ -245,6 +245,8 @@ void TabBar::Render(HDC dc) {
     controls::ReleaseControlCanvas(canvas);
   }
   BitBlt(cache_.dc, 0, 0, width, height, background_.dc, 0, 0, SRCCOPY);
+  backdropEdition_ = BackdropEdition(host_);
+  cacheSize_ = SIZE{client.right, client.bottom};
   {
     Graphics g(cache_.surface.get());
     if (backColor_ != 0) g.Clear(WithAlpha(backColor_, 255));
@@ -258,6 +260,13 @@ void TabBar::Render(HDC dc) {
   GdiFlush();
   needsRepaint_ = false;
   Present(dc, nullptr);
+}
+
+bool TabBar::CacheCurrent() const {
+  if (!cache_.dc || needsRepaint_ || backdropEdition_ != BackdropEdition(host_)) return false;
+  RECT client{};
+  GetClientRect(host_, &client);
+  return cacheSize_.cx == client.right && cacheSize_.cy == client.bottom;
 }
 
 void TabBar::Present(HDC dc, const RECT* area) {
@@ -429,7 +438,7 @@ void TabBar::DrawTab(int tab, Graphics& g, bool drawOnly, bool pressed, int glow
 
 void TabBar::Redraw(const std::vector<TabDraw>& draws) {
   if (!host_ || draws.empty()) return;
-  if (!cache_.surface || needsRepaint_) {
+  if (!cache_.surface || !CacheCurrent()) {
     Render(nullptr);
     return;
   }
@@ -462,7 +471,7 @@ LRESULT TabBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* hand
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(host_, &ps);
-      if (needsRepaint_ || !cache_.dc) {
+      if (!CacheCurrent()) {
         Render(dc);
       } else {
         Present(dc, nullptr);

@@ -106,6 +106,11 @@ class TabBar {
   std::vector<TabPage> pages_;
   PageHandler pageChangedHandler_, closeHandler_;
   bool needsRepaint_ = false;
+  // What cache_ was drawn over: the window's background edition and the host's size; another one now makes
+  // it old.
+  unsigned backdropEdition_ = 0;
+  SIZE cacheSize_{};
+  bool CacheCurrent() const;
   OffscreenPicture cache_;       // cacheDC: the bar as last drawn
   OffscreenPicture background_;  // the parent's background behind the host, for redrawing one tab
   gdiplus::TooltipControl tooltip_;

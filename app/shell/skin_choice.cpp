@@ -12,9 +12,7 @@
 #include "platform/text_encoding.h"
 #include "resources/art_ids.h"
 #include "skin/gdiplus/picture.h"
-#include "skin/picture_panel.h"
 #include "skin/skin_object.h"
-#include "skin/tab_bar.h"
 
 namespace shell {
 namespace {
@@ -66,12 +64,6 @@ skin::SkinChange ChangeOf(const SkinStyle& style) {
   return change;
 }
 
-// The banner and the tab bar keep pictures of their own background; they draw it again in the new look.
-void RepaintWidgets() {
-  skin::ThePicturePanel().InvalidatePanel();
-  skin::TheTabBar().Invalidate();
-}
-
 bool SamePath(const std::wstring& a, const std::wstring& b) {
   wchar_t fullA[MAX_PATH * 2]{}, fullB[MAX_PATH * 2]{};
   if (!GetFullPathNameW(a.c_str(), MAX_PATH * 2, fullA, nullptr)) return false;
@@ -100,7 +92,6 @@ bool ChooseBuiltInStyle(int index) {
   if (index < 0 || index >= kSkinStyleCount || kSkinStyles[index].picture == StylePicture::Custom)
     return true;
   skin::Skin().SetSkin(ChangeOf(kSkinStyles[index]));
-  RepaintWidgets();
   return SaveStyle(kSkinStyles[index].stored);
 }
 
@@ -110,7 +101,6 @@ bool ChooseCustomPicture(const std::wstring& path) {
   change.mode = skin::kPlaceStretched;
   change.path = path;
   skin::Skin().SetSkin(change);
-  RepaintWidgets();
   const std::wstring copy = soundpad::ProgramPath(kCustomPicture);
   const bool copied = SamePath(path, copy) || CopyFileW(path.c_str(), copy.c_str(), FALSE) != 0;
   return copied && SaveStyle(kSkinStyles[kSkinStyleCount - 1].stored);

@@ -577,3 +577,62 @@ TEST_F(SkinFrameTest, MaximiseAndRestoreDrawTheWindowAgainAsItWas) {
 
 }  // namespace
 }  // namespace skin
+
+namespace skin {
+namespace {
+
+// Pixels inside the window's region where what the window shows differs from its picture.
+int ShownApartFromPicture(HWND hwnd, const SkinnedWindow& w) {
+  const testing::Surface shown(hwnd);
+  EXPECT_EQ(shown.Width(), w.mem.width);
+  EXPECT_EQ(shown.Height(), w.mem.height);
+  if (shown.Width() != w.mem.width || shown.Height() != w.mem.height) return -1;
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const bool hasRegion = GetWindowRgn(hwnd, region) != ERROR;
+  int differing = 0;
+  for (int y = 0; y < shown.Height(); ++y) {
+    for (int x = 0; x < shown.Width(); ++x) {
+      if (hasRegion && !PtInRegion(region, x, y)) continue;
+      differing += shown.At(x, y) != PixelOf(w.mem, x, y);
+    }
+  }
+  DeleteObject(region);
+  return differing;
+}
+
+// The first size change after the attach, a drag to a larger size or a click on the maximise box, shows the
+// whole window drawn again: no old border, no second set of caption buttons left inside the larger window.
+TEST_F(SkinFrameTest, TheFirstSizeChangeAfterAttachShowsTheWholeWindowDrawnAgain) {
+  enum class Change { Larger, Maximised };
+  for (const Change change : {Change::Larger, Change::Maximised}) {
+    SCOPED_TRACE(change == Change::Larger ? "made larger" : "maximised");
+    HWND hwnd = Keep(NewTopLevel(400, 200, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, /*show=*/true));
+    Skin().SetSkin({.bytes = testing::TwoHalvesPicture(64, 64, 0x3060A0, 0xA06030), .mode = 3});
+    Skin().AttachWindow(hwnd);
+    const int number = Skin().NumberOf(hwnd);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    testing::Pump();
+    SkinnedWindow* w = Skin().Find(hwnd);
+    ASSERT_EQ(w->mem.width, 400);
+    if (change == Change::Larger) {
+      SetWindowPos(hwnd, nullptr, 0, 0, 560, 320, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+      const int maximise = Skin().FindMaximizeButton(number);
+      ASSERT_GT(maximise, 0);
+      const RectF box = w->captionButtons[static_cast<size_t>(maximise - 1)].box.rect;
+      const LPARAM at =
+          MAKELPARAM(static_cast<int>(box.x + box.width / 2), static_cast<int>(box.y + box.height / 2));
+      SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    }
+    UpdateWindow(hwnd);
+    testing::Pump();
+    ASSERT_GT(w->mem.width, 400) << "the window's picture is drawn at its new size";
+    EXPECT_EQ(ShownApartFromPicture(hwnd, *w), 0) << "pixels shown that are not the window's new picture";
+    DestroyWindow(hwnd);
+    testing::Pump();
+  }
+}
+
+}  // namespace
+}  // namespace skin

@@ -251,6 +251,36 @@ TEST_F(MessageBoxTest, EveryDialogEndsVisible) {
   EXPECT_TRUE(closeBoxMoved);
 }
 
+// A box that takes the focus once it has faded in stays as it is: no dimming and fading back (which kept the
+// GUI thread in sleeps), and once it is gone, none of the values kept for its window properties is left.
+TEST_F(MessageBoxTest, TheFocusLeavesTheBoxAsItIsAndItsKeptPropertiesGoWithIt) {
+  testing::Pump();
+  const size_t keptBefore = prop::KeptCount();
+  Script script;
+  HWND dialog = nullptr;
+  std::vector<int> opacities;
+  script.steps = {
+      [&] { return (dialog = FindDialog(L"焦点")) && Opacity(dialog) == controls::kDialogOpacity; },
+      [&] {
+        for (int i = 0; i < 3; ++i) {
+          SendMessageW(dialog, WM_SETFOCUS, 0, 0);
+          opacities.push_back(Opacity(dialog));
+        }
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        return true;
+      },
+  };
+  {
+    Scripted run(script);
+    EXPECT_EQ(ShowSkinnedMessageBox(nullptr, L"一条提示", MB_OK, L"焦点"), 0);
+    EXPECT_FALSE(script.timedOut);
+  }
+  const int full = controls::kDialogOpacity;
+  EXPECT_EQ(opacities, (std::vector<int>{full, full, full})) << "the opacity right after each focus";
+  testing::Pump();
+  EXPECT_EQ(prop::KeptCount(), keptBefore) << "values kept for the properties of the box and its controls";
+}
+
 TEST_F(MessageBoxTest, HitTestOfCaptionCloseBoxAndClient) {
   SkinnedWindow w;
   w.hwnd = testing::NewTopLevel(300, 120);

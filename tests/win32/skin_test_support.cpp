@@ -86,11 +86,59 @@ gdiplus::Bytes TwoHalvesPicture(int width, int height, Colour left, Colour right
   return Encode(bitmap, gdiplus::kPngFormat);
 }
 
+gdiplus::Bytes GradientPicture(int width, int height, Colour left, Colour right) {
+  Gdiplus::Bitmap bitmap(width, height, PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics g(&bitmap);
+    Gdiplus::LinearGradientBrush brush(Gdiplus::Point(-1, 0), Gdiplus::Point(width + 1, 0),
+                                       Gdiplus::Color(ToArgb(left, 255, true)),
+                                       Gdiplus::Color(ToArgb(right, 255, true)));
+    g.FillRectangle(&brush, 0, 0, width, height);
+  }
+  return Encode(bitmap, gdiplus::kPngFormat);
+}
+
+gdiplus::Bytes CheckerPicture(int width, int height, int cell, Colour first, Colour second) {
+  Gdiplus::Bitmap bitmap(width, height, PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics g(&bitmap);
+    g.Clear(Gdiplus::Color(ToArgb(first, 255, true)));
+    Gdiplus::SolidBrush other(Gdiplus::Color(ToArgb(second, 255, true)));
+    for (int y = 0; y < height; y += cell)
+      for (int x = (y / cell) % 2 * cell; x < width; x += 2 * cell) g.FillRectangle(&other, x, y, cell, cell);
+  }
+  return Encode(bitmap, gdiplus::kPngFormat);
+}
+
 Colour PixelOf(const OffscreenPicture& picture, int x, int y) {
   const auto* row =
       static_cast<const std::uint8_t*>(picture.bits) + static_cast<size_t>(y) * picture.width * 4;
   const std::uint8_t* p = row + static_cast<size_t>(x) * 4;
   return Rgb(p[2], p[1], p[0]);
+}
+
+Surface::Surface(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  width_ = client.right;
+  height_ = client.bottom;
+  if (width_ <= 0 || height_ <= 0) return;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  HDC dc = GetDC(window);
+  BitBlt(memory, 0, 0, width_, height_, dc, 0, 0, SRCCOPY);
+  ReleaseDC(window, dc);
+  GdiFlush();
+  const auto* p = static_cast<const std::uint32_t*>(bits);
+  pixels_.resize(static_cast<size_t>(width_) * height_);
+  for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = Rgb((p[i] >> 16) & 0xFF, (p[i] >> 8) & 0xFF, p[i] & 0xFF);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
 }
 
 namespace {

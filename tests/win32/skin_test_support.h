@@ -22,10 +22,30 @@ HWND NewChild(HWND parent, const wchar_t* className, DWORD style, int x, int y, 
 gdiplus::Bytes SolidPicture(int width, int height, Colour colour,
                             const wchar_t* format = gdiplus::kPngFormat);
 gdiplus::Bytes TwoHalvesPicture(int width, int height, Colour left, Colour right);
+// A picture running from one colour at its left edge to another at its right, so that every column of a
+// window it is stretched over moves when the window's width changes.
+gdiplus::Bytes GradientPicture(int width, int height, Colour left, Colour right);
+// A picture of square cells `cell` pixels wide in two colours, as a chess board: shifted by a pixel or two,
+// most of it changes.
+gdiplus::Bytes CheckerPicture(int width, int height, int cell, Colour first, Colour second);
 inline constexpr wchar_t kJpegFormat[] = L"{B96B3CAE-0728-11D3-9D7B-0000F81EF32E}";
 
 // The colour of a pixel of a 32-bit off-screen picture (GDI colour, alpha dropped).
 Colour PixelOf(const OffscreenPicture& picture, int x, int y);
+
+// What a window's own surface holds over its client area now, read through its window DC (the pixels it
+// painted last, not a new paint): GDI colours, row by row.
+class Surface {
+ public:
+  explicit Surface(HWND window);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Colour At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<Colour> pixels_;
+};
 
 // Live GDI objects of this process, or -1 where they cannot be counted.
 int LiveGdiObjects();

@@ -137,6 +137,59 @@ TEST_F(SkinWidgetsTest, TabBarDrawsTheSelectedTabBrighterAndTheHoverGlowFades) {
   ReleaseDC(host, dc);
 }
 
+// The tab bar and the banner keep a copy of the window's picture behind them. Once the window is drawn again
+// (larger, maximised, in another skin), what they show is what they show when made to draw afresh: no
+// rectangle of the old background stays behind the tabs or the banner's rounded corners.
+TEST_F(SkinWidgetsTest, TabBarAndBannerShowTheWindowsNewPictureBehindThem) {
+  enum class Change { Larger, Maximised, OtherSkin };
+  for (const Change change : {Change::Larger, Change::Maximised, Change::OtherSkin}) {
+    SCOPED_TRACE(change == Change::Larger ? "made larger" : change == Change::Maximised ? "maximised" : "reskinned");
+    Skin().SetSkin({.bytes = testing::GradientPicture(64, 64, 0x3060A0, 0xA06030), .mode = 3});
+    HWND top = Keep(NewTopLevel(400, 240, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, true));
+    HWND barHost = NewChild(top, L"Static", 0, 8, 32, 296, 56);
+    HWND bannerHost = NewChild(top, L"Static", 0, 8, 100, 296, 64);
+    Skin().AttachWindow(top);
+    TabBar bar;
+    std::vector<int> changes;
+    BuildBar(bar, barHost, &changes);
+    PicturePanel banner;
+    PanelOptions options;
+    options.pictureMode = 3;
+    ASSERT_TRUE(banner.AttachPanel(bannerHost, testing::SolidPicture(280, 48, 0x00FF00), options));
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    testing::Pump();
+    if (change == Change::Larger) {
+      SetWindowPos(top, nullptr, 0, 0, 640, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (change == Change::Maximised) {
+      SendMessageW(top, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    } else {
+      Skin().SetSkin({.bytes = testing::GradientPicture(64, 64, 0x20C040, 0xC02040), .mode = 3});
+    }
+    UpdateWindow(top);
+    RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    testing::Pump();
+    const testing::Surface barShown(barHost), bannerShown(bannerHost);
+    bar.Invalidate();
+    banner.InvalidatePanel();
+    UpdateWindow(barHost);
+    UpdateWindow(bannerHost);
+    const testing::Surface barFresh(barHost), bannerFresh(bannerHost);
+    auto differing = [](const testing::Surface& a, const testing::Surface& b) {
+      int count = 0;
+      for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) count += a.At(x, y) != b.At(x, y);
+      return count;
+    };
+    EXPECT_EQ(differing(barShown, barFresh), 0) << "pixels of the tab bar";
+    EXPECT_EQ(differing(bannerShown, bannerFresh), 0) << "pixels of the banner";
+    bar.Reset();
+    banner.ResetPanel();
+    DestroyWindow(top);
+    testing::Pump();
+  }
+  Skin().SetDefaults();
+}
+
 TEST_F(SkinWidgetsTest, DestroyingTheHostReachesItsOwnProcedureAndResetsTheWidgets) {
   HWND top = Keep(NewTopLevel(400, 200, 0, true));
   {
