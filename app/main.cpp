@@ -1,9 +1,11 @@
-// 澜汐音效台: start-up of the process. The global objects and GDI+ come first; then the splash window plays
-// the opening animation and loads the main window; the message loop runs until the last window is gone.
+// 澜汐音效台: start-up of the process. A second copy is refused first; then come the global objects and
+// GDI+; then the splash window plays the opening animation and loads the main window; the message loop runs
+// until the last window is gone.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "app/soundpad/single_instance_win.h"
 #include "app/soundpad/splash_window.h"
 #include "app/soundpad/startup_timing.h"
 #include "platform/form.h"
@@ -14,6 +16,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
+  // Decided before anything is shown: two starts close together (the start-with-Windows entry and a
+  // double-click at log-on) leave exactly one copy running, the first.
+  if (!soundpad::GoOnAsOnlyCopy()) {
+    CoUninitialize();
+    return 0;
+  }
 
   int exitCode = 0;
   {

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 #include <mmsystem.h>
-#include <tlhelp32.h>
 
 #include <array>
 #include <atomic>
@@ -28,7 +27,6 @@
 #include "app/soundpad/page_tabs.h"
 #include "app/soundpad/playback.h"
 #include "app/soundpad/program_folder.h"
-#include "app/soundpad/single_instance.h"
 #include "app/soundpad/slot_captions.h"
 #include "app/soundpad/slot_drop.h"
 #include "app/soundpad/slot_tips.h"
@@ -90,26 +88,6 @@ void NormaliseSlotPaths() {
   }
 }
 
-std::vector<std::wstring> RunningProcessNames() {
-  std::vector<std::wstring> names;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return names;
-  PROCESSENTRY32W entry{sizeof(entry)};
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-    names.emplace_back(entry.szExeFile);
-  }
-  CloseHandle(snapshot);
-  return names;
-}
-
-void RefuseSecondCopy() {
-  if (!AnotherCopyRuns(RunningProcessNames(), ProgramFileName())) return;
-  // A refused copy re-bases the slot paths too, before its message, as the copy that goes on does.
-  NormaliseSlotPaths();
-  MessageBoxW(nullptr, text::kAlreadyRunning, text::kAlreadyRunningCaption, MB_OK);
-  ExitProcess(0);
-}
-
 // The drawn frame: controls skinned and fully transparent, a 30-pixel glossy caption with the main-menu
 // button, and a 25-pixel status strip without panes.
 void AttachMainWindowSkin(HWND window) {
@@ -150,8 +128,6 @@ void OnCreated() {
   MarkStartupStep(L"song_list");
   // The side bar, the hotkey and naming windows and the tray icon come right after the window's first
   // paint (LoadHiddenWindows), so that the host sees the window that much sooner.
-  RefuseSecondCopy();
-  MarkStartupStep(L"single_instance");
   // Re-basing the slot paths runs from here on a worker (see audio_startup.h).
   NormaliseSlotPathsInBackground(NormaliseSlotPaths);
   MarkStartupStep(L"slot_paths");

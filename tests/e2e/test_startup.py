@@ -94,6 +94,40 @@ class StartupTest(h.ProgramTestCase):
                 self.assertFalse([b for b in h.msgboxes() if b["caption"] == "提示："])
                 self.stop_programs(second)  # gone from Wine's process list before the next copy counts
 
+    def test_two_starts_close_together_leave_exactly_one_running(self):
+        # The start-with-Windows entry and a double-click at log-on: half a second apart, and at once.
+        for gap in (0.5, 0.0):
+            with self.subTest(gap=gap):
+                first = self._launch(self.folder)
+                if gap:
+                    time.sleep(gap)  # the distance between the two starts is the case itself
+                second = self._launch(self.folder)
+                pair = (first, second)
+                going_on, window = h.poll(lambda: shown_main_window(pair), 60, 0.25, "one copy's main window")
+                refused = second if going_on is first else first
+                if gap:
+                    self.assertIs(going_on, first, "the copy started first must be the one that goes on")
+                box = h.poll(lambda: [b for b in h.msgboxes() if b["caption"] == "提示："], 40, 0.25,
+                             "the refused copy's message box")
+                self.assertEqual(len(box), 1, f"one message, from one copy: {box}")
+                self.assertIn("程序已经在运行!", box[0]["texts"])
+                self.assertNotEqual(box[0]["pid"], window["pid"], "the copy that goes on showed the message")
+                self.assertTrue(refused.alive(), "the refused copy must wait for its box to be closed")
+                h.click_rect(box[0]["buttons"][0]["rect"])
+                self.assertTrue(refused.wait(15), "the refused copy did not end after its message box closed")
+                h.holds(lambda: going_on.alive() and shown_main_window([going_on]) and
+                        not [b for b in h.msgboxes() if b["caption"] == "提示："] and
+                        len([w for w in h.windows(MAIN_CAPTION) if w["visible"]]) == 1, 1.5, 0.25,
+                        "one copy running, its window shown, no second message")
+                self.stop_programs(*pair)
+
+    def test_a_killed_copy_does_not_block_the_next_start(self):
+        # Killed outright, as by the task manager or a crash: nothing of it is left to clean up.
+        self.stop_programs(self.start())
+        after = self.start()
+        h.holds(lambda: after.alive() and not [b for b in h.msgboxes() if b["caption"] == "提示："], 1.5, 0.25,
+                "the next start running with no message")
+
     def test_copy_under_another_name_is_not_refused(self):
         self.start()
         other = os.path.join(self.folder, "澜汐音效台副本.exe")
@@ -273,6 +307,21 @@ class StartupTest(h.ProgramTestCase):
                         self.assertEqual(f.read(), before, "a read-only data folder was written to")
                 self.assertTrue(devices["visible"])
                 self.stop_programs(program)
+
+
+def shown_main_window(programs):
+    """(program, window) for the first of `programs` whose main window is shown, or None."""
+    if not any(p.alive() for p in programs):
+        raise AssertionError("every copy ended: none goes on")
+    shown = [w for w in h.windows(MAIN_CAPTION) if w["visible"]]
+    for program in programs:
+        tree = set(h.process_tree(program.pid))
+        for w in shown:
+            if program.win_pid == w["pid"] or h.unix_pid_of(w.get("xid")) in tree:
+                program.win_pid = w["pid"]
+                h.use_program(w["pid"])
+                return program, w
+    return None
 
 
 def open_tray_menu():

@@ -35,20 +35,19 @@ TEST(SlotPaths, NamedPath) {
   EXPECT_EQ(soundpad::NamedSlotPath("D:\\p", "\xC7\xE0"), "D:\\p\\mp3\\\xC7\xE0.mp3");
 }
 
-TEST(SingleInstance, CountsOwnNameAfterTheFirstEntry) {
+TEST(SingleInstance, OneNamePerExecutableFileName) {
   const std::wstring me = L"\u6f9c\u6c50\u97f3\u6548\u53f0.exe";
-  struct Case {
-    std::vector<std::wstring> list;
-    bool another;
-  } cases[] = {
-      {{}, false},
-      {{L"[System Process]", me}, false},
-      {{L"[System Process]", me, L"explorer.exe", me}, true},
-      {{me, me}, false},  // the first entry is skipped
-      {{L"x", me, L"\u6f9c\u6c50\u97f3\u6548\u53f0.EXE"}, false},  // case-sensitive
-      {{L"x", me, L"copy.exe"}, false},  // a renamed copy is not detected
-  };
-  for (const auto& c : cases) EXPECT_EQ(soundpad::AnotherCopyRuns(c.list, me), c.another);
+  const std::wstring name = soundpad::SingleInstanceName(me);
+  // Within the session, and only the prefix's backslash: the system refuses a name with another one.
+  EXPECT_EQ(name.rfind(L"Local\\", 0), 0u) << "kept to the user's session";
+  EXPECT_EQ(name.find(L'\\', 6), std::wstring::npos);
+  EXPECT_NE(name.find(me), std::wstring::npos);
+  // Copies of the same file name meet wherever their folders are; another name, or the same in other
+  // letter case, does not.
+  EXPECT_EQ(soundpad::SingleInstanceName(me), name);
+  EXPECT_NE(soundpad::SingleInstanceName(L"copy.exe"), name);
+  EXPECT_NE(soundpad::SingleInstanceName(L"\u6f9c\u6c50\u97f3\u6548\u53f0.EXE"), name);
+  EXPECT_EQ(soundpad::SingleInstanceName(L"a\\b.exe").find(L'\\', 6), std::wstring::npos);
 }
 
 }  // namespace
