@@ -66,6 +66,18 @@ void ShowPopupMenu(HWND owner, POINT screen, const std::vector<MenuItem>& items)
   DestroyMenu(menu);
 }
 
+UINT ChooseFromPopupMenu(HWND owner, POINT screen, const std::vector<MenuItem>& items) {
+  HMENU menu = BuildMenu(items);
+  if (!menu) return 0;
+  SetForegroundWindow(owner);
+  const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON |
+                                                                 TPM_RETURNCMD,
+                                                       screen.x, screen.y, 0, owner, nullptr));
+  PostMessageW(owner, WM_NULL, 0, 0);
+  DestroyMenu(menu);
+  return chosen;
+}
+
 std::optional<std::wstring> ShowOpenFileDialog(HWND owner) {
   // Long paths are fine: the buffer is far larger than MAX_PATH.
   std::wstring buffer(32768, L'\0');

@@ -19,6 +19,10 @@ struct MenuItem {
 // its id at `owner` (see Form::OnCommand), after the caller's handler has returned.
 void ShowPopupMenu(HWND owner, POINT screen, const std::vector<MenuItem>& items);
 
+// Pops up a menu the same way and returns the id of the item chosen as soon as the menu closes, 0 when it
+// was dismissed. For a caller that must carry out the choice with what it knew when the menu opened.
+UINT ChooseFromPopupMenu(HWND owner, POINT screen, const std::vector<MenuItem>& items);
+
 // The same for a menu that must leave every window where it is in the Z order (the tray icon's menu): it is
 // owned by a hidden window of the program, which becomes the foreground window instead of `target`. The
 // chosen item is posted to `target` as a WM_COMMAND with its id.

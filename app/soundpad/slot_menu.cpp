@@ -18,31 +18,37 @@ constexpr UINT kCommandCustomSound = 40101;
 constexpr UINT kCommandSetHotkey = 40102;
 constexpr int kMenuOffset = 3;
 
-// The commands do not know the slot: the right click leaves it in the tags of the two windows they open.
-void OnSlotRightClick(form::Form& main, int slot, POINT at) {
-  LoadHiddenWindows();
-  form::ShowPopupMenu(
-      main.Hwnd(), POINT{at.x + kMenuOffset, at.y + kMenuOffset},
-      {{kCommandCustomSound, text::kSlotMenuCustomSound}, {kCommandSetHotkey, text::kSlotMenuHotkey}});
-  hotkeys::HotkeyWindow().SetTag(std::to_wstring(slot - 1));
-  NamingWindow().SetTag(std::to_wstring(slot));
-}
-
 // A chosen file is imported only when its first stretch decodes: one that never plays would take the slot's
-// sound away. The slot is the one of the right click, whatever another right click did during the trial.
-void ImportCustomSound(form::Form& main) {
+// sound away. The naming window names it for `slot`, whatever right clicks came during the dialog or the trial.
+void ImportCustomSound(form::Form& main, int slot) {
   std::optional<std::wstring> chosen = form::ShowOpenFileDialog(main.Hwnd());
   if (!chosen) return;
-  const std::wstring slot = NamingWindow().Tag();
   TryDecodeThen(main, *chosen, [&main, file = *chosen, slot](bool plays) {
     if (!plays) {
       skin::controls::ShowSkinnedMessageBox(main.Hwnd(), text::kChosenNotAudio, MB_OK,
                                             text::kDefaultMessageCaption);
       return;
     }
-    NamingWindow().SetTag(slot);
+    NamingWindow().SetTag(std::to_wstring(slot));
     ImportSoundFile(main, file);
   });
+}
+
+void SetHotkeyOf(int slot) {
+  hotkeys::HotkeyWindow().SetTag(std::to_wstring(slot - 1));
+  hotkeys::OpenHotkeyWindow();
+}
+
+// The windows keep the slot they were opened for: each command gives its window the slot of the menu it was
+// chosen from, so a later right click, a dismissed menu or another slot's menu leaves an open window alone.
+// The command runs once this handler has returned (the open-file dialog has its own message loop).
+void OnSlotRightClick(form::Form& main, int slot, POINT at) {
+  LoadHiddenWindows();
+  const UINT chosen = form::ChooseFromPopupMenu(
+      main.Hwnd(), POINT{at.x + kMenuOffset, at.y + kMenuOffset},
+      {{kCommandCustomSound, text::kSlotMenuCustomSound}, {kCommandSetHotkey, text::kSlotMenuHotkey}});
+  if (chosen == kCommandCustomSound) main.Post([&main, slot] { ImportCustomSound(main, slot); });
+  if (chosen == kCommandSetHotkey) main.Post([slot] { SetHotkeyOf(slot); });
 }
 
 // Makes room for this import's file: a file left by an earlier import that was never named must not be
@@ -78,8 +84,6 @@ void ConnectSlotMenu(form::Form& main) {
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     main.OnRightButtonUp(SlotButtonName(slot), [&main, slot](POINT at) { OnSlotRightClick(main, slot, at); });
   }
-  main.OnCommand(kCommandCustomSound, [&main] { ImportCustomSound(main); });
-  main.OnCommand(kCommandSetHotkey, [] { hotkeys::OpenHotkeyWindow(); });
 }
 
 }  // namespace soundpad
