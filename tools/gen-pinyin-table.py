@@ -39,6 +39,7 @@ OVERRIDES = {
     "吁": "yù",  # 呼吁 (kMandarin: xū)
     "辗": "zhǎn",  # 辗转 (kMandarin: niǎn)
     "椎": "zhuī",  # 脊椎 (kMandarin: chuí)
+    "重": "chóng",  # 重逢, 重来, 重新: titles far more often than 珍重, 重要 (kMandarin: zhòng)
 }
 
 # GB2312 level 1 (0xB0A1..0xD7F9) is ordered by each character's most common reading: these are the codes at
@@ -65,6 +66,7 @@ KEPT_AGAINST_PLACE = {
     "畜": "chù: 牲畜, 畜生 (place: xù, 畜牧)",
     "曾": "céng: 曾经 (place: zēng, a surname)",
     "轧": "yà: 轧马路, 碾轧 (place: zhá, 轧钢)",
+    "重": "chóng: 重逢, 重来, 重新 (place: zhòng, 重要)",
 }
 
 
