@@ -72,8 +72,9 @@ def main():
         monitor_rec = start_recording("monitor.monitor")
         time.sleep(1.0)
         wine = os.environ.get("WINE", "wine")
-        out = subprocess.run([wine, args.exe, "TestSink", "MonitorSink", str(args.count), "--onset"],
-                             capture_output=True, text=True, timeout=600).stdout
+        run = subprocess.run([wine, args.exe, "TestSink", "MonitorSink", str(args.count), "--onset"],
+                             capture_output=True, text=True, timeout=600)
+        out = run.stdout
         time.sleep(0.5)
         main_onsets = stop_recording(main_rec)
         monitor_onsets = stop_recording(monitor_rec)
@@ -81,6 +82,9 @@ def main():
         if module:
             pactl("unload-module", module)
 
+    if run.returncode != 0:
+        print(f"{os.path.basename(args.exe)} ended with {run.returncode}: {run.stderr.strip()[-400:]}")
+        return 1
     qpf = None
     presses = []
     for line in out.splitlines():
@@ -106,7 +110,8 @@ def main():
     summary("trigger -> onset, main", to_main)
     summary("trigger -> onset, monitor", to_monitor)
     summary("onset monitor - main", apart)
+    return 0 if presses else 1
 
 
 if __name__ == "__main__":
-    main()
+    raise SystemExit(main())

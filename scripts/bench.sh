@@ -6,9 +6,11 @@
 #
 #   scripts/bench.sh [--runs N] [--lines N]     (both passed to the start-up benchmark)
 #
-# Also: the click-to-onset comparison in a recording of the sink (bench/audio_onset.py), and, when
-# LANXI_BENCH_SOAK_SECONDS is set (600 for the usual figure), continuous playback with every core busy
-# (audio_latency.exe --soak), before and after.
+# Also: the click-to-onset comparison in a recording of the sink (bench/audio_onset.py); the main output and
+# the monitor, with a second sink loaded for the monitor (bench/monitor_onset.py running monitor_latency.exe,
+# which needs the two devices and so is not run alone); and, when LANXI_BENCH_SOAK_SECONDS is set (600 for the
+# usual figure), continuous playback with every core busy (audio_latency.exe --soak), before and after.
+# It ends with 0 when every benchmark ran.
 #
 # Build folders: LANXI_BENCH_NATIVE_DIR (default build/native-release) and LANXI_BENCH_WIN_DIR (default
 # the Windows preset's own folder); the Wine environment: LANXI_ENV_DIR and LANXI_WINEPREFIX as for the tests.
@@ -55,6 +57,8 @@ fi
 wine_env_up || { echo "the Wine environment did not come up"; exit 1; }
 trap wine_env_down EXIT
 for exe in "${win_benches[@]}"; do
+  # It needs a second output device for the monitor: it runs below, beside a second sink.
+  [ "$(basename "$exe")" = monitor_latency.exe ] && continue
   echo "== $(basename "$exe") under Wine"
   (cd "$(dirname "$WIN_DIR/$exe")" && timeout 600 "$WINE" "$WIN_DIR/$exe" </dev/null 2>>"$LOGS/wine-stderr.log") ||
     status=1
@@ -72,6 +76,12 @@ if [ -n "$latency_exe" ]; then
         2>>"$LOGS/wine-stderr.log" || status=1
     done
   fi
+fi
+monitor_exe=$(ls "$WIN_DIR"/bench/monitor_latency.exe 2>/dev/null)
+if [ -n "$monitor_exe" ]; then
+  echo "== main output and monitor: trigger -> first frame and onset on each, with a second sink as the monitor"
+  (cd "$WIN_DIR/bench" && timeout 900 /usr/bin/python3 "$ROOT/bench/monitor_onset.py" "$monitor_exe" --count 40) ||
+    status=1
 fi
 echo "== start-up of the program under Wine"
 timeout 1200 /usr/bin/python3 bench/startup.py --program-dir "$WIN_DIR/澜汐音效台" "$@" || status=1
