@@ -140,8 +140,14 @@ std::wstring WidenGbk(const std::string& gbkPath) {
 }
 
 // Takes the engine's output away under the lock; the caller closes it after letting go of the lock.
+// The voices of an output that is lost, closed or replaced: none of them holds a long sound's window.
+void LetGoAllLocked(Engine& e) {
+  for (const auto& entry : e.voices) LetGo(*entry.second);
+}
+
 std::shared_ptr<WasapiOutput> DetachLocked(Engine& e) {
   e.heldHandle = 0;
+  LetGoAllLocked(e);
   e.voices.clear();
   Monitor().Clear();
   e.open = false;
@@ -195,6 +201,7 @@ void LookAgain(bool defaultChanged) {
   {
     std::lock_guard<std::mutex> guard(e.apiLock);
     if (e.deviceGeneration == generation) {
+      LetGoAllLocked(e);
       if (!e.open || output->Rate() != e.rate) {
         e.voices.clear();
         Monitor().Clear();
@@ -298,10 +305,14 @@ void Free() {
     std::lock_guard<std::mutex> cacheGuard(e.cacheLock);
     e.cache.ForgetDecodings();
   }
+  // The watch thread may hang in a device open: it is waited for with no lock held, so an Init from
+  // another thread meanwhile never waits behind it.
+  HANDLE watch;
   {
     std::lock_guard<std::mutex> guard(e.watchLock);
-    e.watch.Stop(kWatchStopMs);
+    watch = e.watch.Detach();
   }
+  WaitAndClose(watch, kWatchStopMs);
   CloseOutput(e, std::move(old));
   Monitor().Shut(kCloseDeadlineMs);
   // Decodes still under way (a long file behind its playing position, the start-up prefetch) stop here for
@@ -441,7 +452,9 @@ bool StreamFree(uint32_t handle) {
   Engine& e = TheEngine();
   std::lock_guard<std::mutex> guard(e.apiLock);
   ReleaseHeldPlay(e);
-  if (FindVoice(e, handle) == nullptr) return false;
+  Voice* voice = FindVoice(e, handle);
+  if (voice == nullptr) return false;
+  LetGo(*voice);
   e.voices.erase(handle);
   Monitor().Remove(handle);
   PublishVoices(e);

@@ -177,6 +177,29 @@ bool DecodedSound::Rewind(unsigned timeoutMs) {
   return true;
 }
 
+void DecodedSound::RemoveReader(int reader) const {
+  readers_.Remove(reader);
+  WakeWriter();
+}
+
+void DecodedSound::ParkReader(int reader) const {
+  readers_.Park(reader);
+  WakeWriter();
+}
+
+void DecodedSound::WakeWriter() const {
+  {
+    std::lock_guard<std::mutex> guard(waitLock_);
+    readerChanges_.fetch_add(1, std::memory_order_acq_rel);
+  }
+  readersChanged_.notify_all();
+}
+
+void DecodedSound::WaitForReaders(uint64_t changes, unsigned ms) const {
+  std::unique_lock<std::mutex> guard(waitLock_);
+  readersChanged_.wait_for(guard, std::chrono::milliseconds(ms), [&] { return ReaderChanges() != changes; });
+}
+
 uint64_t DecodedSound::BeginRead(int reader, uint64_t position, uint64_t* readableEnd) const {
   *readableEnd = UINT64_MAX;
   readers_.Reading(reader, position);

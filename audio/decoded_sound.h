@@ -60,6 +60,13 @@ class DecodedSound {
   // again from frame KeptStartFrames() on.
   Room WaitForRoom(unsigned ms);
   bool NeedsRewind() const;
+  // Writer side, between decodes of a long sound: waits up to `ms` until a reader has been parked or
+  // removed since ReaderChanges() gave `changes`, or WakeWriter was called. The readers' positions move on
+  // without telling, so a writer that must free what they leave behind looks again at its own pace.
+  uint64_t ReaderChanges() const { return readerChanges_.load(std::memory_order_acquire); }
+  void WaitForReaders(uint64_t changes, unsigned ms) const;
+  // Any thread: ends the writer's WaitForReaders now (the engine closes).
+  void WakeWriter() const;
   // Drops every frame past the kept start, waiting up to `timeoutMs` for readers to leave them; false when
   // they did not (the sound is then to be given up).
   bool Rewind(unsigned timeoutMs);
@@ -77,7 +84,10 @@ class DecodedSound {
   // window another reader drives) and the end it may read to in this pass; EndRead gives where the reader
   // goes on from. A reader that could not register (-1) reads only the kept start of a windowed sound.
   int AddReader() const { return readers_.Add(); }
-  void RemoveReader(int reader) const { readers_.Remove(reader); }
+  void RemoveReader(int reader) const;
+  // Not on a render thread: the reader no longer moves on from where it stood (its stream restarts, its
+  // output was lost or closed), so it holds no lead until it reads again (sound_readers.h).
+  void ParkReader(int reader) const;
   uint64_t BeginRead(int reader, uint64_t position, uint64_t* readableEnd) const;
   void EndRead(int reader, uint64_t position) const { readers_.Done(reader, position); }
   // The published samples from frame `from` on that lie in one piece of memory, at most `wanted` frames;
@@ -131,6 +141,8 @@ class DecodedSound {
   mutable std::atomic<bool> played_{false};
   mutable std::mutex waitLock_;
   mutable std::condition_variable progress_;
+  mutable std::atomic<uint64_t> readerChanges_{0};
+  mutable std::condition_variable readersChanged_;
 };
 
 }  // namespace audio

@@ -118,6 +118,22 @@ void DeviceWatch::Stop(DWORD timeoutMs) {
   thread_ = stop_ = wake_ = nullptr;
 }
 
+HANDLE DeviceWatch::Detach() {
+  if (thread_ == nullptr) return nullptr;
+  SetEvent(stop_);
+  HANDLE thread = thread_;
+  CloseHandle(stop_);
+  CloseHandle(wake_);
+  thread_ = stop_ = wake_ = nullptr;
+  return thread;
+}
+
+void WaitAndClose(HANDLE thread, DWORD timeoutMs) {
+  if (thread == nullptr) return;
+  WaitForSingleObject(thread, timeoutMs);
+  CloseHandle(thread);
+}
+
 DWORD WINAPI DeviceWatch::Run(void* param) {
   auto* start = static_cast<WatchStart*>(param);
   const HANDLE stop = start->stop;

@@ -23,6 +23,10 @@ class DeviceWatch {
   void Poke();
   // Ends the thread, waiting for it at most `timeoutMs` (a check that hangs is left to end by itself).
   void Stop(DWORD timeoutMs);
+  // Tells the thread to end and lets go of it without waiting: returns its handle (null when none ran),
+  // for the caller to wait on and close once it holds no lock that others need meanwhile. A new Start may
+  // come before the old thread has ended.
+  HANDLE Detach();
 
  private:
   static DWORD WINAPI Run(void* start);
@@ -33,5 +37,8 @@ class DeviceWatch {
   HANDLE stop_ = nullptr;
   HANDLE wake_ = nullptr;
 };
+
+// Waits at most `timeoutMs` for a thread that Detach gave, then closes its handle (null: nothing to do).
+void WaitAndClose(HANDLE thread, DWORD timeoutMs);
 
 }  // namespace audio

@@ -47,8 +47,12 @@ void ShiftedHook(uint32_t handle, int64_t qpc, double queuedAheadMs, void*) {
 const WasapiOutput::Mixer kMonitorMixer = {&Sounding, &Render, &gHook, &gHookContext};
 
 DWORD WINAPI CloseThread(void* param) {
-  std::unique_ptr<std::shared_ptr<WasapiOutput>> output(static_cast<std::shared_ptr<WasapiOutput>*>(param));
-  (*output)->Close(kCloseDeadlineMs);
+  {
+    std::unique_ptr<std::shared_ptr<WasapiOutput>> output(static_cast<std::shared_ptr<WasapiOutput>*>(param));
+    (*output)->Close(kCloseDeadlineMs);
+  }
+  // Closed (or left to its render thread, which holds it until it ends): the watch may open the next one.
+  MonitorOutput::Instance().LookNow();
   return 0;
 }
 
@@ -107,14 +111,23 @@ void MonitorOutput::StopAll() {
 
 void MonitorOutput::Remove(uint32_t handle) {
   std::lock_guard<std::mutex> guard(lock_);
-  if (voices_.erase(handle) > 0) PublishLocked();
+  auto found = voices_.find(handle);
+  if (found == voices_.end()) return;
+  LetGo(*found->second);
+  voices_.erase(found);
+  PublishLocked();
 }
 
 void MonitorOutput::Clear() {
   std::lock_guard<std::mutex> guard(lock_);
   if (voices_.empty()) return;
+  LetGoAllLocked();
   voices_.clear();
   PublishLocked();
+}
+
+void MonitorOutput::LetGoAllLocked() {
+  for (const auto& entry : voices_) LetGo(*entry.second);
 }
 
 void MonitorOutput::PublishLocked() {
@@ -126,6 +139,7 @@ void MonitorOutput::PublishLocked() {
 }
 
 void MonitorOutput::RebuildVoicesLocked() {
+  LetGoAllLocked();
   for (auto& entry : voices_) {
     auto fresh = std::make_shared<MonitorVoice>(entry.first, entry.second->sound, rate_,
                                                 static_cast<const MonitorVoice&>(*entry.second).paired);
@@ -141,6 +155,12 @@ bool MonitorOutput::AnyLeftBehindLocked() {
 
 void MonitorOutput::CloseInBackground(std::shared_ptr<WasapiOutput> output) {
   if (!output) return;
+  {
+    // Among those left behind until its thread has ended: no device is opened beside one still closing
+    // (or hanging in its driver while it closes).
+    std::lock_guard<std::mutex> guard(Instance().lock_);
+    Instance().leftBehind_.push_back(output);
+  }
   auto* owner = new std::shared_ptr<WasapiOutput>(std::move(output));
   HANDLE thread = CreateThread(nullptr, 0, &CloseThread, owner, 0, nullptr);
   if (thread == nullptr) {
@@ -161,6 +181,7 @@ void MonitorOutput::Choose(const std::wstring& endpointId) {
     ++generation_;
     old = std::move(output_);
     rate_ = 0;
+    LetGoAllLocked();
     voices_.clear();
   }
   // Closed beside the caller: a device that hangs in its driver must not hold up the GUI thread.
@@ -183,12 +204,17 @@ void MonitorOutput::Shut(DWORD timeoutMs) {
     ++generation_;
     old = std::move(output_);
     rate_ = 0;
+    LetGoAllLocked();
     voices_.clear();
   }
+  // The watch thread may be in an open or a close that hangs in its driver: it is waited for with no lock
+  // held, so a choice made meanwhile (on the GUI thread) never waits behind it.
+  HANDLE watch;
   {
     std::lock_guard<std::mutex> guard(watchLock_);
-    watch_.Stop(timeoutMs);
+    watch = watch_.Detach();
   }
+  WaitAndClose(watch, timeoutMs);
   if (old && !old->Close(timeoutMs)) {
     std::lock_guard<std::mutex> guard(lock_);
     leftBehind_.push_back(old);
@@ -196,6 +222,11 @@ void MonitorOutput::Shut(DWORD timeoutMs) {
 }
 
 void MonitorOutput::LookAgain(bool /*defaultChanged*/) { Instance().Look(); }
+
+void MonitorOutput::LookNow() {
+  std::lock_guard<std::mutex> guard(watchLock_);
+  watch_.Poke();
+}
 
 // On the watch thread: opens the chosen device when it is not open or was lost.
 void MonitorOutput::Look() {
@@ -210,6 +241,7 @@ void MonitorOutput::Look() {
     id = wanted_;
     lost = std::move(output_);
     rate_ = 0;
+    if (lost) LetGoAllLocked();
   }
   if (lost && !lost->Close(kCloseDeadlineMs)) {
     std::lock_guard<std::mutex> guard(lock_);

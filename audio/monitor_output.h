@@ -59,6 +59,9 @@ class MonitorOutput {
   bool Open();
   uint64_t Opens();
   static void SetFirstFrameHook(FirstFrameHook hook, void* context);
+  // Makes the watch look at once whether the chosen device is to be opened (an output closing beside it
+  // has ended).
+  void LookNow();
   // For tests: makes the open monitor device behave as one that went away (it is opened again when found).
   void LoseDevice();
 
@@ -68,6 +71,8 @@ class MonitorOutput {
   // Under lock_: new monitor voices, stopped, for every paired one, at the rate of the device now open.
   void RebuildVoicesLocked();
   void PublishLocked();
+  // The voices' output is lost, closed or replaced: none of them holds a long sound's window any more.
+  void LetGoAllLocked();
   bool AnyLeftBehindLocked();
   void Look();
 

@@ -127,14 +127,20 @@ RateConverter::~RateConverter() = default;
 bool RateConverter::Start(uint32_t inRate, uint32_t outRate, int channels) {
   if (inRate < kMinRate || inRate > kMaxRate || outRate < kMinRate || outRate > kMaxRate) return false;
   if (channels < 1 || channels > 2) return false;
+  // The filter depends on the two rates alone: a start again at the same rates (a monitor voice restarted
+  // on its render thread) keeps it rather than computing thousands of weights anew.
+  const bool sameRates = table_ && inRate == inRate_ && outRate == outRate_;
   inRate_ = inRate;
   outRate_ = outRate;
   channels_ = channels;
   input_.clear();
   inBase_ = 0;
   inTotal_ = outNext_ = 0;
-  table_.reset();
-  if (inRate == outRate) return true;
+  if (inRate == outRate) {
+    table_.reset();
+    return true;
+  }
+  if (sameRates) return true;
   table_ = std::make_unique<Table>();
   BuildTable(inRate, outRate, table_.get());
   return true;

@@ -37,6 +37,10 @@ constexpr uint32_t kStartMilliseconds = 200;
 // A decoder a window ahead of the playing position of a long sound looks again this often whether the
 // position has moved on (or gone back), and whether it is still wanted.
 constexpr unsigned kWindowPollMs = 5;
+// After the end of a long sound the decoder waits for a restart, which parks the readers and wakes it, or
+// for the last reader to go; meanwhile it frees what the readers leave behind this often. Reader positions
+// move on without telling, and the sound's last blocks are freed this much later at most.
+constexpr unsigned kEndedLookMs = 1000;
 // How long a rewind waits for the readers to leave the frames it drops (they are in them for one device
 // buffer at most).
 constexpr unsigned kRewindWaitMs = 2000;
@@ -177,8 +181,9 @@ class SoundWriter : public PcmSink {
   // sound any more (false), meanwhile freeing what the readers leave behind.
   bool WaitForRewind() {
     while (!Abandoned()) {
-      if (sound_.WaitForRoom(kWindowPollMs) == DecodedSound::Room::kRewind) return true;
-      if (!sound_.NeedsRewind()) std::this_thread::sleep_for(std::chrono::milliseconds(kWindowPollMs));
+      const uint64_t changes = sound_.ReaderChanges();
+      if (sound_.WaitForRoom(0) == DecodedSound::Room::kRewind) return true;
+      sound_.WaitForReaders(changes, kEndedLookMs);
     }
     return false;
   }
@@ -565,6 +570,8 @@ bool StopDecodes(unsigned timeoutMs) {
     ++running.epoch;
     gStopEpoch.store(running.epoch, std::memory_order_release);
     for (const auto& entry : running.threads) {
+      // A registered decode holds its sound until it has left the table.
+      entry.first->WakeWriter();
       HANDLE kept = nullptr;
       if (DuplicateHandle(GetCurrentProcess(), entry.second, GetCurrentProcess(), &kept, 0, FALSE,
                           DUPLICATE_SAME_ACCESS))

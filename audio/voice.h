@@ -56,8 +56,11 @@ using VoiceList = std::vector<std::shared_ptr<Voice>>;
 
 // The GUI thread's side of a restart: the request is counted before `playing` is raised, so the render
 // thread, which reads `playing` first, never plays on from the old position.
+// A restart also parks the voice's reader at once: until the render thread has played the new start, the
+// position it left must not hold a long sound's window there (an output that is lost plays it never).
 inline void RequestPlay(Voice& voice, bool restart) {
   if (restart) {
+    voice.sound->ParkReader(voice.reader);
     voice.firstHeardAt.store(0, std::memory_order_relaxed);
     voice.restarts.fetch_add(1, std::memory_order_release);
   }
@@ -69,6 +72,10 @@ inline void RequestHeldPlay(Voice& voice, bool restart, int64_t until) {
   voice.holdUntil.store(until, std::memory_order_release);
   RequestPlay(voice, restart);
 }
+
+// The voice's output lets go of it (the output was lost, closed or replaced, or the stream freed): its
+// reader holds no lead from now on.
+inline void LetGo(const Voice& voice) { voice.sound->ParkReader(voice.reader); }
 
 // Lets a held play join the mix, with whatever volume was stored before this call.
 inline void ReleaseHold(Voice& voice) { voice.holdUntil.store(0, std::memory_order_release); }

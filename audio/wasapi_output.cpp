@@ -135,7 +135,7 @@ void WasapiOutput::SetPlainBuffering(bool plain) { gPlainBuffering.store(plain, 
 
 OutputStats WasapiOutput::Stats() const {
   OutputStats stats;
-  stats.open = thread_ != nullptr && openResult_;
+  stats.open = thread_ != nullptr && openResult_.load(std::memory_order_acquire);
   if (!stats.open) return stats;
   stats.smallestPeriod = smallestPeriod_.load(std::memory_order_acquire);
   stats.plainBuffering = plain_;
@@ -168,7 +168,7 @@ void WasapiOutput::SetMixTap(MixTap tap, void* context) {
 bool WasapiOutput::Open(const std::wstring& endpointId, DWORD timeoutMs) {
   if (thread_ != nullptr) return false;
   endpointId_ = endpointId;
-  openResult_ = false;
+  openResult_.store(false, std::memory_order_relaxed);
   plain_ = gPlainBuffering.load(std::memory_order_acquire) ||
            GetEnvironmentVariableW(L"LANXI_AUDIO_PLAIN_BUFFERING", nullptr, 0) > 0;
   stopEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -184,7 +184,7 @@ bool WasapiOutput::Open(const std::wstring& endpointId, DWORD timeoutMs) {
   }
   HANDLE waits[2] = {readyEvent_, thread_};
   const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, timeoutMs);
-  if (woke != WAIT_OBJECT_0 || !openResult_) {
+  if (woke != WAIT_OBJECT_0 || !openResult_.load(std::memory_order_acquire)) {
     // Failed, or still hanging in the driver: the thread stops as soon as it can, on its own.
     Close(woke == WAIT_TIMEOUT ? 0 : timeoutMs);
     return false;
@@ -206,7 +206,7 @@ bool WasapiOutput::Close(DWORD timeoutMs) {
 }
 
 void WasapiOutput::Publish(std::shared_ptr<const VoiceList> voices) {
-  if (thread_ == nullptr || !openResult_) return;
+  if (thread_ == nullptr || !openResult_.load(std::memory_order_acquire)) return;
   uint64_t generation;
   std::shared_ptr<const VoiceList> replaced;
   AcquireSRWLockExclusive(&lock_);
@@ -241,9 +241,10 @@ void WasapiOutput::Run() {
   DWORD taskIndex = 0;
   device_->mmcss = AvSetMmThreadCharacteristicsW(L"Audio", &taskIndex);
   HangHereIf(gHangOpen);
-  openResult_ = OpenOnThread();
+  const bool opened = OpenOnThread();
+  openResult_.store(opened, std::memory_order_release);
   SetEvent(readyEvent_);
-  if (openResult_) {
+  if (opened) {
     HANDLE waits[3] = {stopEvent_, device_->bufferEvent, wakeEvent_};
     for (;;) {
       const DWORD woke = WaitForMultipleObjects(3, waits, FALSE, kDeviceWaitMs);

@@ -112,7 +112,8 @@ class WasapiOutput : public std::enable_shared_from_this<WasapiOutput> {
   HANDLE stopEvent_ = nullptr;
   HANDLE wakeEvent_ = nullptr;
   HANDLE readyEvent_ = nullptr;
-  bool openResult_ = false;
+  // Written by the render thread before it signals readiness, read by the opener and by Stats().
+  std::atomic<bool> openResult_{false};
 
   // Set by the render thread before it signals readiness.
   uint32_t rate_ = 0;

@@ -162,4 +162,33 @@ TEST_F(MonitorOutputTest, NoMonitorAgainClosesItAndFreeForgetsIt) {
   EXPECT_FALSE(audio::MonitorPlaying());
 }
 
+// The engine closes (on a worker, as the program's end or a new device choice does) while the monitor's
+// watch thread hangs in a driver that does not let its device close: a monitor chosen on the GUI thread
+// meanwhile must not wait for that thread.
+DWORD WINAPI FreeEngine(void*) {
+  audio::Free();
+  return 0;
+}
+
+TEST_F(MonitorOutputTest, AChoiceWhileACloseHangsOnAnotherThreadReturnsAtOnce) {
+  ASSERT_TRUE(audio::Init(audio::kSilentDevice, 44100, nullptr));
+  OpenMonitor();
+  audio::testing::HangInDriver(false, true);
+  audio::testing::LoseMonitorDevice();  // the watch thread closes the lost device: its driver hangs there
+  ASSERT_TRUE(WaitUntil([] { return audio::testing::HangingInDriver() > 0; }));
+  HANDLE worker = CreateThread(nullptr, 0, &FreeEngine, nullptr, 0, nullptr);
+  ASSERT_NE(worker, nullptr);
+  // Free has forgotten the choice, and goes on to wait for the monitor's threads.
+  ASSERT_TRUE(WaitUntil([] { return audio::MonitorEndpointId().empty(); }));
+  Sleep(20);
+  LARGE_INTEGER before, after;
+  QueryPerformanceCounter(&before);
+  audio::SetMonitor(L"{0.0.0.00000000}.{an-output-that-is-not-there}");
+  QueryPerformanceCounter(&after);
+  audio::testing::HangNoMore();
+  WaitForSingleObject(worker, 10000);
+  CloseHandle(worker);
+  EXPECT_LT(Ms(after.QuadPart - before.QuadPart), 50.0) << "the choice waited for the hanging close";
+}
+
 }  // namespace
