@@ -9,9 +9,13 @@
 #include "app/soundpad/splash_window.h"
 #include "app/soundpad/startup_timing.h"
 #include "platform/form.h"
+#include "platform/system_library.h"
 #include "skin/skin_object.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // Before anything can load a library by name: from here on only the system folder is searched, never the
+  // program folder, where shared sound packs and skins are unzipped.
+  platform::KeepLibrarySearchInSystemFolder();
   soundpad::MarkProcessStart();
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES};

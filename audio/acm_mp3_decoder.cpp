@@ -1,13 +1,11 @@
 #include "audio/acm_mp3_decoder.h"
 
-#include <mmsystem.h>
-#include <mmreg.h>
-#include <msacm.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "audio/pcm_sound.h"
+#include "platform/system_calls.h"
 
 namespace audio {
 namespace {
@@ -48,12 +46,12 @@ PartResult DecodePart(HANDLE file, const MpegSegment& part, uint64_t maxFrames, 
   pcm.nBlockAlign = static_cast<WORD>(2 * header.channels);
   pcm.nAvgBytesPerSec = pcm.nBlockAlign * header.rate;
   HACMSTREAM stream = nullptr;
-  if (acmStreamOpen(&stream, nullptr, &mp3.wfx, &pcm, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) != 0)
+  if (platform::sys::acmStreamOpen(&stream, nullptr, &mp3.wfx, &pcm, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) != 0)
     return PartResult::kFailed;
   DWORD outputBytes = 0;
-  if (acmStreamSize(stream, static_cast<DWORD>(kInputBytes), &outputBytes, ACM_STREAMSIZEF_SOURCE) != 0 ||
+  if (platform::sys::acmStreamSize(stream, static_cast<DWORD>(kInputBytes), &outputBytes, ACM_STREAMSIZEF_SOURCE) != 0 ||
       outputBytes == 0) {
-    acmStreamClose(stream, 0);
+    platform::sys::acmStreamClose(stream, 0);
     return PartResult::kFailed;
   }
   std::vector<uint8_t> input(kInputBytes);
@@ -66,7 +64,7 @@ PartResult DecodePart(HANDLE file, const MpegSegment& part, uint64_t maxFrames, 
   h.cbDstLength = outputBytes;
   PartResult result = PartResult::kFailed;
   bool begun = false;
-  if (acmStreamPrepareHeader(stream, &h, 0) == 0) {
+  if (platform::sys::acmStreamPrepareHeader(stream, &h, 0) == 0) {
     result = PartResult::kBrokeOff;
     uint64_t offset = part.begin;
     size_t held = 0;  // input bytes left over from the last conversion, at the start of `input`
@@ -82,7 +80,7 @@ PartResult DecodePart(HANDLE file, const MpegSegment& part, uint64_t maxFrames, 
         break;
       }
       const DWORD flags = atEnd ? ACM_STREAMCONVERTF_END : ACM_STREAMCONVERTF_BLOCKALIGN;
-      if (acmStreamConvert(stream, &h, flags) != 0) break;
+      if (platform::sys::acmStreamConvert(stream, &h, flags) != 0) break;
       const size_t outFrames = h.cbDstLengthUsed / pcm.nBlockAlign;
       if (outFrames > 0) {
         if (!begun && !sink.Begin(header.rate, header.channels)) {
@@ -107,9 +105,9 @@ PartResult DecodePart(HANDLE file, const MpegSegment& part, uint64_t maxFrames, 
       }
     }
     h.cbSrcLength = static_cast<DWORD>(kInputBytes);
-    acmStreamUnprepareHeader(stream, &h, 0);
+    platform::sys::acmStreamUnprepareHeader(stream, &h, 0);
   }
-  acmStreamClose(stream, 0);
+  platform::sys::acmStreamClose(stream, 0);
   return result;
 }
 

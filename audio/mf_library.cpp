@@ -1,19 +1,11 @@
 #include "audio/mf_library.h"
 
 #include <mutex>
-#include <string>
+
+#include "platform/system_library.h"
 
 namespace audio {
 namespace {
-
-// From the system folder only, never from the program's folder or the current one.
-HMODULE LoadSystemLibrary(const wchar_t* name) {
-  wchar_t folder[MAX_PATH];
-  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return nullptr;
-  const std::wstring path = std::wstring(folder, length) + L"\\" + name;
-  return LoadLibraryW(path.c_str());
-}
 
 template <typename Fn>
 bool Resolve(HMODULE module, const char* name, Fn* fn) {
@@ -28,8 +20,9 @@ const MfLibrary* MediaFoundationLibrary() {
   static MfLibrary library;
   static bool available = false;
   std::call_once(once, [] {
-    HMODULE plat = LoadSystemLibrary(L"mfplat.dll");
-    HMODULE readwrite = plat != nullptr ? LoadSystemLibrary(L"mfreadwrite.dll") : nullptr;
+    // From the system folder only, never from the program's folder or the current one.
+    HMODULE plat = platform::LoadSystemLibrary(L"mfplat.dll");
+    HMODULE readwrite = plat != nullptr ? platform::LoadSystemLibrary(L"mfreadwrite.dll") : nullptr;
     available =
         readwrite != nullptr && Resolve(plat, "MFStartup", &library.startup) &&
         Resolve(plat, "MFCreateFile", &library.createFile) &&

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <audioclient.h>
-#include <avrt.h>
 #include <mmdeviceapi.h>
 #include <mmreg.h>
 #include <ks.h>
@@ -14,6 +13,7 @@
 
 #include "audio/com_thread.h"
 #include "audio/fill_target.h"
+#include "platform/system_calls.h"
 
 namespace audio {
 namespace {
@@ -98,7 +98,7 @@ struct WasapiOutput::Device {
     SafeRelease(endpoint);
     SafeRelease(enumerator);
     if (bufferEvent != nullptr) CloseHandle(bufferEvent);
-    if (mmcss != nullptr) AvRevertMmThreadCharacteristics(mmcss);
+    if (mmcss != nullptr) platform::sys::AvRevertMmThreadCharacteristics(mmcss);
   }
 };
 
@@ -239,7 +239,7 @@ void WasapiOutput::Run() {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   device_ = std::make_unique<Device>();
   DWORD taskIndex = 0;
-  device_->mmcss = AvSetMmThreadCharacteristicsW(L"Audio", &taskIndex);
+  device_->mmcss = platform::sys::AvSetMmThreadCharacteristicsW(L"Audio", &taskIndex);
   HangHereIf(gHangOpen);
   const bool opened = OpenOnThread();
   openResult_.store(opened, std::memory_order_release);

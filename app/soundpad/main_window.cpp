@@ -1,7 +1,6 @@
 #include "app/soundpad/main_window.h"
 
 #include <commctrl.h>
-#include <mmsystem.h>
 
 #include <array>
 #include <atomic>
@@ -38,6 +37,7 @@
 #include "app/soundpad/writable_folders.h"
 #include "platform/dialogs.h"
 #include "platform/ini_store.h"
+#include "platform/system_calls.h"
 #include "platform/text_encoding.h"
 #include "skin/skin_object.h"
 
@@ -55,7 +55,7 @@ constexpr DWORD kFadeOutDelayMs = 10;
 // timer is coarse), and over 255 steps those extra milliseconds would double the length of a fade.
 template <typename Step>
 void RunOnTimetable(int steps, DWORD periodMs, Step step) {
-  timeBeginPeriod(1);
+  platform::sys::timeBeginPeriod(1);
   ULONGLONG start = GetTickCount64();
   for (int i = 1; i <= steps; ++i) {
     step(i);
@@ -63,7 +63,7 @@ void RunOnTimetable(int steps, DWORD periodMs, Step step) {
     ULONGLONG now = GetTickCount64();
     if (due > now) Sleep(static_cast<DWORD>(due - now));
   }
-  timeEndPeriod(1);
+  platform::sys::timeEndPeriod(1);
 }
 
 // The fade runs beside the rest of start-up; it only touches the window's opacity.

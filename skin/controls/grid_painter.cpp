@@ -1,5 +1,6 @@
 // Controls that keep painting themselves but show the window background wherever they paint their own back
 // colour: the grid of the song page and the tool bars of message boxes.
+#include "platform/system_calls.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/container_painters.h"
 #include "skin/controls/paint_tools.h"
@@ -47,7 +48,7 @@ LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control, WNDPROC pr
     const LRESULT result = CallWindowProcW(previous, control, WM_PAINT, reinterpret_cast<WPARAM>(own), 0);
     HDC back = VeiledClientCanvas(control, client);
     if (own && back && dc) {
-      TransparentBlt(back, 0, 0, w, h, own, 0, 0, w, h, key);
+      platform::sys::TransparentBlt(back, 0, 0, w, h, own, 0, 0, w, h, key);
       BitBlt(dc, 0, 0, w, h, back, 0, 0, SRCCOPY);
     }
     ReleaseControlCanvas(own);
@@ -64,7 +65,7 @@ LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control, WNDPROC pr
   const LRESULT result = CallWindowProcW(previous, control, WM_PAINT, reinterpret_cast<WPARAM>(canvas), 0);
   if (canvas) {
     if (HDC dc = GetDC(control)) {
-      TransparentBlt(canvas, 0, 0, w, h, dc, update.left, update.top, w, h, key);
+      platform::sys::TransparentBlt(canvas, 0, 0, w, h, dc, update.left, update.top, w, h, key);
       BitBlt(dc, update.left, update.top, w, h, canvas, 0, 0, SRCCOPY);
       ReleaseDC(control, dc);
     }

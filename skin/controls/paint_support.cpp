@@ -1,3 +1,4 @@
+#include "platform/system_calls.h"
 #include "skin/controls/paint_support.h"
 
 #include <vector>
@@ -38,7 +39,7 @@ void PaintCanvas::CopyTo(HDC target, int x, int y) {
 
 void PaintCanvas::CopyKeyedTo(HDC target, COLORREF key, int x, int y) {
   graphics_->Flush(Gdiplus::FlushIntentionSync);
-  if (target) TransparentBlt(target, x, y, width_, height_, dc_, 0, 0, width_, height_, key);
+  if (target) platform::sys::TransparentBlt(target, x, y, width_, height_, dc_, 0, 0, width_, height_, key);
 }
 
 Gdiplus::Color White(int alpha) { return Gdiplus::Color(ToArgb(kWhite, alpha, true)); }

@@ -705,8 +705,10 @@ int CmdModules(long long pid) {
   const DWORD count = needed / sizeof(HMODULE);
   for (DWORD i = 0; i < count && i < 1024; ++i) {
     wchar_t name[MAX_PATH] = {};
+    wchar_t path[MAX_PATH] = {};
     GetModuleBaseNameW(process, modules[i], name, MAX_PATH);
-    PrintLine(Json().Add("module", Quote(name)).Text());
+    GetModuleFileNameExW(process, modules[i], path, MAX_PATH);
+    PrintLine(Json().Add("module", Quote(name)).Add("path", Quote(path)).Text());
   }
   CloseHandle(process);
   return 0;
