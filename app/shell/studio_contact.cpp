@@ -1,27 +1,15 @@
 #include "app/shell/studio_contact.h"
 
-#include <windows.h>
-
+#include "app/shell/contact_address.h"
 #include "app/soundpad/program_folder.h"
 #include "platform/ini_file.h"
 
 namespace shell::studio {
 namespace {
 
-bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix) {
-  const int length = lstrlenW(prefix);
-  return static_cast<int>(text.size()) > length &&
-         CompareStringOrdinal(text.c_str(), length, prefix, length, TRUE) == CSTR_EQUAL;
-}
-
-bool OpensSafely(const std::wstring& address) {
-  return StartsWithNoCase(address, L"http://") || StartsWithNoCase(address, L"https://") ||
-         StartsWithNoCase(address, L"tencent://");
-}
-
 std::wstring AddressOr(const std::wstring& file, const wchar_t* key, const wchar_t* builtIn) {
   std::wstring address = platform::IniReadW(file, kContactSection, key);
-  return OpensSafely(address) ? address : builtIn;
+  return IsSafeContactAddress(address) ? address : builtIn;
 }
 
 }  // namespace

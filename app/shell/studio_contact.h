@@ -45,9 +45,9 @@ struct Contact {
 };
 
 // The contact as `contactFile` sets it, each missing or empty value (or a missing file) given by the
-// compiled-in text. An address is taken only when it is a web address (http, https) or a chat link
-// (tencent): the shell opens whatever it is handed, and a settings file must not be able to name a program
-// to run.
+// compiled-in text. An address is taken only in the plain forms of IsSafeContactAddress (a web address or a
+// chat link): the shell opens whatever it is handed, and a settings file must not be able to name a program
+// to run or slip words onto a handler's command line.
 Contact LoadContact(const std::wstring& contactFile);
 
 // The contact of the program folder's file.
