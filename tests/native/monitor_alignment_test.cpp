@@ -35,8 +35,8 @@ TEST(MonitorAlignment, AStartOnAMonitorAtAnotherRateIsLinedUpWithTheMainOutput) 
       {44100, 48000, 100}, {44100, 48000, -200}, {44100, 48000, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.soundRate << " Hz on a " << c.monitorRate << " Hz monitor, main heard "
-                                    << c.mainHeardAfter << " ticks after");
+    SCOPED_TRACE(testing::Message() << c.soundRate << " Hz on a " << c.monitorRate
+                                    << " Hz monitor, main heard " << c.mainHeardAfter << " ticks after");
     auto sound = Ramp(c.soundRate, 20000);
     auto main = std::make_shared<Voice>(7, sound);
     auto monitor = std::make_shared<MonitorVoice>(7, sound, c.monitorRate, main);
