@@ -11,6 +11,7 @@ PACKAGES=(
   lame sox pulseaudio pulseaudio-utils
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good python3-numpy
+  gstreamer1.0-libav:i386 gstreamer1.0-libav gstreamer1.0-plugins-ugly:i386 gstreamer1.0-plugins-ugly ffmpeg
   fonts-wqy-microhei fonts-wine locales unicode-data zip python3
 )
 
