@@ -548,6 +548,10 @@ int RunningDecodeCount() { return RunningDecodeThreads(); }
 
 int LowestDecodePriority() { return LowestDecodeThreadPriority(); }
 
+void StallFileOpens(bool stall) { StallFileOpensForTesting(stall); }
+
+int StalledFileOpenCount() { return StalledFileOpens(); }
+
 void SetMixTap(void (*tap)(const float*, size_t, int, void*), void* context) {
   WasapiOutput::SetMixTap(tap, context);
 }

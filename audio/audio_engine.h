@@ -51,7 +51,7 @@ std::wstring DefaultDeviceId();
 uint64_t DeviceReopenCount();
 
 // A new stream of the file (stopped, at volume 1, at its first frame). Returns once its first frames are
-// decoded, however long the file: the rest is decoded on a thread of its own, behind the playing position. A
+// decoded, however long the file (and 0 when a decode gives none within a few seconds): the rest is decoded on a thread of its own, behind the playing position. A
 // file too long to keep whole plays to its end through a window of decoded frames of bounded size
 // (decoded_sound.h), decoded for this stream alone. A file that is being decoded already (by Prefetch) is
 // joined, not decoded twice. The format is told from the
@@ -138,6 +138,10 @@ int HangingInDriver();
 // Decoder threads running now, and the lowest priority among them (THREAD_PRIORITY_NORMAL when none).
 int RunningDecodeCount();
 int LowestDecodePriority();
+// From now on file opens by StreamCreateFile and Prefetch wait, as on a share that stopped answering, until
+// StallFileOpens(false); StalledFileOpenCount tells how many wait now.
+void StallFileOpens(bool stall);
+int StalledFileOpenCount();
 // `tap` sees every buffer the render thread mixes (floats, `channels` per frame); null removes it.
 void SetMixTap(void (*tap)(const float* samples, size_t frames, int channels, void* context), void* context);
 // With `plain`, outputs opened by the next Init on buffer the plain way: the system's smallest buffer, kept

@@ -240,9 +240,14 @@ size_t DecodedSound::Bytes() const {
   return static_cast<size_t>(Frames()) * channels_ * sizeof(int16_t);
 }
 
-uint64_t DecodedSound::WaitForFrames(uint64_t frames) const {
+uint64_t DecodedSound::WaitForFrames(uint64_t frames, unsigned timeoutMs) const {
   std::unique_lock<std::mutex> guard(waitLock_);
-  progress_.wait(guard, [&] { return Complete() || Frames() >= frames; });
+  const auto ready = [&] { return Complete() || Frames() >= frames; };
+  if (timeoutMs == UINT32_MAX) {
+    progress_.wait(guard, ready);
+  } else {
+    progress_.wait_for(guard, std::chrono::milliseconds(timeoutMs), ready);
+  }
   return Frames();
 }
 

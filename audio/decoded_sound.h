@@ -97,8 +97,9 @@ class DecodedSound {
   size_t Bytes() const;
   // Blocks allocated now.
   size_t BlocksHeld() const { return blocksHeld_.load(std::memory_order_acquire); }
-  // Waits until at least `frames` frames are published or the sound is complete; returns Frames().
-  uint64_t WaitForFrames(uint64_t frames) const;
+  // Waits until at least `frames` frames are published or the sound is complete, at most `timeoutMs`;
+  // returns Frames().
+  uint64_t WaitForFrames(uint64_t frames, unsigned timeoutMs = UINT32_MAX) const;
   // Waits until the sound is complete, or known to be too long to keep whole.
   void WaitUntilComplete() const;
   // Someone plays the sound while it decodes: the decoder must keep ahead of the playing position (a

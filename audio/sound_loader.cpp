@@ -34,6 +34,10 @@ constexpr size_t kWavPieceBytes = 256 * 1024;
 // that keeps a device buffer or two of margin ahead of the playing position on a busy machine, as the
 // decoder, many times faster than playback, pulls ahead from there on.
 constexpr uint32_t kStartMilliseconds = 200;
+// A decode that has given no frame by then (a codec that hangs, a file on a share that stopped answering)
+// is not waited for any longer: the load gets nothing, as for a file that cannot play. A cold start of
+// Media Foundation on a busy machine takes a fraction of it.
+constexpr unsigned kFirstFramesDeadlineMs = 3000;
 // A decoder a window ahead of the playing position of a long sound looks again this often whether the
 // position has moved on (or gone back), and whether it is still wanted.
 constexpr unsigned kWindowPollMs = 5;
@@ -47,6 +51,21 @@ constexpr unsigned kRewindWaitMs = 2000;
 
 std::atomic<uint64_t> gDecodesStarted{0};
 std::atomic<SoundDecoder> gDecoderForTesting{nullptr};
+
+// The stalled-share seam: file opens wait on `StallRelease` while the flag is set.
+std::atomic<bool> gStallOpens{false};
+std::atomic<int> gStalled{0};
+HANDLE StallRelease() {
+  static const HANDLE release = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  return release;
+}
+
+void StallHereIfAsked() {
+  if (!gStallOpens.load(std::memory_order_acquire) || StallRelease() == nullptr) return;
+  gStalled.fetch_add(1);
+  WaitForSingleObject(StallRelease(), INFINITE);
+  gStalled.fetch_sub(1);
+}
 
 // The decode threads still running, by their sound, and the stop epoch: StopDecodes ends every decode of an
 // earlier epoch for good, and no load begun before it starts a decode after it.
@@ -443,6 +462,7 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
                                                std::mutex& cacheLock, CacheEntry entry, uint64_t loadEpoch) {
   if (path.empty() || path.find(L'\0') != std::wstring::npos || rate < kMinRate || rate > kMaxRate)
     return nullptr;
+  StallHereIfAsked();
   // Sharing everything: the sound may be open in an editor, or being replaced, while a host plays it.
   FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -543,7 +563,7 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
     RaiseDecode(sound.get());
   }
   if (makeRoom) sound->MarkPlayed();
-  if (sound->WaitForFrames(startFrames) == 0) return nullptr;
+  if (sound->WaitForFrames(startFrames, kFirstFramesDeadlineMs) == 0) return nullptr;
   return sound;
 }
 
@@ -559,6 +579,19 @@ std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t
 }
 
 void SetDecoderForTesting(SoundDecoder decoder) { gDecoderForTesting.store(decoder); }
+
+void StallFileOpensForTesting(bool stall) {
+  if (StallRelease() == nullptr) return;
+  if (stall) {
+    ResetEvent(StallRelease());
+    gStallOpens.store(true, std::memory_order_release);
+  } else {
+    gStallOpens.store(false, std::memory_order_release);
+    SetEvent(StallRelease());
+  }
+}
+
+int StalledFileOpens() { return gStalled.load(); }
 
 uint64_t DecodesStarted() { return gDecodesStarted.load(std::memory_order_relaxed); }
 

@@ -22,7 +22,8 @@ enum class CacheEntry { kMakeRoom, kOnlyIfRoom };
 inline constexpr uint64_t kCurrentEpoch = UINT64_MAX;
 uint64_t DecodeEpoch();
 
-// Returns as soon as the sound's first frames are decoded (or it is complete): the decoder thread goes on
+// Returns as soon as the sound's first frames are decoded (or it is complete), or with null when a few
+// seconds have passed without a frame (a hung codec, a stalled share): the decoder thread goes on
 // behind the playing position, and enters the finished sound into the cache. A sound already decoding for
 // the same file is joined, not decoded twice. A decode nobody holds any more is given up.
 // Null for an empty path, a folder, a missing, empty or unreadable file and content that is no audio the
@@ -45,6 +46,10 @@ using SoundDecoder = bool (*)(const std::wstring& path, PcmSink& sink);
 // Test seam: every decode started from now on runs `decoder` in place of the system's decoders (null: the
 // system's again). The file is still opened and its content judged as for a real decode.
 void SetDecoderForTesting(SoundDecoder decoder);
+// Test seam: with `stall`, every file open from now on waits (as on a network share that stopped
+// answering) until StallFileOpensForTesting(false); StalledFileOpens counts the opens waiting now.
+void StallFileOpensForTesting(bool stall);
+int StalledFileOpens();
 
 // How many decodes have been started, over the process's life (a figure for tests and measurements).
 uint64_t DecodesStarted();

@@ -32,8 +32,10 @@
 #include <string>
 #include <vector>
 
+#include "app/soundpad/playback.h"
 #include "audio/audio_engine.h"
 #include "bench/bench_timing.h"
+#include "platform/text_encoding.h"
 #include "tests/support/tone_wav.h"
 
 namespace {
@@ -150,13 +152,49 @@ Series Trigger(const std::vector<std::wstring>& paths, int count, BeforePress be
   return series;
 }
 
+// The same presses as the sound pad makes them now (soundpad::PlayPress): the GUI thread only stops and
+// frees the last sound and hands the press to a worker, which opens the file, waits for its first frames
+// and starts it.
+Series Press(const std::vector<std::wstring>& paths, int count, BeforePress before = BeforePress::kNothing,
+             int64_t waitMs = 1000) {
+  Series series;
+  DWORD seed = 12345;
+  LARGE_INTEGER perSecond;
+  QueryPerformanceFrequency(&perSecond);
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1103515245 + 12345;
+    Sleep(15 + (seed >> 16) % 30);
+    const std::wstring& path = paths[static_cast<size_t>(i) % paths.size()];
+    if (before == BeforePress::kTouchFile) TouchFile(path);
+    if (before == BeforePress::kTrimWorkingSet)
+      SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+    const std::string gbk = platform::ToGbk(path);
+    gStartedHandle.store(0);
+    const int64_t trigger = Now();
+    soundpad::PlayPress([gbk] { return gbk; });
+    const int64_t handed = Now();
+    series.handlerMs.push_back(Ms(handed - trigger));
+    const int64_t deadline = handed + perSecond.QuadPart * waitMs / 1000;
+    while (gStartedHandle.load() == 0 && Now() < deadline) Sleep(0);
+    if (gStartedHandle.load() == 0) {
+      ++series.missed;
+      continue;
+    }
+    series.latencyMs.push_back(Ms(gStartedQpc.load() - trigger));
+    series.outMs.push_back(Ms(gStartedQpc.load() - trigger) + gQueuedAheadMs.load());
+    series.createMs.push_back(Ms(handed - trigger));
+  }
+  soundpad::StopPlayback();
+  return series;
+}
+
 void Print(const char* what, const Series& s) {
   std::printf("%s: %zu triggers, %d missed\n", what, s.latencyMs.size(), s.missed);
   std::printf("  trigger -> first frame committed   p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
               Percentile(s.latencyMs, 50), Percentile(s.latencyMs, 99), Percentile(s.latencyMs, 100));
   std::printf("  + audio queued ahead of it         p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
               Percentile(s.outMs, 50), Percentile(s.outMs, 99), Percentile(s.outMs, 100));
-  std::printf("  of which StreamCreateFile          p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
+  std::printf("  of which on the GUI thread         p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
               Percentile(s.createMs, 50), Percentile(s.createMs, 99), Percentile(s.createMs, 100));
   std::printf("  GUI thread blocked by the click    p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
               Percentile(s.handlerMs, 50), Percentile(s.handlerMs, 99), Percentile(s.handlerMs, 100));
@@ -332,6 +370,45 @@ double ClickMs(const std::wstring& path, uint32_t* stream) {
   return Ms(Now() - t0);
 }
 
+DWORD WINAPI EndStallSoon(void*) {
+  Sleep(300);
+  audio::testing::StallFileOpens(false);
+  return 0;
+}
+
+// A file on a share that stops answering: its open waits until the share comes back. The calls on the GUI
+// thread wait with it (here for the 300 ms the stall lasts); a press on a worker leaves the GUI thread at
+// once, however long the stall, and plays nothing.
+void PrintStalledPath(const std::wstring& path) {
+  audio::testing::StallFileOpens(true);
+  HANDLE ender = CreateThread(nullptr, 0, &EndStallSoon, nullptr, 0, nullptr);
+  uint32_t stream = 0;
+  const double stalledMs = ClickMs(path, &stream);
+  if (ender != nullptr) {
+    WaitForSingleObject(ender, INFINITE);
+    CloseHandle(ender);
+  }
+  audio::ChannelStop(stream);
+  audio::StreamFree(stream);
+  std::printf("file on a path that stalls for 300 ms, calls on the GUI thread: GUI thread blocked %6.2f ms\n",
+              stalledMs);
+  audio::testing::StallFileOpens(true);
+  std::vector<double> ms;
+  const std::string gbk = platform::ToGbk(path);
+  for (int i = 0; i < 20; ++i) {
+    const int64_t t0 = Now();
+    soundpad::PlayPress([gbk] { return gbk; });
+    ms.push_back(Ms(Now() - t0));
+    Sleep(20);
+  }
+  std::printf("file on a path that stalls without end, opened on a worker (20 presses): GUI thread blocked\n"
+              "  p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms; opens waiting %d\n",
+              Percentile(ms, 50), Percentile(ms, 99), Percentile(ms, 100),
+              audio::testing::StalledFileOpenCount());
+  audio::testing::StallFileOpens(false);
+  soundpad::StopPlayback();
+}
+
 DWORD WINAPI OpenDefault(void*) {
   audio::Init(audio::kDefaultDevice, 44100, nullptr);
   return 0;
@@ -348,8 +425,18 @@ void PrintClicksWhileAnOpenHangs(const std::wstring& path) {
     ms.push_back(ClickMs(path, &stream));
     Sleep(5);
   }
-  std::printf("click while a device open hangs (engine calls; the sound pad waits at most 30 ms more for an\n"
-              "  open under way before keeping the click for later)   p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
+  std::printf("click while a device open hangs, engine calls   p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
+              Percentile(ms, 50), Percentile(ms, 99), Percentile(ms, 100));
+  ms.clear();
+  const std::string gbk = platform::ToGbk(path);
+  for (int i = 0; i < 200; ++i) {
+    const int64_t t0 = Now();
+    soundpad::PlayPress([gbk] { return gbk; });
+    ms.push_back(Ms(Now() - t0));
+    Sleep(5);
+  }
+  soundpad::StopPlayback();
+  std::printf("click while a device open hangs, a press       p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
               Percentile(ms, 50), Percentile(ms, 99), Percentile(ms, 100));
   const int64_t released = Now();
   audio::testing::HangNoMore();
@@ -467,8 +554,12 @@ int wmain(int argc, wchar_t** argv) {
   audio::StreamFree(audio::StreamCreateFile(cachedMp3));
   audio::StreamFree(audio::StreamCreateFile(cachedWav));
   PrintStream("after: short target");
-  Print("cached MP3 (0.5 s, 44.1 kHz)", Trigger({cachedMp3}, triggers));
-  Print("cached WAV (0.5 s, 44.1 kHz)", Trigger({cachedWav}, triggers));
+  // Each series twice: the engine's calls made on the calling thread, as a click made them before, then the
+  // press as the sound pad makes it now, opened on a worker.
+  Print("cached MP3 (0.5 s, 44.1 kHz), calls on the GUI thread", Trigger({cachedMp3}, triggers));
+  Print("cached MP3 (0.5 s, 44.1 kHz), opened on a worker", Press({cachedMp3}, triggers));
+  Print("cached WAV (0.5 s, 44.1 kHz), calls on the GUI thread", Trigger({cachedWav}, triggers));
+  Print("cached WAV (0.5 s, 44.1 kHz), opened on a worker", Press({cachedWav}, triggers));
 
   std::vector<std::wstring> freshMp3, freshWav;
   for (int i = 0; i < triggers; ++i) {
@@ -477,8 +568,12 @@ int wmain(int argc, wchar_t** argv) {
     freshWav.push_back(dir + L"fresh" + std::to_wstring(i) + L".wav");
     WriteBytes(freshWav.back(), wav);
   }
-  Print("not yet decoded MP3 (Media Fdn.)", Trigger(freshMp3, triggers));
-  Print("not yet decoded WAV (own reader)", Trigger(freshWav, triggers));
+  Print("not yet decoded MP3 (Media Fdn.), calls on the GUI thread", Trigger(freshMp3, triggers));
+  Print("not yet decoded WAV (own reader), calls on the GUI thread", Trigger(freshWav, triggers));
+  for (const auto& p : freshMp3) TouchFile(p);
+  for (const auto& p : freshWav) TouchFile(p);
+  Print("not yet decoded MP3 (Media Fdn.), opened on a worker", Press(freshMp3, triggers));
+  Print("not yet decoded WAV (own reader), opened on a worker", Press(freshWav, triggers));
 
   // Long files, made new to the cache before every press. The 0.5 s fixture is copied end to end.
   const int longTriggers = std::max(1, triggers / 5);
@@ -488,8 +583,13 @@ int wmain(int argc, wchar_t** argv) {
   WriteBytes(mp3Long, LongMp3(mp3, 0.5, 600));
   WriteBytes(wavLong, ToneWav(44100, 2, 440, 600));
   Print("not yet decoded 3 s MP3", Trigger({mp3Short}, longTriggers, BeforePress::kTouchFile));
-  Print("not yet decoded 10-minute MP3", Trigger({mp3Long}, longTriggers, BeforePress::kTouchFile));
-  Print("not yet decoded 10-minute WAV", Trigger({wavLong}, longTriggers, BeforePress::kTouchFile));
+  Print("not yet decoded 10-minute MP3, calls on the GUI thread",
+        Trigger({mp3Long}, longTriggers, BeforePress::kTouchFile));
+  Print("not yet decoded 10-minute MP3, opened on a worker", Press({mp3Long}, longTriggers, BeforePress::kTouchFile));
+  Print("not yet decoded 10-minute WAV, calls on the GUI thread",
+        Trigger({wavLong}, longTriggers, BeforePress::kTouchFile));
+  Print("not yet decoded 10-minute WAV, opened on a worker", Press({wavLong}, longTriggers, BeforePress::kTouchFile));
+  PrintStalledPath(cachedWav);
   Print("cached, right after a working-set trim",
         Trigger({cachedWav}, longTriggers, BeforePress::kTrimWorkingSet));
 

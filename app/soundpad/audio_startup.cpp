@@ -13,9 +13,6 @@ namespace {
 
 // A job that does not end in this time is given up on: the caller goes on as if it had ended.
 constexpr DWORD kLongestWaitMs = 15000;
-// How long a click waits for a device open under way before it is kept for later: an ordinary open ends
-// well within it on an idle machine; a hanging one must not be felt.
-constexpr DWORD kClickWaitMs = 30;
 
 // One job on its own thread; its event is set when the job has ended. Started and waited for on the GUI
 // thread; the sound prefetch's thread waits for it too, once it has been started.
@@ -38,8 +35,8 @@ class BackgroundJob {
     CloseHandle(thread);
   }
 
-  void Wait() const {
-    if (done_ != nullptr) WaitForSingleObject(done_, kLongestWaitMs);
+  bool Wait(DWORD timeoutMs = kLongestWaitMs) const {
+    return done_ == nullptr || WaitForSingleObject(done_, timeoutMs) == WAIT_OBJECT_0;
   }
 
  private:
@@ -69,7 +66,6 @@ struct DeviceOpens {
   std::mutex order;
   HANDLE done = CreateEventW(nullptr, TRUE, TRUE, nullptr);
   uint64_t started = 0;
-  std::atomic<void (*)()> hook{nullptr};
 };
 
 DeviceOpens& Opens() {
@@ -103,7 +99,6 @@ DWORD WINAPI RunOpen(void* param) {
     std::lock_guard<std::mutex> guard(opens.lock);
     if (opens.started == job->number && opens.done != nullptr) SetEvent(opens.done);
   }
-  if (auto hook = opens.hook.load()) hook();
   return 0;
 }
 
@@ -132,8 +127,6 @@ void OpenOutputDeviceInBackground(std::function<void()> open, bool freeFirst) {
   CloseHandle(thread);
 }
 
-void SetDeviceOpenedHook(void (*hook)()) { Opens().hook.store(hook); }
-
 void ListOutputDevicesAhead() {
   HANDLE thread = CreateThread(nullptr, 0, &ListOutputDevices, nullptr, 0, nullptr);
   if (thread != nullptr) CloseHandle(thread);
@@ -150,9 +143,12 @@ bool WaitForDeviceOpens(unsigned long timeoutMs) {
   return Opens().done == nullptr || WaitForSingleObject(Opens().done, timeoutMs) == WAIT_OBJECT_0;
 }
 
-bool AudioReadyForClick() {
-  SlotPathsJob().Wait();
-  return Opens().done == nullptr || WaitForSingleObject(Opens().done, kClickWaitMs) == WAIT_OBJECT_0;
+bool WaitForAudioReady(unsigned long timeoutMs) {
+  const ULONGLONG start = GetTickCount64();
+  if (!SlotPathsJob().Wait(timeoutMs)) return false;
+  const ULONGLONG spent = GetTickCount64() - start;
+  const DWORD left = spent < timeoutMs ? static_cast<DWORD>(timeoutMs - spent) : 0;
+  return Opens().done == nullptr || WaitForSingleObject(Opens().done, left) == WAIT_OBJECT_0;
 }
 
 }  // namespace soundpad

@@ -4,8 +4,8 @@
 // opening the output device (after which the sound prefetch starts). The file ends up exactly as if the work
 // had run in the handler, and whatever depends on it waits for it first.
 // Opening a device, at start-up or when the host picks another one, never runs on the GUI thread: a device
-// that hangs in its driver would freeze the window and every hotkey. A click while an open is under way
-// waits for it only a moment, then is kept and played as soon as the open ends (see playback.cpp).
+// that hangs in its driver would freeze the window and every hotkey. A press while an open is under way
+// waits for it on its own worker, and plays as soon as the open ends (see playback.cpp).
 #include <functional>
 
 namespace soundpad {
@@ -15,8 +15,6 @@ void NormaliseSlotPathsInBackground(void (*normalise)());
 // Runs `open` (an audio::Init) on a worker thread of its own, once the slot paths are done. With
 // `freeFirst` the engine is freed first, on that thread too (a new choice of device).
 void OpenOutputDeviceInBackground(std::function<void()> open, bool freeFirst = false);
-// Runs on the worker thread each time an open started by OpenOutputDeviceInBackground has ended.
-void SetDeviceOpenedHook(void (*hook)());
 
 // Asks the audio system for its outputs once, on a worker thread: the first question loads the system's
 // audio modules and reaches its sound service, which takes a good while; asked beside the opening animation,
@@ -31,8 +29,8 @@ void WaitForAudioStartup();
 // Waits until the device open started last has ended, at most `timeoutMs`; true when it has (or none was
 // started). For the program's end: an open still running would open the engine again after its last Free.
 bool WaitForDeviceOpens(unsigned long timeoutMs);
-// For the GUI thread: waits for the slot paths, then for a device open under way at most a moment. False
-// while the open still runs.
-bool AudioReadyForClick();
+// For a press's worker: waits until the slot paths are re-based and the device open started last has
+// ended, at most `timeoutMs` in all; false when they have not by then.
+bool WaitForAudioReady(unsigned long timeoutMs);
 
 }  // namespace soundpad

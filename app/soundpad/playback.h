@@ -1,23 +1,35 @@
 #pragma once
 // Playing the sixty sound slots: one sound at a time, each play cutting off the one before.
+// A press never waits on the GUI thread for its file: the slot's path is read, the file opened and the
+// start of its sound decoded on a worker (press_workers.h), and the sound starts there the moment its first
+// frames are ready, at OutputVolume, unless a later press or a stop came meanwhile.
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/form.h"
 
 namespace soundpad {
 
-// The one stream that may be playing (0 until the first play; never reset, a freed handle is harmless).
-extern uint32_t CurrentStream;
-// The shared volume, 0 silent to 1 full; 1.0 at every start and never stored.
+// The stream of the latest press that has started (0 until the first; never reset, a freed handle is
+// harmless). Written by the press's worker, under the lock every press and stop takes.
+extern std::atomic<uint32_t> CurrentStream;
+// The shared volume, 0 silent to 1 full; 1.0 at every start and never stored. GUI thread.
 extern float OutputVolume;
 
 // Stops and frees the current sound, then plays the file that key N of "路径.ini" names, from the start,
-// at OutputVolume. A slot without a playable file just silences what was playing.
+// at OutputVolume. A slot without a playable file just silences what was playing. Returns at once.
 void PlaySlot(int slot);
-// Stops and frees the current sound.
+// The same for the file `gbkPathOf` names (a GBK path, as the settings hold it), asked on the worker: a
+// press as PlaySlot makes it, for the benchmarks.
+void PlayPress(std::function<std::string()> gbkPathOf);
+// Stops and frees the current sound; a press still opening its file stays silent.
 void StopPlayback();
 // The main window's close request: stops the sound without freeing it.
 void StopWithoutFreeing();
+// Sets OutputVolume, for the sound playing and the presses to come.
+void SetOutputVolume(float volume);
 // Releases the output device and every stream (main window destruction).
 void FreeAudio();
 
