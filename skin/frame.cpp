@@ -100,12 +100,6 @@ unsigned BackdropEdition(HWND window) {
   return w ? w->backgroundEdition : 0;
 }
 
-SIZE ClientSize(HWND hwnd) {
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
-  return SIZE{rc.right, rc.bottom};
-}
-
 int StandardButtonPicture(int command, bool restore) {
   switch (command) {
     case kCommandHelp:
@@ -584,14 +578,15 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
       const auto& state = skin.state_;
       auto control = reinterpret_cast<HWND>(lParam);
       if (state.skinControls && state.transparentControls && control) {
-        wchar_t className[16] = {};
-        GetClassNameW(control, className, 16);
         const UINT code = HIWORD(wParam);
         bool repaint = false;
-        if (_wcsicmp(className, L"Edit") == 0)
+        if (HasClass(control, L"Edit")) {
           repaint = code == 0x602 || code == 0x601 || code == 0x300 || code == 0x400;
-        if (_wcsicmp(className, L"ListBox") == 0) repaint = code == 1 || code == 3;
-        if (_wcsicmp(className, L"ComboBox") == 0) repaint = code == 4 || code == 1;
+        } else if (HasClass(control, L"ListBox")) {
+          repaint = code == 1 || code == 3;
+        } else if (HasClass(control, L"ComboBox")) {
+          repaint = code == 4 || code == 1;
+        }
         if (repaint) InvalidateRect(control, nullptr, TRUE);
       }
       break;

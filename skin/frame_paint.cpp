@@ -12,7 +12,9 @@
 #include "skin/controls/canvas.h"
 #include "skin/controls/properties.h"
 #include "skin/frame.h"
+#include "skin/painting.h"
 #include "skin/picture_scale.h"
+#include "skin/pixels.h"
 #include "skin/skin_object.h"
 #include "platform/gdi_helpers.h"
 
@@ -21,8 +23,6 @@ namespace {
 
 using Gdiplus::Color;
 using Gdiplus::Graphics;
-
-Color WithAlpha(Colour colour, int alpha) { return Color(ToArgb(colour, alpha, true)); }
 
 // A vertical two-colour gradient over `rect` that does not wrap back to the first colour on its last row.
 void FillVertical(Graphics& g, const Gdiplus::RectF& rect, Color top, Color bottom) {
@@ -211,16 +211,6 @@ void DrawStretched(Graphics& g, OffscreenPicture& layer, const PixelPicture& pix
   std::vector<std::uint32_t> band(static_cast<size_t>(width) * static_cast<size_t>(std::min(bandRows, height)));
   g.Flush(Gdiplus::FlushIntentionSync);
   auto* out = static_cast<std::uint32_t*>(layer.bits);
-  // Premultiplied "over": the picture plus what it leaves of the fill.
-  auto over = [](std::uint32_t top, std::uint32_t under, std::uint32_t keep) {
-    std::uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      const std::uint32_t t = (top >> shift) & 0xFF, u = (under >> shift) & 0xFF;
-      const std::uint32_t c = std::min<std::uint32_t>(255, t + (u * keep + 127) / 255);
-      result |= c << shift;
-    }
-    return result;
-  };
   // The layer was cleared to transparent and the opaque fill laid through the clip, which is not
   // anti-aliased: a pixel is inside the clip exactly when it is opaque. Outside it takes the key colour.
   for (int first = 0; first < height; first += bandRows) {
@@ -234,7 +224,8 @@ void DrawStretched(Graphics& g, OffscreenPicture& layer, const PixelPicture& pix
         continue;
       }
       const std::uint32_t top = band[i];
-      at[i] = (top >> 24) == 255 ? top : over(top, at[i], 255 - (top >> 24));
+      // The picture plus what it leaves of the fill.
+      at[i] = (top >> 24) == 255 ? top : Over(top, at[i]);
     }
   }
 }
@@ -279,31 +270,6 @@ void AskControlsToRepaint(SkinnedWindow& w) {
 
 }  // namespace
 
-HBITMAP EnsureOffscreen(OffscreenPicture& picture, int width, int height) {
-  if (width < 1) width = 1;
-  if (height < 1) height = 1;
-  if (picture.dc && picture.width == width && picture.height == height) return nullptr;
-  void* bits = nullptr;
-  HBITMAP bitmap = platform::NewDibSection(width, height, &bits);
-  if (!bitmap) return nullptr;
-  if (!picture.dc) picture.dc = CreateCompatibleDC(nullptr);
-  picture.surface.reset();
-  HGDIOBJ replaced = SelectObject(picture.dc, bitmap);
-  HBITMAP old = nullptr;
-  if (!picture.previous) {
-    picture.previous = replaced;
-  } else {
-    old = static_cast<HBITMAP>(replaced);
-  }
-  picture.bitmap = bitmap;
-  picture.bits = bits;
-  picture.width = width;
-  picture.height = height;
-  picture.surface = std::make_shared<Gdiplus::Bitmap>(width, height, width * 4, PixelFormat32bppPARGB,
-                                                      static_cast<BYTE*>(bits));
-  return old;
-}
-
 void SkinObject::EnsureWindowRegion(int number) {
   SkinnedWindow* w = Window(number);
   if (!w) return;
@@ -327,7 +293,7 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
 
   // 2. The off-screen picture of the client size.
   const bool firstPicture = w->mem.dc == nullptr;
-  if (HBITMAP old = EnsureOffscreen(w->mem, width, height)) DeleteObject(old);
+  w->mem.Ensure(width, height);
   if (firstPicture && w->mem.previous) prop::SetHandle(hwnd, prop::kFirstSelected, w->mem.previous);
   prop::SetHandle(hwnd, prop::kOffscreenBitmap, w->mem.bitmap);
   if (!w->mem.surface) return;
@@ -336,7 +302,7 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
   const unsigned generation = Generation();
   if (!w->backgroundLayer.surface || w->backgroundLayer.width != width ||
       w->backgroundLayer.height != height || w->backgroundGeneration != generation) {
-    if (HBITMAP old = EnsureOffscreen(w->backgroundLayer, width, height)) DeleteObject(old);
+    w->backgroundLayer.Ensure(width, height);
     if (!w->backgroundLayer.surface) return;
     Graphics layer(w->backgroundLayer.surface.get());
     // Clear to opaque magenta, then everything inside a rounded clip. The window region reaches one pixel
@@ -356,7 +322,7 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
     if (!pixels) layer.Clear(Color(255, 255, 0, 255));
     layer.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::GraphicsPath clip;
-    controls::AddRoundedRect(clip, 0, 0, static_cast<float>(width), static_cast<float>(height), 4);
+    AddRoundedRect(clip, 0, 0, static_cast<float>(width), static_cast<float>(height), 4);
     layer.SetClip(&clip);
     if (HRGN shown = WindowRegionFor(width, height)) {
       layer.SetClip(shown, Gdiplus::CombineModeUnion);
@@ -391,8 +357,8 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
     if (w->captionEnabled) {
       // DrawBorder: a dark outline and a light one inside it.
       Gdiplus::GraphicsPath outer, inner;
-      controls::AddRoundedRect(outer, 0, 0, static_cast<float>(width - 1), static_cast<float>(height - 1), 7);
-      controls::AddRoundedRect(inner, 1, 1, static_cast<float>(width - 3), static_cast<float>(height - 3), 6);
+      AddRoundedRect(outer, 0, 0, static_cast<float>(width - 1), static_cast<float>(height - 1), 7);
+      AddRoundedRect(inner, 1, 1, static_cast<float>(width - 3), static_cast<float>(height - 3), 6);
       Gdiplus::Pen dark(WithAlpha(kBlack, 180), 1.0f), light(WithAlpha(kWhite, 180), 1.0f);
       layer.DrawPath(&dark, &outer);
       layer.DrawPath(&light, &inner);
@@ -404,12 +370,12 @@ void SkinObject::RenderWindow(int number, HDC dc, bool present) {
 
   // Snapshots of the caption band and of the status strip's background.
   if (w->captionEnabled) {
-    if (HBITMAP old = EnsureOffscreen(w->caption, width, w->captionHeight)) DeleteObject(old);
+    w->caption.Ensure(width, w->captionHeight);
     BitBlt(w->caption.dc, 0, 0, width, w->captionHeight, w->mem.dc, 0, 0, SRCCOPY);
   }
   if (w->statusHeight > 0) {
     const int sw = static_cast<int>(w->statusRect.width), sh = static_cast<int>(w->statusRect.height);
-    if (HBITMAP old = EnsureOffscreen(w->status, sw, sh)) DeleteObject(old);
+    w->status.Ensure(sw, sh);
     BitBlt(w->status.dc, 0, 0, sw, sh, w->mem.dc, static_cast<int>(w->statusRect.x),
            static_cast<int>(w->statusRect.y), SRCCOPY);
   }
@@ -477,16 +443,9 @@ void SkinObject::DrawTitle(int number, Graphics& g, bool drawOnly, const std::ws
   }
   const std::wstring caption = text ? *text : platform::WindowText(w->hwnd);
   if (!w->titleFontObject) {
-    Gdiplus::FontFamily family(w->titleFont.c_str());
-    const INT style = w->titleBold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
-    if (family.GetLastStatus() == Gdiplus::Ok) {
-      w->titleFontObject = std::make_shared<Gdiplus::Font>(&family, static_cast<Gdiplus::REAL>(w->titleSize),
-                                                           style, Gdiplus::UnitPixel);
-    } else {
-      w->titleFontObject = std::make_shared<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(),
-                                                           static_cast<Gdiplus::REAL>(w->titleSize), style,
-                                                           Gdiplus::UnitPixel);
-    }
+    w->titleFontObject = KeptFont(w->titleFont, w->titleSize,
+                                  w->titleBold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular,
+                                  Gdiplus::UnitPixel);
   }
   Gdiplus::StringFormat format;
   format.SetAlignment(Gdiplus::StringAlignmentNear);
@@ -548,7 +507,7 @@ void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly
     if (glowAlpha > 0) {
       // DrawButtonGlow: a shade, the accent (red on the close button), and a light upper outline.
       Gdiplus::GraphicsPath path;
-      controls::AddRoundedRect(path, box.X, box.Y, box.Width - 1, box.Height - 1, close ? 5 : 3);
+      AddRoundedRect(path, box.X, box.Y, box.Width - 1, box.Height - 1, close ? 5 : 3);
       FillVerticalPath(g, path, box, WithAlpha(kBlack, glowAlpha / 5), WithAlpha(kBlack, 0));
       const Colour tint = close ? kRed : state_.accentColor;
       FillVerticalPath(g, path, box, WithAlpha(tint, glowAlpha), WithAlpha(tint, 0));
@@ -573,7 +532,7 @@ void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly
   } else {
     Gdiplus::GraphicsPath path;
     if (close) {
-      controls::AddRoundedRect(path, box.X, box.Y, box.Width - 1, box.Height - 1, 5);
+      AddRoundedRect(path, box.X, box.Y, box.Width - 1, box.Height - 1, 5);
       FillVerticalPath(g, path, box, WithAlpha(kRed, 255), WithAlpha(kWhite, 30));
     } else {
       FillVertical(g, box, WithAlpha(kBlack, 80), WithAlpha(kWhite, 5));
@@ -611,13 +570,12 @@ void SkinObject::DrawStatusPane(int number, Graphics& g, bool drawOnly, int pane
     }
   }
   if (!p.text.empty()) {
-    Gdiplus::FontFamily family(w->statusFont.empty() ? L"宋体" : w->statusFont.c_str());
-    Gdiplus::Font font(&family, static_cast<Gdiplus::REAL>(w->statusFontSize > 0 ? w->statusFontSize : 12),
-                       Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    const std::shared_ptr<Gdiplus::Font> font =
+        KeptFont(w->statusFont, w->statusFontSize, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
     Gdiplus::StringFormat format;
     format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
     Gdiplus::SolidBrush brush(WithAlpha(p.hasColour ? p.colour : Inverse(state_.backgroundColor), 255));
-    g.DrawString(p.text.c_str(), static_cast<INT>(p.text.size()), &font,
+    g.DrawString(p.text.c_str(), static_cast<INT>(p.text.size()), font.get(),
                  Gdiplus::RectF(textX, box.Y, box.X + box.Width - textX, box.Height), &format, &brush);
   }
   if (!drawOnly) {

@@ -1,5 +1,7 @@
 #include "skin/layered_picture.h"
 
+#include "skin/painting.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -92,12 +94,6 @@ void DrawTextBox(Gdiplus::Graphics& g, HWND box, const GRect& rect) {
         Gdiplus::Color(ToArgb(static_cast<Colour>(Prop(box, lp::kTextColor)), 255, true)));
     g.DrawString(text.c_str(), static_cast<INT>(text.size()), &font, rect, &format, &brush);
   }
-}
-
-SIZE WindowSize(HWND window) {
-  RECT rc{};
-  GetWindowRect(window, &rc);
-  return SIZE{rc.right - rc.left, rc.bottom - rc.top};
 }
 
 // Pushes a composed face to the screen, with the caret line when it is showing.

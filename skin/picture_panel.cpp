@@ -6,6 +6,7 @@
 #include "skin/controls/canvas.h"
 #include "skin/controls/properties.h"
 #include "skin/frame.h"
+#include "skin/painting.h"
 #include "skin/skin_object.h"
 
 namespace skin {
@@ -22,25 +23,13 @@ constexpr GUID kTimeDimension = {
     0x6aedbd6d, 0x3fb5, 0x418a, {0x83, 0xa6, 0x7f, 0x45, 0x22, 0x9d, 0xc8, 0x72}};
 constexpr PROPID kFrameDelayTag = 0x5100;
 
-Color WithAlpha(Colour colour, int alpha) { return Color(ToArgb(colour, std::clamp(alpha, 0, 255), true)); }
-
 GRect ToGdiplus(const RectF& r) { return GRect(r.x, r.y, r.width, r.height); }
-
-void FreePicture(OffscreenPicture& picture) {
-  picture.surface.reset();
-  if (picture.dc) {
-    if (picture.previous) SelectObject(picture.dc, picture.previous);
-    DeleteDC(picture.dc);
-  }
-  if (picture.bitmap) DeleteObject(picture.bitmap);
-  picture = {};
-}
 
 void AddShape(Gdiplus::GraphicsPath& path, int shape, const RectF& r) {
   if (shape == kShapeEllipse) {
     path.AddEllipse(ToGdiplus(r));
   } else if (shape == kShapeRounded) {
-    controls::AddRoundedRect(path, r.x, r.y, r.width, r.height, kCornerRadius);
+    AddRoundedRect(path, r.x, r.y, r.width, r.height, kCornerRadius);
   } else {
     path.AddRectangle(ToGdiplus(r));
   }
@@ -65,7 +54,7 @@ PicturePanel::~PicturePanel() {
 
 void PicturePanel::FreeCache() {
   if (host_ && IsWindow(host_)) prop::Remove(host_, prop::kProviderDc);
-  FreePicture(cache_);
+  cache_.Free();
 }
 
 void PicturePanel::ResetPanel() {
@@ -200,7 +189,7 @@ void PicturePanel::RenderPanel(HDC dc) {
   RECT client{};
   GetClientRect(host_, &client);
   const int width = std::max<int>(client.right, 1), height = std::max<int>(client.bottom, 1);
-  if (HBITMAP old = EnsureOffscreen(cache_, width, height)) DeleteObject(old);
+  cache_.Ensure(width, height);
   if (!cache_.surface) return;
   if (HDC canvas = controls::CreateControlCanvas(host_, RECT{0, 0, width, height})) {
     BitBlt(cache_.dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);

@@ -7,7 +7,7 @@
 #include "skin/controls/attach.h"
 #include "skin/controls/button_layers.h"
 #include "skin/controls/canvas.h"
-#include "skin/controls/paint_support.h"
+#include "skin/painting.h"
 #include "skin/controls/properties.h"
 #include "skin/load_dialog.h"
 #include "skin/layered_picture.h"
@@ -41,7 +41,7 @@ SkinObject::~SkinObject() {
   windows_.clear();
   skinPicture_.reset();
   decodedSkins_.clear();
-  controls::ReleaseKeptFonts();
+  ReleaseKeptFonts();
   controls::ForgetButtonLayers(nullptr);
   controls::FreeIdleCanvases();
   if (state_.appIcon) DestroyIcon(state_.appIcon);
@@ -336,9 +336,7 @@ void SkinObject::SetControlOptions(bool skinControls, std::optional<int> veilAlp
 bool SkinObject::SetControlTextColor(HWND control, Colour colour) {
   if (!control) return false;
   HWND target = control;
-  wchar_t className[16] = {};
-  GetClassNameW(control, className, 16);
-  if (_wcsicmp(className, L"ComboBox") == 0) {
+  if (HasClass(control, L"ComboBox")) {
     if (HWND edit = FindWindowExW(control, nullptr, L"Edit", nullptr)) target = edit;
   }
   prop::Set(target, prop::kTextColour, static_cast<INT_PTR>(colour));

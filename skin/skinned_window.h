@@ -14,6 +14,7 @@
 #include "skin/gdiplus/gdiplus.h"
 #include "skin/gdiplus/picture.h"
 #include "skin/gdiplus/tooltip.h"
+#include "skin/painting.h"
 #include "skin/picture_scale.h"
 
 namespace skin {
@@ -35,18 +36,6 @@ struct StatusPane {
   gdiplus::Bytes image;
   Colour colour = 0;
   bool hasColour = false;
-};
-
-// An off-screen 32-bit picture: a DIB section selected into a memory DC. GDI+ draws on it through a
-// Graphics over the same memory, which is far cheaper than drawing through a window DC.
-struct OffscreenPicture {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ previous = nullptr;  // what the DC held before the first bitmap
-  void* bits = nullptr;
-  int width = 0, height = 0;
-  // GDI+ draws straight into the DIB's memory through this bitmap (32-bit premultiplied ARGB).
-  std::shared_ptr<Gdiplus::Bitmap> surface;
 };
 
 struct SkinnedWindow {

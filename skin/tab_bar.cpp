@@ -5,6 +5,7 @@
 
 #include "skin/controls/canvas.h"
 #include "skin/frame.h"
+#include "skin/painting.h"
 #include "skin/skin_object.h"
 
 namespace skin {
@@ -19,21 +20,9 @@ constexpr wchar_t kTabBarProperty[] = L"TabBar_Object";
 constexpr UINT kGlowPeriodMs = 20;
 constexpr int kCornerRadius = 4;
 
-Color WithAlpha(Colour colour, int alpha) { return Color(ToArgb(colour, std::clamp(alpha, 0, 255), true)); }
-
-void FreePicture(OffscreenPicture& picture) {
-  picture.surface.reset();
-  if (picture.dc) {
-    if (picture.previous) SelectObject(picture.dc, picture.previous);
-    DeleteDC(picture.dc);
-  }
-  if (picture.bitmap) DeleteObject(picture.bitmap);
-  picture = {};
-}
-
 void RoundedOutline(Graphics& g, float x, float y, float w, float h, Color colour) {
   Gdiplus::GraphicsPath path;
-  controls::AddRoundedRect(path, x, y, w, h, kCornerRadius);
+  AddRoundedRect(path, x, y, w, h, kCornerRadius);
   Gdiplus::Pen pen(colour, 1.0f);
   g.DrawPath(&pen, &path);
 }
@@ -54,8 +43,8 @@ TabBar::~TabBar() {
 }
 
 void TabBar::ReleaseCache() {
-  FreePicture(cache_);
-  FreePicture(background_);
+  cache_.Free();
+  background_.Free();
 }
 
 void TabBar::Reset() {
@@ -236,8 +225,8 @@ void TabBar::Render(HDC dc) {
   RECT client{};
   GetClientRect(host_, &client);
   const int width = std::max<int>(client.right, 1), height = std::max<int>(client.bottom, 1);
-  if (HBITMAP old = EnsureOffscreen(cache_, width, height)) DeleteObject(old);
-  if (HBITMAP old = EnsureOffscreen(background_, width, height)) DeleteObject(old);
+  cache_.Ensure(width, height);
+  background_.Ensure(width, height);
   if (!cache_.surface || !background_.surface) return;
   // The parent's picture behind the host, kept for redrawing single tabs.
   if (HDC canvas = controls::CreateControlCanvas(host_, RECT{0, 0, width, height})) {
@@ -298,15 +287,7 @@ void TabBar::DrawSeparators(Graphics& g) {
 
 void TabBar::DrawCaption(int tab, Graphics& g, const GRect& box) {
   const std::wstring& caption = pages_[static_cast<size_t>(tab - 1)].caption;
-  if (!font_) {
-    Gdiplus::FontFamily family(fontName_.c_str());
-    font_ = family.GetLastStatus() == Gdiplus::Ok
-                ? std::make_shared<Gdiplus::Font>(&family, static_cast<Gdiplus::REAL>(fontSize_),
-                                                  Gdiplus::FontStyleRegular, Gdiplus::UnitPixel)
-                : std::make_shared<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(),
-                                                  static_cast<Gdiplus::REAL>(fontSize_),
-                                                  Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-  }
+  if (!font_) font_ = KeptFont(fontName_, fontSize_, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
   Gdiplus::StringFormat format;
   format.SetAlignment(Gdiplus::StringAlignmentCenter);
   format.SetLineAlignment(Gdiplus::StringAlignmentNear);
@@ -365,7 +346,7 @@ void TabBar::DrawTab(int tab, Graphics& g, bool drawOnly, bool pressed, int glow
   if (!selected && !pressed) {
     if (glowAlpha > 0) {
       Gdiplus::GraphicsPath body;
-      controls::AddRoundedRect(body, x + 1, y + 1, w - 3, h - 2, kCornerRadius);
+      AddRoundedRect(body, x + 1, y + 1, w - 3, h - 2, kCornerRadius);
       if (page.style == 1) {
         FillVertical(g, body, GRect(x + 1, y + 1, w - 3, h - 2), WithAlpha(kWhite, glowAlpha),
                      WithAlpha(kWhite, glowAlpha / 10));
@@ -394,10 +375,10 @@ void TabBar::DrawTab(int tab, Graphics& g, bool drawOnly, bool pressed, int glow
     RoundedOutline(g, x + 1, y + 1, w - 3, h - 3, WithAlpha(kWhite, 150));
     Gdiplus::GraphicsPath glass;
     if (pressed) {
-      controls::AddRoundedRect(glass, x + 1, y + 1, w - 3, h - 3, kCornerRadius);
+      AddRoundedRect(glass, x + 1, y + 1, w - 3, h - 3, kCornerRadius);
       FillVertical(g, glass, GRect(x + 1, y + 1, w - 3, h - 3), WithAlpha(kWhite, 0), WithAlpha(kWhite, 100));
     } else {
-      controls::AddTopRoundedRect(glass, x + 1, y + 1, w - 3, h / 2, kCornerRadius);
+      AddTopRoundedRect(glass, x + 1, y + 1, w - 3, h / 2, kCornerRadius);
       FillVertical(g, glass, GRect(x + 1, y + 1, w - 3, h / 2), WithAlpha(kWhite, 100), WithAlpha(kWhite, 0));
     }
   }

@@ -36,16 +36,6 @@ std::unordered_map<HWND, Entry>& Entries() {
 
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-std::wstring ClassOf(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
-bool HasClass(HWND window, const wchar_t* className) {
-  return _wcsicmp(ClassOf(window).c_str(), className) == 0;
-}
-
 // The direct children of `parent` of one class, in Z order, as the find-next loop walks them.
 template <typename Fn>
 void ForEachChild(HWND parent, const wchar_t* className, Fn fn) {

@@ -5,7 +5,7 @@
 
 #include "skin/controls/button_layers.h"
 #include "skin/controls/canvas.h"
-#include "skin/controls/paint_support.h"
+#include "skin/painting.h"
 #include "skin/controls/properties.h"
 #include "skin/skin_object.h"
 
@@ -210,7 +210,7 @@ void PaintPictureButton(const ButtonRecord& button, HDC dc, UINT s, const RECT& 
   PaintCanvas canvas(button.control, rect);
   Gdiplus::Graphics& g = canvas.Graphics();
   const Bytes& normal = button.normalImage;
-  const SIZE size = PictureSize(normal.data(), normal.size());
+  const SIZE size = EncodedPictureSize(normal.data(), normal.size());
   if (size.cx > 0) {
     const float w = F(size.cx), h = F(size.cy);
     auto drawNormal = [&] { DrawPicture(g, normal.data(), normal.size(), 2, 2, w, h); };

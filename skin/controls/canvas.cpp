@@ -11,8 +11,10 @@
 #include "skin/controls/attach.h"
 #include "skin/controls/properties.h"
 #include "skin/frame_geometry.h"
+#include "skin/pixels.h"
 #include "skin/skin_object.h"
 #include "platform/gdi_helpers.h"
+#include "platform/system_calls.h"
 
 namespace skin::controls {
 namespace {
@@ -125,24 +127,8 @@ void KeepFontSpec(const LOGFONTW& description, const FontSpec& font) {
 
 // Lays a colour at an alpha evenly over premultiplied pixels (source over).
 void TintPixels(std::uint32_t* pixels, size_t count, Argb colour) {
-  const std::uint32_t alpha = colour >> 24, rest = 255 - alpha;
-  auto scale = [](std::uint32_t x, std::uint32_t a) {
-    const std::uint32_t t = x * a + 128;
-    return (t + (t >> 8)) >> 8;
-  };
-  std::uint32_t premultiplied = alpha << 24;
-  for (int shift = 0; shift < 24; shift += 8)
-    premultiplied |= scale((colour >> shift) & 0xFF, alpha) << shift;
-  for (size_t i = 0; i < count; ++i) {
-    const std::uint32_t d = pixels[i];
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      std::uint32_t channel = ((premultiplied >> shift) & 0xFF) + scale((d >> shift) & 0xFF, rest);
-      if (channel > 255) channel = 255;
-      out |= channel << shift;
-    }
-    pixels[i] = out;
-  }
+  const std::uint32_t top = Premultiply(colour);
+  for (size_t i = 0; i < count; ++i) pixels[i] = Over(top, pixels[i]);
 }
 
 void Tint(HDC dc, void* bits, int width, int height, const ContainerRecord& container, bool roundedBand) {
@@ -416,9 +402,7 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush,
   auto dc = reinterpret_cast<HDC>(wParam);
   auto control = reinterpret_cast<HWND>(lParam);
   if (!control) return false;
-  wchar_t className[32] = {};
-  GetClassNameW(control, className, 32);
-  const bool listBox = _wcsicmp(className, L"ListBox") == 0;
+  const bool listBox = HasClass(control, L"ListBox");
   if (msg == WM_CTLCOLORLISTBOX) {
     if (!listBox || (GetWindowLongPtrW(control, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)))
       return false;
@@ -451,28 +435,55 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush,
   return true;
 }
 
-void AddRoundedRect(Gdiplus::GraphicsPath& path, float x, float y, float width, float height, int radius) {
-  path.StartFigure();
-  for (const Arc& arc : RoundedRectArcs(x, y, width, height, radius)) {
-    path.AddArc(arc.x, arc.y, arc.width, arc.height, arc.startAngle, arc.sweepAngle);
+PaintCanvas::PaintCanvas(HWND control, const RECT& rect)
+    : dc_(CreateControlCanvas(control, rect)), width_(rect.right - rect.left), height_(rect.bottom - rect.top) {
+  DIBSECTION dib{};
+  HGDIOBJ bitmap = dc_ ? GetCurrentObject(dc_, OBJ_BITMAP) : nullptr;
+  if (bitmap && GetObjectW(bitmap, sizeof(dib), &dib) == sizeof(dib) && dib.dsBm.bmBits &&
+      dib.dsBm.bmBitsPixel == 32 && dib.dsBmih.biHeight < 0) {
+    // What GDI put there (the background) is finished before GDI+ draws over it.
+    GdiFlush();
+    surface_ = std::make_unique<Gdiplus::Bitmap>(width_, height_, dib.dsBm.bmWidthBytes, PixelFormat32bppPARGB,
+                                                 static_cast<BYTE*>(dib.dsBm.bmBits));
+    graphics_ = std::make_unique<Gdiplus::Graphics>(surface_.get());
+  } else {
+    graphics_ = std::make_unique<Gdiplus::Graphics>(dc_);
   }
-  path.CloseFigure();
 }
 
-void AddTopRoundedRect(Gdiplus::GraphicsPath& path, float x, float y, float w, float h, float r) {
-  path.AddLine(x, y + h, x, y + r);
-  path.AddArc(x, y, r, r, 180.0f, 90.0f);
-  path.AddLine(x + r, y, x + w - r, y);
-  path.AddArc(x + w - r, y, r, r, 270.0f, 90.0f);
-  path.AddLine(x + w, y + r, x + w, y + h);
+PaintCanvas::~PaintCanvas() {
+  graphics_.reset();
+  surface_.reset();
+  ReleaseControlCanvas(dc_);
 }
 
-void StrokeGlow(Gdiplus::Graphics& graphics, const Gdiplus::GraphicsPath& path, int n, Colour colour,
-                int alpha) {
-  Gdiplus::Pen pen(Gdiplus::Color(ToArgb(colour, alpha, true)), 1.0f);
-  for (int i = 1; i <= n; ++i) {
-    pen.SetWidth(static_cast<Gdiplus::REAL>(i));
-    graphics.DrawPath(&pen, &path);
+void PaintCanvas::CopyTo(HDC target, int x, int y) {
+  graphics_->Flush(Gdiplus::FlushIntentionSync);
+  if (target) BitBlt(target, x, y, width_, height_, dc_, 0, 0, SRCCOPY);
+}
+
+void PaintCanvas::CopyKeyedTo(HDC target, COLORREF key, int x, int y) {
+  graphics_->Flush(Gdiplus::FlushIntentionSync);
+  if (target) platform::sys::TransparentBlt(target, x, y, width_, height_, dc_, 0, 0, width_, height_, key);
+}
+
+Gdiplus::Color Accent(int alpha) {
+  return WithAlpha(SkinExists() ? Skin().State().accentColor : kDefaultAccent, alpha);
+}
+
+Colour TextColourOf(HWND control) {
+  return static_cast<Colour>(prop::Get(control, prop::kTextColour)) & 0xFFFFFF;
+}
+
+void PresentCanvas(HWND control, HDC canvas, int width, int height, HDC target) {
+  if (!canvas) return;
+  if (target) {
+    BitBlt(target, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
+    return;
+  }
+  if (HDC dc = GetWindowDC(control)) {
+    BitBlt(dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
+    ReleaseDC(control, dc);
   }
 }
 

@@ -1,12 +1,16 @@
 #pragma once
-// What every control painter shares: the off-screen canvas holding the background behind a control, the
-// background brush handed out for transparent controls, the control-colour answers, fonts and path helpers.
+// What the control painters take their background from: the off-screen canvas holding what lies behind a
+// control (and a paint's canvas with a GDI+ graphics on it), the background brush handed out for transparent
+// controls, the control-colour answers and the controls' fonts. The drawing helpers every painter shares
+// are skin/painting.h.
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "skin/controls/records.h"
 #include "skin/gdiplus/gdiplus.h"
+#include "skin/painting.h"
 
 namespace skin::controls {
 
@@ -48,12 +52,43 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush,
 // Frees the background brushes handed out to the controls of a top-level window.
 void FreeControlBrushes(HWND topLevel);
 
-// Closed rounded rectangle (corner size clamped to 1..100), and the open figure rounded only at the top.
-void AddRoundedRect(Gdiplus::GraphicsPath& path, float x, float y, float width, float height, int radius);
-void AddTopRoundedRect(Gdiplus::GraphicsPath& path, float x, float y, float width, float height,
-                       float radius);
-// Strokes the path n times with pens of widths 1..n in the colour at `alpha`.
-void StrokeGlow(Gdiplus::Graphics& graphics, const Gdiplus::GraphicsPath& path, int n, Colour colour,
-                int alpha);
+// A canvas holding the background behind `control` over `rect`, with a graphics on it; the canvas is
+// released when this goes.
+class PaintCanvas {
+ public:
+  PaintCanvas(HWND control, const RECT& rect);
+  ~PaintCanvas();
+  PaintCanvas(const PaintCanvas&) = delete;
+  PaintCanvas& operator=(const PaintCanvas&) = delete;
+
+  HDC Dc() const { return dc_; }
+  Gdiplus::Graphics& Graphics() { return *graphics_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Ends the drawing and copies the canvas to `target` at (x, y).
+  void CopyTo(HDC target, int x = 0, int y = 0);
+  // The same, leaving out the pixels of `key` (the colour-key transfer).
+  void CopyKeyedTo(HDC target, COLORREF key, int x = 0, int y = 0);
+
+ private:
+  HDC dc_ = nullptr;
+  // GDI+ draws straight into the canvas's pixels through this bitmap over them, which costs far less than
+  // drawing through the device context.
+  std::unique_ptr<Gdiplus::Bitmap> surface_;
+  std::unique_ptr<Gdiplus::Graphics> graphics_;
+  int width_ = 0, height_ = 0;
+};
+
+// Copies a canvas of width x height to `target`, or to the control's window DC when `target` is null.
+void PresentCanvas(HWND control, HDC canvas, int width, int height, HDC target);
+
+// The skin's accent colour at `alpha`.
+Gdiplus::Color Accent(int alpha);
+// The control's text colour ("Kj_Ztys"; missing reads as black).
+Colour TextColourOf(HWND control);
+// The kept font of a record in the given unit (skin/painting.h KeptFont).
+inline std::shared_ptr<Gdiplus::Font> MakeFont(const FontSpec& font, Gdiplus::Unit unit) {
+  return KeptFont(font.name, font.size, font.style, unit);
+}
 
 }  // namespace skin::controls

@@ -4,19 +4,13 @@
 
 #include "skin/controls/canvas.h"
 #include "skin/controls/container_painters.h"
-#include "skin/controls/paint_tools.h"
+#include "skin/painting.h"
 #include "skin/controls/properties.h"
 #include "skin/skin_object.h"
 #include "platform/gdi_helpers.h"
 
 namespace skin::controls {
 namespace {
-
-SIZE ClientSize(HWND window) {
-  RECT rc{};
-  GetClientRect(window, &rc);
-  return SIZE{rc.right, rc.bottom};
-}
 
 // Steps 1 and 2 of a container's paint: a canvas of its client area with everything drawn on it.
 HDC DrawContainer(SkinnedWindow& window, int index, SIZE size) {
@@ -84,10 +78,7 @@ void PaintGroupBox(SkinnedWindow& window, int index, HDC canvas) {
   }
   const std::wstring text = platform::WindowText(r.control);
   if (text.empty()) return;
-  const FontSpec& captionFont = r.captionFont;
-  const float fontSize = static_cast<float>(captionFont.size > 0 ? captionFont.size : 12);
-  Gdiplus::Font font(captionFont.name.empty() ? L"宋体" : captionFont.name.c_str(), fontSize,
-                     captionFont.style, Gdiplus::UnitPixel);
+  const std::shared_ptr<Gdiplus::Font> font = MakeFont(r.captionFont, Gdiplus::UnitPixel);
   Gdiplus::StringFormat format;
   format.SetAlignment(Gdiplus::StringAlignmentCenter);
   format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
@@ -95,7 +86,7 @@ void PaintGroupBox(SkinnedWindow& window, int index, HDC canvas) {
   {
     Gdiplus::Graphics g(canvas);
     Gdiplus::RectF bounds;
-    g.MeasureString(text.c_str(), -1, &font, Gdiplus::PointF(0, 0), &format, &bounds);
+    g.MeasureString(text.c_str(), -1, font.get(), Gdiplus::PointF(0, 0), &format, &bounds);
     measured = bounds.Width;
   }
   const LONG_PTR style = GetWindowLongPtrW(r.control, GWL_STYLE);
@@ -107,7 +98,7 @@ void PaintGroupBox(SkinnedWindow& window, int index, HDC canvas) {
   } else {
     x = w - measured - 10;
   }
-  const Gdiplus::RectF box(x, 1, measured, fontSize + 3);
+  const Gdiplus::RectF box(x, 1, measured, font->GetSize() + 3);
   // The frame lines under the caption give way to the background.
   RestoreBackground(
       r.control, canvas,
@@ -116,7 +107,7 @@ void PaintGroupBox(SkinnedWindow& window, int index, HDC canvas) {
   Gdiplus::Graphics g(canvas);
   g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
   Gdiplus::SolidBrush brush(WithAlpha(static_cast<Colour>(prop::Get(r.control, prop::kTextColour)), 255));
-  g.DrawString(text.c_str(), -1, &font, box, &format, &brush);
+  g.DrawString(text.c_str(), -1, font.get(), box, &format, &brush);
 }
 
 void RestoreBackground(HWND control, HDC dc, const RECT& rect) {

@@ -19,12 +19,6 @@ LRESULT PassOn(const ControlMessage& m) {
   return CallWindowProcW(m.previous, m.control, m.msg, m.wParam, m.lParam);
 }
 
-bool IsClass(HWND window, const wchar_t* name) {
-  wchar_t cls[32] = {};
-  GetClassNameW(window, cls, 32);
-  return _wcsicmp(cls, name) == 0;
-}
-
 bool TransparentSkin() {
   const SkinState& state = Skin().State();
   return state.skinControls && state.transparentControls;
@@ -37,10 +31,10 @@ void RepaintChangedChild(WPARAM wParam, LPARAM lParam) {
   if (!sender || !TransparentSkin()) return;
   const UINT code = HIWORD(wParam);
   bool repaint = false;
-  if (IsClass(sender, L"Edit"))
+  if (HasClass(sender, L"Edit"))
     repaint = code == EN_HSCROLL || code == EN_VSCROLL || code == EN_CHANGE || code == EN_UPDATE;
-  if (IsClass(sender, L"ListBox")) repaint = code == LBN_SELCHANGE || code == LBN_SETFOCUS;
-  if (IsClass(sender, L"ComboBox")) repaint = code == CBN_SETFOCUS || code == CBN_SELCHANGE;
+  if (HasClass(sender, L"ListBox")) repaint = code == LBN_SELCHANGE || code == LBN_SETFOCUS;
+  if (HasClass(sender, L"ComboBox")) repaint = code == CBN_SETFOCUS || code == CBN_SELCHANGE;
   if (repaint) InvalidateRect(sender, nullptr, TRUE);
 }
 
@@ -121,7 +115,7 @@ bool GridMessage(const ControlMessage& m, LRESULT* result) {
       return true;
     case WM_HSCROLL:
     case WM_VSCROLL:
-      if (IsClass(m.control, L"RichEdit20A")) InvalidateRect(m.control, nullptr, FALSE);
+      if (HasClass(m.control, L"RichEdit20A")) InvalidateRect(m.control, nullptr, FALSE);
       return false;
     default:
       return false;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "skin/controls/canvas.h"
-#include "skin/controls/paint_tools.h"
+#include "skin/painting.h"
 #include "skin/controls/properties.h"
 #include "skin/skin_object.h"
 #include "platform/gdi_helpers.h"
@@ -19,17 +19,6 @@ using Gdiplus::RectF;
 constexpr float kHalo = 4.0f;
 
 SIZE Size(HWND window) { return WindowSize(window); }
-
-void FreePicture(HWND dialog, OffscreenPicture& picture) {
-  picture.surface.reset();
-  if (picture.dc) {
-    auto first = prop::GetHandle<HGDIOBJ>(dialog, prop::kFirstSelected);
-    SelectObject(picture.dc, first ? first : picture.previous);
-    DeleteDC(picture.dc);
-  }
-  if (picture.bitmap) DeleteObject(picture.bitmap);
-  picture = {};
-}
 
 // Steps shared by the whole paint and the plain close box: the skin background under two veils, and the
 // caption band's gloss.
@@ -126,18 +115,9 @@ void PaintDialog(SkinnedWindow& window) {
   const SIZE size = Size(dialog);
   const int width = size.cx, height = size.cy;
   if (width <= 0 || height <= 0) return;
-  FreePicture(dialog, window.mem);
+  // The whole picture is drawn again at every paint, into the picture kept for the dialog's size.
   OffscreenPicture& mem = window.mem;
-  mem.bitmap = platform::NewDibSection(width, height, &mem.bits);
-  mem.dc = mem.bitmap ? CreateCompatibleDC(nullptr) : nullptr;
-  if (!mem.dc) {
-    if (mem.bitmap) DeleteObject(mem.bitmap);
-    mem = {};
-    return;
-  }
-  mem.previous = SelectObject(mem.dc, mem.bitmap);
-  mem.width = width;
-  mem.height = height;
+  if (!mem.Ensure(width, height)) return;
   prop::SetHandle(dialog, prop::kFirstSelected, mem.previous);
   prop::SetHandle(dialog, prop::kOffscreenBitmap, mem.bitmap);
   {

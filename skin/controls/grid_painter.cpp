@@ -3,7 +3,7 @@
 #include "platform/system_calls.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/container_painters.h"
-#include "skin/controls/paint_tools.h"
+#include "skin/painting.h"
 #include "skin/skin_object.h"
 
 namespace skin::controls {
@@ -11,11 +11,9 @@ namespace {
 
 // Classes that paint into the DC they are handed with the paint message.
 bool PaintsIntoGivenDc(HWND control) {
-  wchar_t name[64] = {};
-  GetClassNameW(control, name, 64);
   for (const wchar_t* cls : {L"SysMonthCal32", L"SysTabControl32", L"ToolbarWindow32", L"msctls_statusbar32",
                              L"Button", L"msctls_trackbar32"}) {
-    if (_wcsicmp(name, cls) == 0) return true;
+    if (HasClass(control, cls)) return true;
   }
   return false;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "skin/controls/canvas.h"
-#include "skin/controls/paint_tools.h"
+#include "skin/painting.h"
 #include "skin/skin_object.h"
 
 namespace skin::controls {
@@ -46,12 +46,8 @@ void PaintHeader(SkinnedWindow& window, int index) {
   const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
   const int margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
   HWND parent = GetParent(header);
-  wchar_t parentClass[32] = {};
-  GetClassNameW(parent, parentClass, 32);
-  const bool inListView = _wcsicmp(parentClass, WC_LISTVIEWW) == 0;
-  const FontSpec fontSpec = HeaderFont(r);
-  Gdiplus::Font font(fontSpec.name.c_str(), static_cast<float>(fontSpec.size), fontSpec.style,
-                     Gdiplus::UnitPixel);
+  const bool inListView = HasClass(parent, WC_LISTVIEWW);
+  const std::shared_ptr<Gdiplus::Font> font = MakeFont(HeaderFont(r), Gdiplus::UnitPixel);
   HDC dc = GetDC(header);
   if (!dc) return;
   for (int i = 1; i <= count; ++i) {
@@ -105,7 +101,7 @@ void PaintHeader(SkinnedWindow& window, int index) {
       format.SetLineAlignment(Gdiplus::StringAlignmentNear);
       format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
       RectF measured;
-      g.MeasureString(text, -1, &font, PointF(0, 0), &format, &measured);
+      g.MeasureString(text, -1, font.get(), PointF(0, 0), &format, &measured);
       const float t = measured.Width, a = static_cast<float>(iconWidth), m = static_cast<float>(margin);
       float x0 = m;
       if (item.fmt & HDF_RIGHT) {
@@ -115,7 +111,7 @@ void PaintHeader(SkinnedWindow& window, int index) {
       }
       g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
       Gdiplus::SolidBrush black(WithAlpha(kBlack, 255));
-      g.DrawString(text, -1, &font, RectF(x0 + a, 0, w - a - 2 * m, h), &format, &black);
+      g.DrawString(text, -1, font.get(), RectF(x0 + a, 0, w - a - 2 * m, h), &format, &black);
       g.Flush(Gdiplus::FlushIntentionSync);
       if (hasIcon) {
         ImageList_Draw(imageList, item.iImage, canvas, static_cast<int>(x0), (ch - iconHeight) / 2,

@@ -6,7 +6,7 @@
 
 #include "skin/controls/canvas.h"
 #include "skin/controls/glow_text.h"
-#include "skin/controls/paint_tools.h"
+#include "skin/painting.h"
 #include "skin/skin_object.h"
 #include "platform/gdi_helpers.h"
 

@@ -13,7 +13,7 @@
 #include "skin/controls/attach.h"
 #include "skin/controls/button_painters.h"
 #include "skin/controls/dialog_painter.h"
-#include "skin/controls/paint_tools.h"
+#include "skin/painting.h"
 #include "skin/controls/properties.h"
 #include "skin/controls/release.h"
 #include "skin/skin_object.h"
@@ -72,9 +72,7 @@ void FadeInDialog(HWND dialog) {
 LRESULT CALLBACK BoxHookProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
     auto dialog = reinterpret_cast<HWND>(wParam);
-    wchar_t cls[16] = {};
-    GetClassNameW(dialog, cls, 16);
-    if (wcscmp(cls, L"#32770") == 0 && !GetPropW(dialog, prop::kPreviousProc)) SkinDialog(dialog);
+    if (HasClass(dialog, L"#32770") && !GetPropW(dialog, prop::kPreviousProc)) SkinDialog(dialog);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -9,16 +9,6 @@
 namespace skin::controls {
 namespace {
 
-void FreeOffscreen(OffscreenPicture& picture) {
-  picture.surface.reset();
-  if (picture.dc) {
-    if (picture.previous) SelectObject(picture.dc, picture.previous);
-    DeleteDC(picture.dc);
-  }
-  if (picture.bitmap) DeleteObject(picture.bitmap);
-  picture = {};
-}
-
 template <typename Record>
 void Renumber(Registry<Record>& registry, const wchar_t* property, int number) {
   registry.ForEach([&](int, Record& record) {
@@ -39,14 +29,11 @@ void ReleaseWindowSkin(HWND window) {
   // The captions kept for its buttons, and the idle canvases kept for later paints.
   w->registries.buttons.ForEach([](int, ButtonRecord& button) { ForgetButtonLayers(button.control); });
   FreeIdleCanvases();
-  // memDC's first bitmap is stored on the window; the ones the engine made are freed with it.
-  if (w->mem.dc) {
-    if (auto first = prop::GetHandle<HGDIOBJ>(window, prop::kFirstSelected)) w->mem.previous = first;
-  }
-  FreeOffscreen(w->mem);
-  FreeOffscreen(w->caption);
-  FreeOffscreen(w->status);
-  FreeOffscreen(w->backgroundLayer);
+  // memDC's first bitmap goes back into it ("Ck_Ycjdx" holds the same); the ones the engine made are freed.
+  w->mem.Free();
+  w->caption.Free();
+  w->status.Free();
+  w->backgroundLayer.Free();
   prop::Remove(window, prop::kFirstSelected);
   prop::Remove(window, prop::kOffscreenBitmap);
   ForgetControlsOf(*w);

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "skin/controls/canvas.h"
-#include "skin/controls/paint_tools.h"
+#include "skin/painting.h"
 #include "skin/controls/range_geometry.h"
 #include "skin/controls/range_painters.h"
 #include "skin/skin_object.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "skin/controls/canvas.h"
-#include "skin/controls/paint_support.h"
+#include "skin/painting.h"
 #include "skin/skin_object.h"
 #include "platform/gdi_helpers.h"
 
@@ -58,12 +58,6 @@ bool HasFrame(HWND control) {
     if ((ex & bits) == bits) return true;
   }
   return false;
-}
-
-bool HasClass(HWND window, const wchar_t* name) {
-  wchar_t className[32] = {};
-  GetClassNameW(window, className, 32);
-  return _wcsicmp(className, name) == 0;
 }
 
 }  // namespace
@@ -198,7 +192,7 @@ void PaintCombo(HWND combo, bool hovered, bool focused) {
     auto fill = hovered ? VerticalGradient(F(x0 + 1), F(y0), F(y0 + h - 2), White(100), Accent(150))
                         : VerticalGradient(F(x0 + 1), F(y0), F(y0 + h - 2), Accent(30), Accent(100));
     g.FillPath(fill.get(), &inner);
-    const SIZE arrow = PictureSize(kDropArrowPng, sizeof(kDropArrowPng));
+    const SIZE arrow = EncodedPictureSize(kDropArrowPng, sizeof(kDropArrowPng));
     DrawPicture(g, kDropArrowPng, sizeof(kDropArrowPng), F(x0 + (a - arrow.cx) / 2),
                 F(y0 + (h - arrow.cy) / 2));
   }

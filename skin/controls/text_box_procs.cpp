@@ -10,12 +10,6 @@ namespace {
 bool Transparent() { return SkinExists() && Skin().State().transparentControls; }
 bool Skinning() { return SkinExists() && Skin().State().skinControls; }
 
-bool HasClass(HWND window, const wchar_t* name) {
-  wchar_t className[32] = {};
-  GetClassNameW(window, className, 32);
-  return _wcsicmp(className, name) == 0;
-}
-
 template <typename Record>
 Record* Find(Registry<Record>& registry, const ControlMessage& m) {
   if (!registry.Valid(m.index)) return nullptr;

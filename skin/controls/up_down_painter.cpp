@@ -1,7 +1,7 @@
 // The up-down control's look: two rounded halves, the one under the mouse in the accent colour, each with
 // its arrow. The arrows (7 x 4, or 4 x 7 for a horizontal control) are drawn as small triangles.
 #include "skin/controls/canvas.h"
-#include "skin/controls/paint_tools.h"
+#include "skin/painting.h"
 #include "skin/controls/range_geometry.h"
 #include "skin/controls/range_painters.h"
 #include "skin/skin_object.h"

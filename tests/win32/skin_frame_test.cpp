@@ -387,8 +387,9 @@ TEST_F(SkinFrameTest, ControlColourAnswersWhileControlsAreTransparent) {
   ReleaseDC(label, dc);
 }
 
-// One life of a main-like window: attached with a status strip, painted, hovered and answered for its
-// controls' colours `paints` times, through `skins` skin changes, then destroyed.
+// One life of a main-like window: attached with a status strip, painted, hovered, answered for its controls'
+// colours and now and then sized anew (its pictures made again at the new size) `paints` times, through
+// `skins` skin changes, then destroyed.
 void WindowLife(int paints, int skins) {
   const gdiplus::Bytes pictures[2] = {testing::SolidPicture(97, 59, 0x3060C0, testing::kJpegFormat),
                                       testing::SolidPicture(64, 64, 0xC06030)};
@@ -405,6 +406,9 @@ void WindowLife(int paints, int skins) {
   Skin().SetStatusPane(window, 1, L"状态");
   SkinnedWindow* w = Skin().Find(window);
   for (int i = 0; i < paints; ++i) {
+    if (i % 10 == 5) {
+      SetWindowPos(window, nullptr, 0, 0, 320 + (i / 10 % 3) * 8, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     Skin().RenderWindow(number, nullptr, true);
     Skin().PresentWindow(number, nullptr);
     const RectF& b = w->captionButtons[static_cast<size_t>(i % 4)].box.rect;
