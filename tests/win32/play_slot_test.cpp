@@ -65,13 +65,24 @@ class PlaySlotTest : public ::testing::Test {
   void TearDown() override {
     audio::testing::SetMixTap(nullptr, nullptr);
     soundpad::StopPlayback();
-    soundpad::OutputVolume = 1.0f;
+    soundpad::SetOutputVolume(1.0f);
     audio::Free();
     DeleteFileW((dir_ + L"\\a.wav").c_str());
     DeleteFileW((dir_ + L"\\b.wav").c_str());
     RemoveDirectoryW(dir_.c_str());
     DeleteFileW(soundpad::ProgramPath(L"\\data\\路径.ini").c_str());
     if (madeDataDir_) RemoveDirectoryW(soundpad::ProgramPath(L"\\data").c_str());
+  }
+
+  // A press returns at once and its sound starts on a worker: waits until the press's stream is the current
+  // one (another than `previous`; 0 for a slot without a file).
+  static bool Started(uint32_t previous, bool expectStream = true) {
+    for (int i = 0; i < 600; ++i) {
+      const uint32_t current = soundpad::CurrentStream;
+      if (expectStream ? current != 0 && current != previous : current == 0) return true;
+      Sleep(5);
+    }
+    return false;
   }
 
   // Waits until `buffers` audible buffers have been mixed since the last Reset.
@@ -89,7 +100,7 @@ class PlaySlotTest : public ::testing::Test {
 // left playing beside it, or a first buffer at full volume, goes above it.
 TEST_F(PlaySlotTest, APressCutsOffAndFreesTheSoundBeforeItAndStartsAtTheVolumeSet) {
   const float alone = 0.5f * 0.25f;
-  soundpad::OutputVolume = 0.25f;
+  soundpad::SetOutputVolume(0.25f);
   const int64_t streamsBefore = audio::LiveStreamCount();
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
@@ -98,8 +109,7 @@ TEST_F(PlaySlotTest, APressCutsOffAndFreesTheSoundBeforeItAndStartsAtTheVolumeSe
       const uint32_t previous = soundpad::CurrentStream;
       mix_.Reset();
       soundpad::PlaySlot(slot);
-      ASSERT_NE(soundpad::CurrentStream, 0u) << "the slot's file did not open";
-      ASSERT_NE(soundpad::CurrentStream, previous);
+      ASSERT_TRUE(Started(previous)) << "the slot's file did not open";
       ASSERT_TRUE(HeardFor(10)) << "the slot was not heard";
       EXPECT_LE(mix_.peak.load(), alone * 1.02f) << "louder than the new sound alone at the volume set";
       EXPECT_GE(mix_.peak.load(), alone * 0.9f);
@@ -118,10 +128,11 @@ TEST_F(PlaySlotTest, APressCutsOffAndFreesTheSoundBeforeItAndStartsAtTheVolumeSe
 // A slot whose file is gone silences what was playing, and frees it.
 TEST_F(PlaySlotTest, ASlotWithoutAFileSilencesThePreviousSound) {
   soundpad::PlaySlot(1);
+  ASSERT_TRUE(Started(0));
   const uint32_t previous = soundpad::CurrentStream;
   ASSERT_TRUE(HeardFor(5));
   soundpad::PlaySlot(3);  // no key 3 in the file
-  EXPECT_EQ(soundpad::CurrentStream, 0u);
+  EXPECT_TRUE(Started(previous, /*expectStream=*/false));
   EXPECT_FALSE(audio::ChannelStop(previous)) << "the previous stream was not freed";
   ASSERT_TRUE(audio::testing::WaitForRenderPass());
   mix_.Reset();
