@@ -1,6 +1,7 @@
 #include "audio/audio_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <map>
 #include <memory>
@@ -69,6 +70,8 @@ struct Engine {
   ULONGLONG endpointsTick = 0;
   bool endpointsValid = false;
   std::vector<RenderEndpoint> phantoms;  // added to every enumeration, for tests
+  std::atomic<void (*)()> outputsChanged{nullptr};
+  std::atomic<bool> relisting{false};  // a RefreshOutputList thread runs
 };
 
 // The voices of the monitor output are paired with the engine's by handle, there; every request on a voice
@@ -81,19 +84,44 @@ Engine& TheEngine() {
   return *engine;
 }
 
-const std::vector<RenderEndpoint>& Endpoints(Engine& e, bool fresh) {
-  const ULONGLONG now = GetTickCount64();
-  if (fresh || !e.endpointsValid || now - e.endpointsTick > kDeviceListReuseMs) {
-    e.endpoints = ListRenderEndpoints();
+bool SameList(const std::vector<RenderEndpoint>& a, const std::vector<RenderEndpoint>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].id != b[i].id || a[i].name != b[i].name) return false;
+  return true;
+}
+
+// Asks the system for its outputs with no lock held (the audio service may take its time), then makes the
+// answer the engine's numbering. Runs the outputs-changed hook when the list differs from the one before.
+std::vector<RenderEndpoint> ListAgain(Engine& e) {
+  std::vector<RenderEndpoint> listed = ListRenderEndpoints();
+  bool changed;
+  {
+    std::lock_guard<std::mutex> guard(e.apiLock);
     if (!e.phantoms.empty()) {
-      e.endpoints.insert(e.endpoints.end(), e.phantoms.begin(), e.phantoms.end());
-      std::sort(e.endpoints.begin(), e.endpoints.end(),
+      listed.insert(listed.end(), e.phantoms.begin(), e.phantoms.end());
+      std::sort(listed.begin(), listed.end(),
                 [](const RenderEndpoint& a, const RenderEndpoint& b) { return a.id < b.id; });
     }
-    e.endpointsTick = now;
+    changed = e.endpointsValid && !SameList(listed, e.endpoints);
+    e.endpoints = listed;
+    e.endpointsTick = GetTickCount64();
     e.endpointsValid = true;
   }
-  return e.endpoints;
+  if (changed) {
+    if (void (*hook)() = e.outputsChanged.load()) hook();
+  }
+  return listed;
+}
+
+// The numbering to answer from: the last one while it is fresh enough, else a new listing. The caller
+// holds no lock.
+void EnsureEndpoints(Engine& e, bool fresh) {
+  {
+    std::lock_guard<std::mutex> guard(e.apiLock);
+    if (!fresh && e.endpointsValid && GetTickCount64() - e.endpointsTick <= kDeviceListReuseMs) return;
+  }
+  ListAgain(e);
 }
 
 void PublishVoices(Engine& e) {
@@ -181,8 +209,9 @@ std::shared_ptr<WasapiOutput> OpenOutput(Engine& e, const std::wstring& endpoint
 // On the watch thread: opens the device asked for again when it was lost (or never opened) and is there
 // now, or when the system's default output changed while the default is followed. The streams stay; what
 // was playing is stopped, and when the new device runs at another rate every stream is void.
-void LookAgain(bool defaultChanged) {
+void LookAgain(bool defaultChanged, bool listChanged) {
   Engine& e = TheEngine();
+  if (listChanged) ListAgain(e);
   uint64_t generation;
   std::wstring id, openedId;
   {
@@ -225,6 +254,16 @@ void LookAgain(bool defaultChanged) {
 namespace {
 
 bool InitEndpoint(Engine& e, int device, const std::wstring* endpoint, int rate) {
+  // A number is taken in the numbering GetDeviceInfo answered from last; without one yet, the outputs are
+  // listed first, outside the lock.
+  if (endpoint == nullptr && device >= 1) {
+    bool listed;
+    {
+      std::lock_guard<std::mutex> guard(e.apiLock);
+      listed = e.endpointsValid;
+    }
+    if (!listed) EnsureEndpoints(e, true);
+  }
   std::shared_ptr<WasapiOutput> old;
   uint64_t generation;
   std::wstring endpointId;
@@ -244,7 +283,7 @@ bool InitEndpoint(Engine& e, int device, const std::wstring* endpoint, int rate)
     } else if (endpoint != nullptr) {
       endpointId = *endpoint;
     } else if (device != kDefaultDevice) {
-      const auto& endpoints = e.endpointsValid ? e.endpoints : Endpoints(e, true);
+      const auto& endpoints = e.endpoints;
       known = device >= 1 && device <= static_cast<int>(endpoints.size());
       if (known) endpointId = endpoints[device - 1].id;
     }
@@ -323,12 +362,51 @@ void Free() {
 bool GetDeviceInfo(int device, std::wstring* name, std::wstring* endpointId) {
   if (device < 1 || device > kMaxDeviceNumber) return false;
   Engine& e = TheEngine();
+  EnsureEndpoints(e, false);
   std::lock_guard<std::mutex> guard(e.apiLock);
-  const auto& endpoints = Endpoints(e, false);
+  const auto& endpoints = e.endpoints;
   if (device > static_cast<int>(endpoints.size())) return false;
   if (name != nullptr) *name = endpoints[device - 1].name;
   if (endpointId != nullptr) *endpointId = endpoints[device - 1].id;
   return true;
+}
+
+std::vector<RenderEndpoint> ListOutputs() { return ListAgain(TheEngine()); }
+
+std::vector<RenderEndpoint> ListedOutputs() {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  return e.endpoints;
+}
+
+namespace {
+
+DWORD WINAPI RelistThread(void*) {
+  Engine& e = TheEngine();
+  ListAgain(e);
+  e.relisting.store(false);
+  return 0;
+}
+
+}  // namespace
+
+void RefreshOutputList() {
+  Engine& e = TheEngine();
+  if (e.relisting.exchange(true)) return;  // one under way answers this call too
+  HANDLE thread = CreateThread(nullptr, 0, &RelistThread, nullptr, 0, nullptr);
+  if (thread != nullptr) {
+    CloseHandle(thread);
+  } else {
+    e.relisting.store(false);
+  }
+}
+
+void SetOutputsChangedHook(void (*hook)()) { TheEngine().outputsChanged.store(hook); }
+
+std::wstring OpenDeviceId() {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  return e.output && !e.output->Lost() ? e.output->OpenedEndpointId() : std::wstring{};
 }
 
 std::wstring DefaultDeviceId() { return DefaultRenderEndpointId(); }

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "audio/endpoint_list.h"
 #include "audio/first_frame_hook.h"
 #include "audio/output_stats.h"
 
@@ -45,6 +47,19 @@ void Free();
 // devices are present. False past the last one. `name` and `endpointId` (the system's id of the output,
 // the same on every run) may be null.
 bool GetDeviceInfo(int device, std::wstring* name, std::wstring* endpointId = nullptr);
+// The active outputs, asked of the system now (which may take a while: not on the GUI thread where it can
+// be helped), in the order GetDeviceInfo numbers them from then on.
+std::vector<RenderEndpoint> ListOutputs();
+// The outputs as the engine listed them last, without asking the system.
+std::vector<RenderEndpoint> ListedOutputs();
+// Lists the outputs again on a thread of the engine's and returns at once. The engine also lists them again
+// when the system tells of an output added, removed, enabled or disabled (while it watches its device).
+void RefreshOutputList();
+// `hook` runs, on a thread of the engine's or the caller's, whenever a new listing differs from the one
+// before; null removes it.
+void SetOutputsChangedHook(void (*hook)());
+// The endpoint id of the output open and playing now; empty when none is (silent device, closed, lost).
+std::wstring OpenDeviceId();
 // The endpoint id of the system's default output now; empty when there is none.
 std::wstring DefaultDeviceId();
 // How often the engine has opened its device again by itself (a figure for tests and measurements).

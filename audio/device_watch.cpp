@@ -16,6 +16,7 @@ class EndpointNotifications final : public IMMNotificationClient {
   explicit EndpointNotifications(HANDLE wake) : wake_(wake) {}
 
   bool TakeDefaultChanged() { return defaultChanged_.exchange(false, std::memory_order_acq_rel); }
+  bool TakeListChanged() { return listChanged_.exchange(false, std::memory_order_acq_rel); }
 
   ULONG STDMETHODCALLTYPE AddRef() override { return refs_.fetch_add(1) + 1; }
   ULONG STDMETHODCALLTYPE Release() override { return refs_.fetch_sub(1) - 1; }  // owned by the watch thread
@@ -29,15 +30,9 @@ class EndpointNotifications final : public IMMNotificationClient {
     *out = nullptr;
     return E_NOINTERFACE;
   }
-  HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR, DWORD state) override {
-    if (state == DEVICE_STATE_ACTIVE) SetEvent(wake_);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR) override {
-    SetEvent(wake_);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR, DWORD) override { return ListChanged(); }
+  HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR) override { return ListChanged(); }
+  HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR) override { return ListChanged(); }
   HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR) override {
     if (flow == eRender && role == eConsole) {
       defaultChanged_.store(true, std::memory_order_release);
@@ -48,9 +43,16 @@ class EndpointNotifications final : public IMMNotificationClient {
   HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) override { return S_OK; }
 
  private:
+  HRESULT ListChanged() {
+    listChanged_.store(true, std::memory_order_release);
+    SetEvent(wake_);
+    return S_OK;
+  }
+
   HANDLE wake_;
   std::atomic<ULONG> refs_{1};
   std::atomic<bool> defaultChanged_{false};
+  std::atomic<bool> listChanged_{false};
 };
 
 }  // namespace
@@ -150,7 +152,8 @@ DWORD WINAPI DeviceWatch::Run(void* param) {
     registered = SUCCEEDED(enumerator->RegisterEndpointNotificationCallback(notifications));
   HANDLE waits[2] = {stop, wake};
   while (WaitForMultipleObjects(2, waits, FALSE, pollMs) != WAIT_OBJECT_0) {
-    check(notifications->TakeDefaultChanged());
+    const bool defaultChanged = notifications->TakeDefaultChanged();
+    check(defaultChanged, notifications->TakeListChanged());
   }
   if (registered) enumerator->UnregisterEndpointNotificationCallback(notifications);
   SafeRelease(enumerator);

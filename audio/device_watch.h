@@ -10,8 +10,9 @@ namespace audio {
 class DeviceWatch {
  public:
   // `check` runs on the watch thread after every notification and at least every `pollMs`; it is told
-  // whether the default output changed since the last call.
-  using Check = void (*)(bool defaultChanged);
+  // whether the default output changed, and whether an output came, went, or was enabled or disabled,
+  // since the last call.
+  using Check = void (*)(bool defaultChanged, bool listChanged);
 
   DeviceWatch() = default;
   DeviceWatch(const DeviceWatch&) = delete;

@@ -221,7 +221,7 @@ void MonitorOutput::Shut(DWORD timeoutMs) {
   }
 }
 
-void MonitorOutput::LookAgain(bool /*defaultChanged*/) { Instance().Look(); }
+void MonitorOutput::LookAgain(bool /*defaultChanged*/, bool /*listChanged*/) { Instance().Look(); }
 
 void MonitorOutput::LookNow() {
   std::lock_guard<std::mutex> guard(watchLock_);

@@ -66,7 +66,7 @@ class MonitorOutput {
   void LoseDevice();
 
  private:
-  static void LookAgain(bool defaultChanged);
+  static void LookAgain(bool defaultChanged, bool listChanged);
   static void CloseInBackground(std::shared_ptr<WasapiOutput> output);
   // Under lock_: new monitor voices, stopped, for every paired one, at the rate of the device now open.
   void RebuildVoicesLocked();

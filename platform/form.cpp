@@ -65,7 +65,7 @@ struct Form::ControlInfo {
   std::wstring name;
   HWND tab = nullptr;  // the tab control holding it, if any
   int page = 0;        // 1-based page on that tab control
-  Handler onClick, onTextChanged, onGotFocus, onItemSelected, onDoubleClick;
+  Handler onClick, onTextChanged, onGotFocus, onItemSelected, onDoubleClick, onDropDown;
   PointHandler onRightButtonUp;
   ValueHandler onPositionChanged;
   std::unordered_map<UINT, ValueHandler> onMessage;
@@ -202,6 +202,9 @@ void Form::OnGotFocus(std::wstring_view control, Handler handler) {
 }
 void Form::OnItemSelected(std::wstring_view control, Handler handler) {
   if (auto* info = Info(Control(control))) info->onItemSelected = std::move(handler);
+}
+void Form::OnDropDown(std::wstring_view control, Handler handler) {
+  if (auto* info = Info(Control(control))) info->onDropDown = std::move(handler);
 }
 void Form::OnDoubleClick(std::wstring_view control, Handler handler) {
   if (auto* info = Info(Control(control))) info->onDoubleClick = std::move(handler);
@@ -432,6 +435,7 @@ LRESULT Form::HandleCommand(WPARAM wParam, LPARAM lParam) {
     case Kind::ComboBox:
       if (code == CBN_SELCHANGE) run(info->onItemSelected);
       if (code == CBN_SETFOCUS) run(info->onGotFocus);
+      if (code == CBN_DROPDOWN) run(info->onDropDown);
       break;
     case Kind::Label:
     case Kind::TransparentLabel:

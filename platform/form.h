@@ -103,6 +103,7 @@ class Form {
   void OnTextChanged(std::wstring_view control, Handler handler);
   void OnGotFocus(std::wstring_view control, Handler handler);
   void OnItemSelected(std::wstring_view control, Handler handler);  // user picked an item
+  void OnDropDown(std::wstring_view control, Handler handler);      // a combo box's list is about to open
   void OnDoubleClick(std::wstring_view control, Handler handler);
   void OnPositionChanged(std::wstring_view control, ValueHandler handler);  // slider position
   // A control that receives `message` (for instance a hotkey feedback) raises this with wParam.

@@ -43,15 +43,36 @@ int MainIndex(form::Form& main) {
   return static_cast<int>(SendMessageW(main.Control(text::kDeviceBox), CB_GETCURSEL, 0, 0));
 }
 
+// The devices the menu shown last offered, in its order, and the main device's place among them: its
+// commands name these, even when the box is filled again while the menu is open.
+struct ShownMenu {
+  std::vector<std::wstring> ids;
+  int mainIndex = -1;
+};
+
+ShownMenu& Shown() {
+  static ShownMenu shown;
+  return shown;
+}
+
 void OnRightClick(form::Form& main, POINT at) {
   HWND box = main.Control(text::kDeviceBox);
+  // Whatever came or went since the box was filled is looked for meanwhile: the box (and the next menu)
+  // shows it once found.
+  audio::RefreshOutputList();
+  Shown() = {DeviceBoxIds(), MainIndex(main)};
   form::ShowPopupMenu(main.Hwnd(), POINT{at.x + kMenuOffset, at.y + kMenuOffset},
-                      MonitorMenuItems(ItemNames(box), DeviceBoxIds(), MainIndex(main), MonitorChoice()));
+                      MonitorMenuItems(ItemNames(box), Shown().ids, Shown().mainIndex, MonitorChoice()));
 }
 
 void OnCommand(form::Form& main, UINT command) {
-  const std::optional<std::wstring> chosen = MonitorOfCommand(command, DeviceBoxIds(), MainIndex(main));
+  const std::optional<std::wstring> chosen = MonitorOfCommand(command, Shown().ids, Shown().mainIndex);
   if (!chosen || *chosen == MonitorChoice()) return;
+  // A device that has gone since the menu was shown is not taken: the monitor in force stays.
+  if (!chosen->empty() && !OutputListed(*chosen)) {
+    TellNotSaved(main.Hwnd(), text::kMonitorGone, text::kDeviceGoneCaption);
+    return;
+  }
   // Saved before it is made, as the main device's choice: one that cannot be saved would be gone at the
   // next start, so it is not made and the host is told.
   if (!SaveMonitor(SettingsFile(), *chosen)) {

@@ -56,6 +56,10 @@ inline constexpr wchar_t kDeviceKey[] = L"通道";
 // The monitor device: the endpoint id of the output that plays every sound beside "组合框1"'s device.
 inline constexpr wchar_t kMonitorKey[] = L"监听标识";
 inline constexpr wchar_t kNoMonitor[] = L"不监听";
+// A device picked in "组合框1" or in the monitor menu that has gone since the list was shown.
+inline constexpr wchar_t kDeviceGoneCaption[] = L"提示";
+inline constexpr wchar_t kDeviceGone[] = L"这个输出设备已经不在了（可能已拔出或被停用）。仍使用原来的设备。";
+inline constexpr wchar_t kMonitorGone[] = L"这个监听设备已经不在了（可能已拔出或被停用）。仍使用原来的监听设置。";
 inline constexpr wchar_t kSoundFolder[] = L"\\mp3\\";
 inline constexpr wchar_t kImportFile[] = L"\\mp3\\.mp3";
 

@@ -11,7 +11,7 @@ namespace audio {
 namespace {
 
 std::atomic<int> checks{0};
-void CountCheck(bool) { checks.fetch_add(1); }
+void CountCheck(bool, bool) { checks.fetch_add(1); }
 
 // The process's handles: the system's count where it answers (Windows); else the place the next handle
 // takes, which is the lowest free entry of the handle table (Wine), so that handles left open push it up.
