@@ -10,6 +10,7 @@ namespace {
 
 // Distinct from the form layer's own subclass id, so both live on the same control.
 constexpr UINT_PTR kEnterKeySubclassId = 0x4C58454E;
+constexpr UINT_PTR kEscapeKeySubclassId = 0x4C584553;
 
 bool IsEditBox(HWND control) {
   wchar_t cls[16] = {};
@@ -54,7 +55,50 @@ LRESULT CALLBACK EnterKeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
   return platform::DefSubclass(hwnd, msg, wParam, lParam);
 }
 
+// An open drop-down list takes Esc for itself: the key closes the list, not the window.
+bool IsOpenDropDown(HWND control) {
+  wchar_t cls[16] = {};
+  GetClassNameW(control, cls, 16);
+  return lstrcmpiW(cls, L"ComboBox") == 0 && SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0);
+}
+
+LRESULT CALLBACK EscapeKeyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR window) {
+  switch (msg) {
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && !IsOpenDropDown(hwnd)) {
+        // Posted: the control finishes its key before its window goes.
+        PostMessageW(reinterpret_cast<HWND>(window), WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      // The character of Esc: an edit box would only beep at it.
+      if (wParam == VK_ESCAPE && !IsOpenDropDown(hwnd)) return 0;
+      break;
+    case WM_NCDESTROY:
+      platform::RemoveSubclass(hwnd, &EscapeKeyProc, id);
+      break;
+    default:
+      break;
+  }
+  return platform::DefSubclass(hwnd, msg, wParam, lParam);
+}
+
+BOOL CALLBACK CloseOnEscapeFrom(HWND control, LPARAM window) {
+  platform::SetSubclass(control, &EscapeKeyProc, kEscapeKeySubclassId, static_cast<DWORD_PTR>(window));
+  return TRUE;
+}
+
 }  // namespace
+
+void CloseOnEscape(Form& window) {
+  HWND hwnd = window.Hwnd();
+  if (!hwnd) return;
+  // The key goes to whichever of them has the focus; the controls on tab pages are descendants too.
+  CloseOnEscapeFrom(hwnd, reinterpret_cast<LPARAM>(hwnd));
+  EnumChildWindows(hwnd, &CloseOnEscapeFrom, reinterpret_cast<LPARAM>(hwnd));
+}
 
 void KeepKeyboardFocus(Form& window, std::wstring_view firstControl) {
   // Shared by the two handlers: the control that gets the focus at the next activation.

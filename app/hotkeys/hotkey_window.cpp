@@ -141,6 +141,8 @@ void OnCreated(form::Form& window) {
   skin::Skin().AttachWindow(window.Hwnd());
   // The arrow and letter keys choose the key at once when the window opens.
   form::KeepKeyboardFocus(window, kKeyListBox);
+  // Esc leaves the window as its close box does, saving nothing.
+  form::CloseOnEscape(window);
 }
 
 }  // namespace

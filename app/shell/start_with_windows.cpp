@@ -5,6 +5,7 @@
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "platform/form.h"
+#include "platform/form_keyboard.h"
 #include "platform/ini_file.h"
 #include "skin/skin_object.h"
 
@@ -106,6 +107,8 @@ void OpenStartWithWindowsWindow(HWND owner) {
     skin::Skin().SkinContainer(window.Control(kTab));
     if (ReadStartWithWindows(choiceFile))
       SendMessageW(window.Control(kCheckBox), BM_SETCHECK, BST_CHECKED, 0);
+    // Esc closes the window as its close box does: nothing is stored, the registry is left alone.
+    form::CloseOnEscape(window);
     // Control events can only be connected once the controls exist.
     window.OnClick(kConfirm, [choiceFile] {
       const bool checked = SendMessageW(window.Control(kCheckBox), BM_GETCHECK, 0, 0) == BST_CHECKED;

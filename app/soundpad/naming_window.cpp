@@ -106,6 +106,8 @@ form::Form& NamingWindow() {
       // The window opens for a name: the host types it at once and confirms it with Enter.
       form::KeepKeyboardFocus(NamingWindow(), kNameBox);
       form::OnEnterKey(NamingWindow(), kNameBox, [] { Confirm(NamingWindow()); });
+      // Esc leaves the window as its close box does; the imported file waits for the next import.
+      form::CloseOnEscape(NamingWindow());
     };
     window.onCloseRequest = [] {
       HideAndDropTopmost(NamingWindow());

@@ -119,6 +119,21 @@ class MainMenuTest(h.ProgramTestCase):
         self.assertEqual(h.ini_value(self.data("xzk.ini"), "选择框配置", "选择框1选择"), "假")
         x.dismiss_msgbox(box)
 
+    def test_esc_closes_the_start_with_windows_window_storing_nothing(self):
+        self.choose("设置开机启动")
+        self.startup_window()
+        h.click_rect(h.control("选择框1", STARTUP_CAPTION)["rect"])
+        h.poll(lambda: checked() == 1, 5, 0.1, "the box to be checked")
+        h.key("Escape")
+        h.poll(lambda: not h.find_window(STARTUP_CAPTION), 10, 0.2, "the window to go")
+        self.assertFalse(h.msgboxes(), "Esc confirmed the choice")
+        self.assertFalse(os.path.exists(self.data("xzk.ini")), "Esc stored the choice")
+        self.assertIsNone(self.run_value(), "Esc wrote the registry entry")
+        # The main window works again: the window's modal loop ended with it.
+        self.choose("设置开机启动")
+        self.startup_window()
+        self.assertEqual(checked(), 0)
+
     def test_update_notice_and_slide_to_the_tray(self):
         self.choose("升级程序版本")
         box = x.wait_msgbox("当前版本 2026年 v 2.0.0.1")
