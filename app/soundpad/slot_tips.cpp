@@ -16,6 +16,7 @@
 #include "app/soundpad/texts.h"
 #include "platform/ini_store.h"
 #include "platform/text_encoding.h"
+#include "platform/window_subclass.h"
 
 namespace soundpad {
 namespace {
@@ -24,6 +25,20 @@ namespace {
 constexpr int kTipMaxWidth = 400;
 // Three lines take longer to read than the system's few seconds.
 constexpr int kTipShowMs = 20000;
+
+// The owner's menu loop: the tooltip is put away and kept from showing until the menu closes. The menu
+// takes the mouse, so nothing else would take a tip down, and the tooltip stays above every window.
+LRESULT CALLBACK HideTipsDuringMenus(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR tooltip) {
+  const auto tip = reinterpret_cast<HWND>(tooltip);
+  if (message == WM_ENTERMENULOOP) {
+    SendMessageW(tip, TTM_POP, 0, 0);
+    SendMessageW(tip, TTM_ACTIVATE, FALSE, 0);
+  } else if (message == WM_EXITMENULOOP) {
+    SendMessageW(tip, TTM_ACTIVATE, TRUE, 0);
+  }
+  return platform::DefSubclass(window, message, wParam, lParam);
+}
 
 // What the settings files say of a slot.
 struct SlotFiles {
@@ -70,8 +85,20 @@ void GiveTips(form::Form& main, const std::array<SlotFiles, kSlotCount>& read) {
 
 }  // namespace
 
+ButtonTips::~ButtonTips() { StopWatchingMenus(); }
+
+void ButtonTips::StopWatchingMenus() {
+  if (owner_ && tooltip_.Hwnd())
+    platform::RemoveSubclass(owner_, &HideTipsDuringMenus, reinterpret_cast<UINT_PTR>(tooltip_.Hwnd()));
+  owner_ = nullptr;
+}
+
 bool ButtonTips::Create(HWND owner) {
+  StopWatchingMenus();
   if (!tooltip_.Create(owner)) return false;
+  const auto tooltip = reinterpret_cast<UINT_PTR>(tooltip_.Hwnd());
+  if (platform::SetSubclass(owner, &HideTipsDuringMenus, tooltip, static_cast<DWORD_PTR>(tooltip)))
+    owner_ = owner;
   tooltip_.SetMaxWidth(kTipMaxWidth);
   SendMessageW(tooltip_.Hwnd(), TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kTipShowMs, 0));
   tools_.clear();

@@ -11,9 +11,15 @@
 
 namespace soundpad {
 
-// The tips of a set of buttons, all in one tooltip window owned by their top-level window.
+// The tips of a set of buttons, all in one tooltip window owned by their top-level window. While a menu of
+// that window is open no tip shows: a tip shown at the right click would stay over the menu it opened.
 class ButtonTips {
  public:
+  ButtonTips() = default;
+  ~ButtonTips();
+  ButtonTips(const ButtonTips&) = delete;
+  ButtonTips& operator=(const ButtonTips&) = delete;
+
   bool Create(HWND owner);
   // The button's tip from now on; the button becomes a tool of the tooltip with its first text.
   void Set(HWND button, const std::wstring& text);
@@ -21,8 +27,11 @@ class ButtonTips {
   HWND Tooltip() const { return tooltip_.Hwnd(); }
 
  private:
+  void StopWatchingMenus();
+
   skin::gdiplus::TooltipControl tooltip_;
   std::unordered_set<HWND> tools_;
+  HWND owner_ = nullptr;  // whose menus hide the tips
 };
 
 // Start-up: reads every slot's name and sound path on a thread of its own (once the slot paths are

@@ -76,4 +76,80 @@ TEST_F(SlotTips, EachButtonIsOneWholeToolWhoseTextFollowsEveryChange) {
   EXPECT_STREQ(caption, L"掌声") << "the tip leaves the caption alone";
 }
 
+// The menu loop of the test's window: what the tooltip does while a menu of its owner is open.
+struct MenuLook {
+  HWND tooltip = nullptr;
+  HWND button = nullptr;
+  int ticks = 0;
+  bool shownAtOpen = true;
+  bool shownLater = true;
+};
+MenuLook* look = nullptr;
+
+// The mouse resting on a button, as the button's messages tell the tooltip.
+void MouseRestsOn(HWND button) {
+  RECT rect{};
+  GetClientRect(button, &rect);
+  POINT centre{rect.right / 2, rect.bottom / 2};
+  POINT screen = centre;
+  ClientToScreen(button, &screen);
+  SetCursorPos(screen.x, screen.y);
+  SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+}
+
+bool ShownWithin(HWND tooltip, DWORD ms) {
+  const ULONGLONG end = GetTickCount64() + ms;
+  while (GetTickCount64() < end) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (IsWindowVisible(tooltip)) return true;
+    Sleep(5);
+  }
+  return false;
+}
+
+void CALLBACK LookDuringMenu(HWND, UINT, UINT_PTR, DWORD) {
+  ++look->ticks;
+  if (look->ticks == 1) {
+    look->shownAtOpen = IsWindowVisible(look->tooltip) != FALSE;
+    // Even a mouse that moves on the button again brings no tip while the menu is open.
+    MouseRestsOn(look->button);
+  } else if (look->ticks == 8) {
+    look->shownLater = IsWindowVisible(look->tooltip) != FALSE;
+    EndMenu();
+  }
+}
+
+TEST_F(SlotTips, NoTipStaysOrShowsWhileAMenuOfTheirWindowIsOpen) {
+  soundpad::ButtonTips tips;
+  ASSERT_TRUE(tips.Create(top_));
+  tips.Set(buttons_[0], L"掌声\r\n热键：CTRL+A");
+  SendMessageW(tips.Tooltip(), TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(10, 0));
+  ShowWindow(top_, SW_SHOW);
+  MouseRestsOn(buttons_[0]);
+  ASSERT_TRUE(ShownWithin(tips.Tooltip(), 3000)) << "the tip did not show for the resting mouse";
+
+  MenuLook seen;
+  seen.tooltip = tips.Tooltip();
+  seen.button = buttons_[0];
+  look = &seen;
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 1, L"设置快捷键");
+  const UINT_PTR timer = SetTimer(nullptr, 0, 40, &LookDuringMenu);
+  RECT rect{};
+  GetWindowRect(buttons_[0], &rect);
+  TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, rect.left + 3, rect.bottom + 3, 0, top_, nullptr);
+  KillTimer(nullptr, timer);
+  DestroyMenu(menu);
+  look = nullptr;
+  ASSERT_GE(seen.ticks, 8) << "the menu closed early";
+  EXPECT_FALSE(seen.shownAtOpen) << "the tip stayed over the menu";
+  EXPECT_FALSE(seen.shownLater) << "the tip came back over the menu";
+
+  // Once the menu is closed the tips work again.
+  MouseRestsOn(buttons_[1]);
+  MouseRestsOn(buttons_[0]);
+  EXPECT_TRUE(ShownWithin(tips.Tooltip(), 3000)) << "no tip after the menu";
+}
+
 }  // namespace
