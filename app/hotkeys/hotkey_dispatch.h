@@ -25,6 +25,11 @@ using RecordBindings = std::array<RecordBinding, kRecordCount>;
 HotkeyIds RegisterAll(RecordStore& store, const RegisterFunction& registerHotkey,
                       RecordBindings* registered = nullptr);
 
+// Whose registration keeps record `record` from working: the lowest other record registered with exactly the
+// same modifiers and key that the system granted. -1 when record `record` was granted its own id, has no key
+// (0 or -1), or no record of the program holds its combination (another program does).
+int RecordHoldingSameHotkey(const HotkeyIds& ids, const RecordBindings& bindings, int record);
+
 // A pressed hotkey with id `deliveredId`: every entry is compared; record N < 60 plays slot N + 1, record 60
 // stops playback. Id 0 is never delivered by the service and is ignored, since it marks refused records.
 void DispatchHotkey(const HotkeyIds& ids, int deliveredId, const std::function<void(int slot)>& playSlot,

@@ -98,6 +98,22 @@ void OnModifierButton(ModifierButton button) {
   TheState().workingModifier = std::string(ModifierText(button));
 }
 
+bool SameCombination(const RecordBinding& a, const RecordBinding& b) {
+  return a.modifiers == b.modifiers && a.keyCode == b.keyCode;
+}
+
+// The tips of the refused records that share the combination `record` had or has now: the record that holds
+// it for them may have changed.
+void RefreshTipsSharing(const RecordBinding& before, const RecordBinding& after, int record) {
+  const State& state = TheState();
+  for (int other = 0; other < kStopRecord; ++other) {
+    const auto index = static_cast<std::size_t>(other);
+    if (other == record || state.ids[index] != 0) continue;
+    if (SameCombination(state.bindings[index], before) || SameCombination(state.bindings[index], after))
+      soundpad::RefreshSlotTip(other + 1);
+  }
+}
+
 void Confirm(form::Form& window) {
   IniRecordStore file = HotkeyFile();
   int position = static_cast<int>(SendMessageW(window.Control(kKeyListBox), CB_GETCURSEL, 0, 0));
@@ -115,8 +131,10 @@ void Confirm(form::Form& window) {
     soundpad::TellNotSaved(window.Hwnd(), soundpad::kHotkeyNotSaved);
   } else if (outcome == ConfirmOutcome::kSaved) {
     const int record = RecordFromTag(tag);
+    const RecordBinding before = state.bindings[static_cast<std::size_t>(record)];
     state.bindings[static_cast<std::size_t>(record)] = ReadBinding(file, record);
     if (record != kStopRecord) soundpad::RefreshSlotTip(record + 1);
+    RefreshTipsSharing(before, state.bindings[static_cast<std::size_t>(record)], record);
     window.Hide();
   }
 }
@@ -180,7 +198,8 @@ RegisteredHotkey RegisteredHotkeyOf(int record) {
   if (record < 0 || record >= kRecordCount) return {};
   const State& state = TheState();
   const auto index = static_cast<std::size_t>(record);
-  return {state.bindings[index].modifiers, state.bindings[index].keyCode, state.ids[index]};
+  return {state.bindings[index].modifiers, state.bindings[index].keyCode, state.ids[index],
+          RecordHoldingSameHotkey(state.ids, state.bindings, record)};
 }
 
 }  // namespace hotkeys

@@ -12,11 +12,13 @@ form::Form& HotkeyWindow();
 void OpenHotkeyWindow();
 
 // What record `record` (0 to 60) holds registered now: its combination and its id, 0 when the system refused
-// it. All zero before the window is loaded.
+// it, and then the record of this program that holds the same combination (-1 when none does). All zero
+// (holder -1) before the window is loaded.
 struct RegisteredHotkey {
   int modifiers = 0;
   int keyCode = 0;
   int id = 0;
+  int holder = -1;
 };
 RegisteredHotkey RegisteredHotkeyOf(int record);
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/hotkeys/hotkey_records.h"
 #include "app/hotkeys/hotkey_words.h"
 #include "app/soundpad/texts.h"
 
@@ -28,7 +29,15 @@ std::wstring SlotTipText(const SlotTipFacts& facts) {
   tip += hotkey;
   if (facts.registrationId == 0) {
     tip += L"\r\n";
-    tip += text::kRefusedHotkeyTip;
+    if (facts.holderRecord < 0 || facts.holderRecord > hotkeys::kStopRecord) {
+      tip += text::kRefusedHotkeyTip;
+    } else {
+      tip += text::kSameHotkeyTipPrefix;
+      tip += facts.holderRecord == hotkeys::kStopRecord
+                 ? std::wstring(text::kStopButton)
+                 : text::kSlotButtonPrefix + std::to_wstring(facts.holderRecord + 1);
+      tip += text::kSameHotkeyTipSuffix;
+    }
   }
   return tip;
 }

@@ -36,6 +36,9 @@ inline constexpr wchar_t kContactShopText[] = L"音频商城";
 inline constexpr wchar_t kNoSoundTip[] = L"右键设置音效";
 inline constexpr wchar_t kHotkeyTipPrefix[] = L"热键：";
 inline constexpr wchar_t kRefusedHotkeyTip[] = L"热键被其他程序占用，未生效";
+// A hotkey refused because another button of this program holds the same one: "与按钮12的热键相同，未生效".
+inline constexpr wchar_t kSameHotkeyTipPrefix[] = L"与";
+inline constexpr wchar_t kSameHotkeyTipSuffix[] = L"的热键相同，未生效";
 inline constexpr wchar_t kDropOneFileOnly[] = L"一次只能拖入一个音频文件";
 inline constexpr wchar_t kDropNoFolder[] = L"不能拖入文件夹，请拖入一个音频文件";
 inline constexpr wchar_t kDropNotAudio[] = L"无法播放这个文件，请拖入一个音频文件";

@@ -25,9 +25,10 @@ class SlotTipCase(h.ProgramTestCase):
         shutil.copy(h.tone("a440", (6, 440)), os.path.join(self.folder, "mp3", "a440.wav"))
         h.write_ini(self.data("路径.ini"), {"配置": {"5": "a440.wav", "6": "a440.wav"}})
         h.write_ini(self.data("标题.ini"), {"配置": {"5": "掌声", "6": "笑声"}})
-        # Slot 5: CTRL+A; slot 6: AIL+F5 (the hotkey window's word for Alt).
-        h.write_ini(self.data("热键.ini"), {"序": {"4": "0", "5": "30"}, "状态键": {"4": "1", "5": "4"},
-                                            "配置": {"4": "65", "5": "116"}})
+        # Slot 5: CTRL+A; slot 6: AIL+F5 (the hotkey window's word for Alt); slot 8: CTRL+A too, by hand.
+        h.write_ini(self.data("热键.ini"), {"序": {"4": "0", "5": "30", "7": "0"},
+                                            "状态键": {"4": "1", "5": "4", "7": "1"},
+                                            "配置": {"4": "65", "5": "116", "7": "65"}})
         h.move(*AWAY)
 
     def load_buttons(self):
@@ -82,7 +83,7 @@ class SlotTipTest(SlotTipCase):
         self.start()
         self.load_buttons()
         cases = [("按钮5", "掌声\r\n热键：CTRL+A"), ("按钮6", "笑声\r\n热键：AIL+F5\r\n" + REFUSED),
-                 ("按钮7", "右键设置音效")]
+                 ("按钮7", "右键设置音效"), ("按钮8", "右键设置音效\r\n热键：CTRL+A\r\n与按钮5的热键相同，未生效")]
         for name, tip in cases:
             with self.subTest(name):
                 self.tip_of(name, tip)

@@ -203,6 +203,34 @@ TEST(HotkeyRecords, RegisterAllGivesASharedCombinationToTheLowerRecord) {
   EXPECT_EQ(service.calls[60], std::make_pair(1, 83));
 }
 
+// A refused record names the record of the program that holds its combination; one refused by another
+// program, or granted, or without a key, names none.
+TEST(HotkeyRecords, TheRecordHoldingARefusedCombination) {
+  MemoryStore store;
+  store.Set(3, "0", "1", "65");    // Ctrl+A
+  store.Set(8, "0", "1", "65");    // Ctrl+A again, by hand: refused, record 3 holds it
+  store.Set(9, "0", "1", "65");    // and once more
+  store.Set(10, "0", "0", "65");   // A alone: another combination, granted
+  store.Set(12, "0", "2", "66");   // Shift+B, held by another program
+  store.Set(13, "0", "2", "65");   // Shift+A, too: the key of record 3, not its modifier
+  store.Set(30, "18", "1", "83");  // Ctrl+S, also the stop button's below
+  store.Set(60, "18", "1", "83");
+  store.Set(20, "-1", "0", "-1");
+  FakeService service;
+  service.held[{2, 66}] = 998;
+  service.held[{2, 65}] = 999;
+  hotkeys::RecordBindings registered{};
+  const hotkeys::HotkeyIds ids = hotkeys::RegisterAll(store, service.RegisterFn(), &registered);
+  const std::pair<int, int> cases[] = {{8, 3}, {9, 3}, {3, -1}, {10, -1}, {12, -1}, {13, -1}, {60, 30}, {30, -1},
+                                       {20, -1}, {0, -1}, {-1, -1}, {61, -1}};
+  for (const auto& [record, holder] : cases)
+    EXPECT_EQ(hotkeys::RecordHoldingSameHotkey(ids, registered, record), holder) << "record " << record;
+  // The stop button's record is a holder like any other.
+  hotkeys::HotkeyIds stopHolds = ids;
+  std::swap(stopHolds[30], stopHolds[60]);
+  EXPECT_EQ(hotkeys::RecordHoldingSameHotkey(stopHolds, registered, 30), 60);
+}
+
 // The file read once for all records registers exactly what reading it value by value registers, and a write
 // through it is read back.
 TEST(HotkeyRecords, RecordsReadOnceRegisterAsTheFileReadValueByValue) {

@@ -45,6 +45,17 @@ TEST(SlotTipText, NameHotkeyAndRefusalLines) {
       {"no sound, a caption left behind", {L"旧名", L"", 0, -1, 0}, L"右键设置音效"},
       {"no sound, granted", {L"", L"", kCtrl, 66, 4}, L"右键设置音效\r\n热键：CTRL+B"},
       {"no sound, refused", {L"", L"", 0, 112, 0}, L"右键设置音效\r\n热键：F1\r\n热键被其他程序占用，未生效"},
+      {"refused, slot 4 holds it",
+       {L"掌声", L"掌声.mp3", kCtrl, 65, 0, 3},
+       L"掌声\r\n热键：CTRL+A\r\n与按钮4的热键相同，未生效"},
+      {"refused, slot 60 holds it", {L"鼓", L"鼓.mp3", 0, 90, 0, 59}, L"鼓\r\n热键：Z\r\n与按钮60的热键相同，未生效"},
+      {"refused, the stop button holds it",
+       {L"鼓", L"鼓.mp3", kCtrl, 83, 0, 60},
+       L"鼓\r\n热键：CTRL+S\r\n与停止播放的热键相同，未生效"},
+      {"granted: a holder is no matter", {L"鼓", L"鼓.mp3", kCtrl, 83, 5, 60}, L"鼓\r\n热键：CTRL+S"},
+      {"refused, a holder out of range",
+       {L"鼓", L"鼓.mp3", kCtrl, 83, 0, 61},
+       L"鼓\r\n热键：CTRL+S\r\n热键被其他程序占用，未生效"},
   };
   for (const auto& c : cases) EXPECT_EQ(soundpad::SlotTipText(c.facts), c.expected) << c.what;
 }
