@@ -1,11 +1,14 @@
 #pragma once
-// Edge docking: the main window tucks itself away at the top or right screen edge when the mouse leaves it,
-// leaving one row or column of pixels on the screen, and comes back when the mouse returns to that strip.
-// At the right edge the side bar stands beside the hidden window. These are the geometry rules alone, over
-// screen pixels; the Win32 side reads the window, the mouse and the screen and applies the answers.
+// Edge docking: the main window tucks itself away at the top or right edge of the monitor it is on when the
+// mouse leaves it, leaving one row or column of pixels on the screen, and comes back when the mouse returns
+// to that strip. At the right edge the side bar stands beside the hidden window. These are the geometry rules
+// alone, over screen pixels; the Win32 side reads the window, the mouse and the monitors and applies the
+// answers.
 //
-// There is no hidden flag: the window is hidden at the top exactly when top = 1 - height, and hidden at the
-// right exactly when left = screen width - 1.
+// There is no hidden flag: the window is hidden at the top exactly when top = monitor top + 1 - height, and
+// hidden at the right exactly when left = monitor right - 1. With one monitor these are 1 - height and screen
+// width - 1.
+#include <span>
 
 namespace shell {
 
@@ -34,12 +37,39 @@ struct ScreenPoint {
   int y = 0;
 };
 
+// A monitor in screen pixels, its right and bottom bounds outside it (as the system gives them).
+struct ScreenRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+// The edges the window docks at: the top and the right of its monitor, and whether the desktop ends there.
+// Where another monitor goes on beyond an edge, next to the window, the window does not tuck away across it
+// (it would only land on that monitor in full view); it still comes back from there.
+struct DockingScreen {
+  int top = 0;
+  int right = 0;
+  bool topIsDesktopEdge = true;
+  bool rightIsDesktopEdge = true;
+
+  // The only monitor, at the origin, `width` pixels wide.
+  static constexpr DockingScreen Primary(int width) { return {0, width, true, true}; }
+};
+
+// The monitor `main` docks on, among `monitors` (the primary first): the one it is hidden at the top or the
+// right of, else the one it covers most, else the first. Whether the desktop ends at its top above the
+// window's columns, and at its right beside the window's rows, is judged against all of them. With no
+// monitors at all the window docks nowhere.
+DockingScreen ScreenOfWindow(const WindowBox& main, std::span<const ScreenRect> monitors);
+
 // Everything a timer tick reads, fresh each time.
 struct DockingInput {
   WindowBox main;
   bool mainVisible = false;
   ScreenPoint mouse;
-  int screenWidth = 0;
+  DockingScreen screen;
   // A maximised window covers the screen and has nowhere to tuck away: it never docks.
   bool mainMaximised = false;
 };
@@ -57,18 +87,18 @@ struct DockingStep {
   Change mainTopmost = Change::kNone;
 };
 
-bool IsHiddenAtTop(const WindowBox& main);
-bool IsHiddenAtRight(const WindowBox& main, int screenWidth);
+bool IsHiddenAtTop(const WindowBox& main, const DockingScreen& screen);
+bool IsHiddenAtRight(const WindowBox& main, const DockingScreen& screen);
 
 // The side bar's top-left corner beside a main window: 20 pixels to its left, 120 below its top.
 ScreenPoint SideBarPlace(const WindowBox& main);
 
 // Main window position changed: whether the side bar follows it (only when the main window's right edge is
-// at or beyond the screen's right edge), and if so, where. Returns false when the side bar stays put.
-bool SideBarPlaceAfterMove(const WindowBox& main, int screenWidth, ScreenPoint* place);
+// at or beyond its monitor's right edge), and if so, where. Returns false when the side bar stays put.
+bool SideBarPlaceAfterMove(const WindowBox& main, const DockingScreen& screen, ScreenPoint* place);
 
-// Side bar click: the main window's new left, which puts its right edge on the screen's right edge.
-int LeftAfterSideBarClick(const WindowBox& main, int screenWidth);
+// Side bar click: the main window's new left, which puts its right edge on its monitor's right edge.
+int LeftAfterSideBarClick(const WindowBox& main, const DockingScreen& screen);
 
 // Timer tick: leaving (hide at the top and/or the right when the mouse is outside the window), then coming
 // back (when the mouse is in the hover area of the window as it is after leaving).

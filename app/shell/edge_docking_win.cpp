@@ -2,6 +2,8 @@
 
 #include "app/shell/edge_docking.h"
 
+#include <vector>
+
 namespace shell {
 namespace {
 
@@ -14,7 +16,29 @@ WindowBox BoxOf(HWND window) {
   return {rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
 }
 
-int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  auto& monitors = *reinterpret_cast<std::vector<ScreenRect>*>(list);
+  const ScreenRect rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+  if (info.dwFlags & MONITORINFOF_PRIMARY) {
+    monitors.insert(monitors.begin(), rect);
+  } else {
+    monitors.push_back(rect);
+  }
+  return TRUE;
+}
+
+// The edges of the monitor the window is on, read fresh each time: monitors come and go, and the host may
+// drag the window from one to another.
+DockingScreen ScreenOf(HWND window) {
+  std::vector<ScreenRect> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  if (monitors.empty())
+    monitors.push_back({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  return ScreenOfWindow(BoxOf(window), monitors);
+}
 
 bool IsTopmost(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
@@ -27,7 +51,7 @@ void MoveSideBar(form::Form& sideBar, ScreenPoint place) {
 void FollowMainWindow(form::Form& main, form::Form& sideBar) {
   if (!main.IsLoaded() || !sideBar.IsLoaded()) return;
   ScreenPoint place;
-  if (SideBarPlaceAfterMove(BoxOf(main.Hwnd()), ScreenWidth(), &place)) MoveSideBar(sideBar, place);
+  if (SideBarPlaceAfterMove(BoxOf(main.Hwnd()), ScreenOf(main.Hwnd()), &place)) MoveSideBar(sideBar, place);
 }
 
 // Moves the main window, keeping its size. The move raises the position-changed event, which normally moves
@@ -46,7 +70,7 @@ void OnTick(form::Form& main, form::Form& sideBar) {
   input.mainVisible = IsWindowVisible(main.Hwnd()) != FALSE;
   input.mainMaximised = IsZoomed(main.Hwnd()) != FALSE;
   input.mouse = {mouse.x, mouse.y};
-  input.screenWidth = ScreenWidth();
+  input.screen = ScreenOf(main.Hwnd());
 
   DockingStep step = EdgeDockingTick(input);
   if (step.moveMain) MoveMainWindow(main, sideBar, step.mainLeft, step.mainTop);
@@ -66,7 +90,7 @@ void OnTick(form::Form& main, form::Form& sideBar) {
 void OnSideBarClick(form::Form& main, form::Form& sideBar) {
   if (!main.IsLoaded()) return;
   WindowBox box = BoxOf(main.Hwnd());
-  MoveMainWindow(main, sideBar, LeftAfterSideBarClick(box, ScreenWidth()), box.top);
+  MoveMainWindow(main, sideBar, LeftAfterSideBarClick(box, ScreenOf(main.Hwnd())), box.top);
 }
 
 }  // namespace

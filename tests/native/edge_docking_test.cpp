@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -10,6 +11,7 @@ using shell::Change;
 using shell::DockingInput;
 using shell::DockingStep;
 using shell::ScreenPoint;
+using shell::ScreenRect;
 using shell::WindowBox;
 
 // The main window is 594 x 360 on a 1280-pixel-wide screen: hidden at the right means left = 1279, hidden at
@@ -20,6 +22,7 @@ constexpr int kSW = 1280;
 constexpr int kHiddenLeft = kSW - 1;
 constexpr int kHiddenTop = 1 - kH;
 constexpr int kEdgeLeft = kSW - kW;
+constexpr shell::DockingScreen kScreen = shell::DockingScreen::Primary(kSW);
 
 struct TickCase {
   const char* what;
@@ -89,7 +92,7 @@ TEST(EdgeDocking, TimerTick) {
     input.main = {c.left, c.top, kW, kH};
     input.mainVisible = c.visible;
     input.mouse = {c.mx, c.my};
-    input.screenWidth = kSW;
+    input.screen = kScreen;
     DockingStep step = shell::EdgeDockingTick(input);
     SCOPED_TRACE(c.what);
     EXPECT_EQ(step.moveMain, c.move);
@@ -167,7 +170,7 @@ TEST(EdgeDocking, ResizedAndMaximisedWindowsAreNeverLost) {
     input.mainVisible = true;
     input.mainMaximised = c.maximised;
     input.mouse = c.mouse;
-    input.screenWidth = kSW;
+    input.screen = kScreen;
     const DockingStep step = shell::EdgeDockingTick(input);
     EXPECT_EQ(step.moveMain, c.move);
     if (c.move) {
@@ -195,7 +198,7 @@ TEST(EdgeDocking, SideBarFollowsOnlyAtTheRightEdge) {
   };
   for (const auto& c : cases) {
     ScreenPoint place{-1, -1};
-    EXPECT_EQ(shell::SideBarPlaceAfterMove({c.left, c.top, kW, kH}, kSW, &place), c.follows) << c.left;
+    EXPECT_EQ(shell::SideBarPlaceAfterMove({c.left, c.top, kW, kH}, kScreen, &place), c.follows) << c.left;
     if (c.follows) {
       EXPECT_EQ(place.x, c.x);
       EXPECT_EQ(place.y, c.y);
@@ -209,16 +212,16 @@ TEST(EdgeDocking, SideBarFollowsOnlyAtTheRightEdge) {
 }
 
 TEST(EdgeDocking, SideBarClickPutsTheRightEdgeOnTheScreenEdge) {
-  EXPECT_EQ(shell::LeftAfterSideBarClick({kHiddenLeft, 100, kW, kH}, kSW), kEdgeLeft);
-  EXPECT_EQ(shell::LeftAfterSideBarClick({10, 0, 200, 100}, 1024), 824);
+  EXPECT_EQ(shell::LeftAfterSideBarClick({kHiddenLeft, 100, kW, kH}, kScreen), kEdgeLeft);
+  EXPECT_EQ(shell::LeftAfterSideBarClick({10, 0, 200, 100}, shell::DockingScreen::Primary(1024)), 824);
 }
 
 TEST(EdgeDocking, HiddenStatesAreReadFromTheGeometry) {
-  EXPECT_TRUE(shell::IsHiddenAtTop({300, kHiddenTop, kW, kH}));
-  EXPECT_FALSE(shell::IsHiddenAtTop({300, kHiddenTop - 1, kW, kH}));
-  EXPECT_FALSE(shell::IsHiddenAtTop({300, 0, kW, kH}));
-  EXPECT_TRUE(shell::IsHiddenAtRight({kHiddenLeft, 5, kW, kH}, kSW));
-  EXPECT_FALSE(shell::IsHiddenAtRight({kSW, 5, kW, kH}, kSW));
+  EXPECT_TRUE(shell::IsHiddenAtTop({300, kHiddenTop, kW, kH}, kScreen));
+  EXPECT_FALSE(shell::IsHiddenAtTop({300, kHiddenTop - 1, kW, kH}, kScreen));
+  EXPECT_FALSE(shell::IsHiddenAtTop({300, 0, kW, kH}, kScreen));
+  EXPECT_TRUE(shell::IsHiddenAtRight({kHiddenLeft, 5, kW, kH}, kScreen));
+  EXPECT_FALSE(shell::IsHiddenAtRight({kSW, 5, kW, kH}, kScreen));
 }
 
 // The rules played together the way the windows use them: every move of the main window is followed by the
@@ -229,14 +232,22 @@ struct World {
   ScreenPoint sideBar{30, 170};
   bool sideBarShown = false;
   ScreenPoint mouse{0, 0};
+  shell::DockingScreen screen = kScreen;
+  // When given, the screen is the monitor the window is on, found again at every use as the program does.
+  std::vector<ScreenRect> monitors;
 
+  void Find() {
+    if (!monitors.empty()) screen = shell::ScreenOfWindow(main, monitors);
+  }
   void Move(int left, int top) {
     main.left = left;
     main.top = top;
-    shell::SideBarPlaceAfterMove(main, kSW, &sideBar);
+    Find();
+    shell::SideBarPlaceAfterMove(main, screen, &sideBar);
   }
   void Tick() {
-    DockingStep step = shell::EdgeDockingTick({main, mainVisible, mouse, kSW});
+    Find();
+    DockingStep step = shell::EdgeDockingTick({main, mainVisible, mouse, screen});
     if (step.moveMain) Move(step.mainLeft, step.mainTop);
     if (step.sideBarShown != Change::kNone) sideBarShown = step.sideBarShown == Change::kSet;
   }
@@ -264,7 +275,7 @@ TEST(EdgeDocking, HideAtTheRightAndComeBackThroughTheSideBar) {
 
   // A click on the side bar: the mouse is on it, which is over the window once the window is back.
   world.mouse = {world.sideBar.x + 11, world.sideBar.y + 75};
-  world.Move(shell::LeftAfterSideBarClick(world.main, kSW), world.main.top);
+  world.Move(shell::LeftAfterSideBarClick(world.main, world.screen), world.main.top);
   EXPECT_EQ(world.main.left, kEdgeLeft);
   EXPECT_EQ(world.sideBar.x, kEdgeLeft - 20);
   EXPECT_TRUE(world.sideBarShown) << "the click itself leaves the side bar alone";
@@ -294,11 +305,125 @@ TEST(EdgeDocking, LargeValuesStayExact) {
   input.main = {std::numeric_limits<int>::max() - 100, 1000000, kW, kH};
   input.mainVisible = true;
   input.mouse = {0, 0};
-  input.screenWidth = kSW;
+  input.screen = kScreen;
   DockingStep step = shell::EdgeDockingTick(input);
   EXPECT_TRUE(step.moveMain);
   EXPECT_EQ(step.mainLeft, kHiddenLeft);
   EXPECT_EQ(step.mainTop, 1000000);
+}
+
+// Monitors as the system lays them out, the primary first.
+const ScreenRect kPrimary{0, 0, 1920, 1080};
+const ScreenRect kRightOfIt{1920, 0, 3200, 1024};
+const ScreenRect kLeftOfIt{-1280, 0, 0, 1024};
+const ScreenRect kAboveIt{0, -1080, 1920, 0};
+const ScreenRect kAboveItsRightPart{1000, -1080, 2920, 0};
+
+TEST(EdgeDocking, TheScreenIsTheMonitorOfTheWindow) {
+  struct Case {
+    const char* what;
+    std::vector<ScreenRect> monitors;
+    WindowBox main;
+    shell::DockingScreen expected;
+  } const cases[] = {
+      {"one monitor", {kPrimary}, {100, 100, kW, kH}, {0, 1920, true, true}},
+      {"on the right monitor", {kPrimary, kRightOfIt}, {2000, 100, kW, kH}, {0, 3200, true, true}},
+      {"on the primary, a monitor beside its right",
+       {kPrimary, kRightOfIt},
+       {100, 100, kW, kH},
+       {0, 1920, true, false}},
+      {"on the primary below the right monitor's bottom",
+       {kPrimary, kRightOfIt},
+       {100, 1030, kW, kH},
+       {0, 1920, true, true}},
+      {"across both, more on the right one",
+       {kPrimary, kRightOfIt},
+       {1800, 100, kW, kH},
+       {0, 3200, true, true}},
+      {"hidden at the right of the right monitor",
+       {kPrimary, kRightOfIt},
+       {3199, 100, kW, kH},
+       {0, 3200, true, true}},
+      {"on a monitor left of the primary", {kPrimary, kLeftOfIt}, {-1000, 0, kW, kH}, {0, 0, true, false}},
+      {"on the primary, a monitor above it", {kPrimary, kAboveIt}, {100, 0, kW, kH}, {0, 1920, false, true}},
+      {"on the monitor above", {kPrimary, kAboveIt}, {100, -1080, kW, kH}, {-1080, 1920, true, true}},
+      {"hidden at the top of the monitor above",
+       {kPrimary, kAboveIt},
+       {100, -1080 + 1 - kH, kW, kH},
+       {-1080, 1920, true, true}},
+      {"a monitor above other columns",
+       {kPrimary, kAboveItsRightPart},
+       {100, 0, kW, kH},
+       {0, 1920, true, true}},
+      {"a monitor above some of its columns",
+       {kPrimary, kAboveItsRightPart},
+       {800, 0, kW, kH},
+       {0, 1920, false, true}},
+      {"off every monitor: the primary", {kPrimary, kRightOfIt}, {5000, 5000, kW, kH}, {0, 1920, true, true}},
+      {"no monitors: no edge", {}, {100, 100, kW, kH}, {0, 0, false, false}},
+  };
+  for (const Case& c : cases) {
+    const shell::DockingScreen screen = shell::ScreenOfWindow(c.main, c.monitors);
+    EXPECT_EQ(screen.top, c.expected.top) << c.what;
+    EXPECT_EQ(screen.right, c.expected.right) << c.what;
+    EXPECT_EQ(screen.topIsDesktopEdge, c.expected.topIsDesktopEdge) << c.what;
+    EXPECT_EQ(screen.rightIsDesktopEdge, c.expected.rightIsDesktopEdge) << c.what;
+  }
+}
+
+TEST(EdgeDocking, AWindowOnTheSecondMonitorDocksAtThatMonitorsEdges) {
+  World world;
+  world.monitors = {kPrimary, kRightOfIt};
+  world.mouse = {100, 900};  // away, on the primary
+  world.Move(2200, 300);
+  world.Tick();
+  EXPECT_EQ(world.main.left, 2200) << "pulled to the primary's edge";
+  EXPECT_EQ(world.main.top, 300);
+  EXPECT_FALSE(world.sideBarShown);
+
+  // Past the right monitor's right edge: tucked away there, the side bar beside it.
+  world.Move(3200 - kW + 10, 300);
+  world.Tick();
+  EXPECT_EQ(world.main.left, 3199);
+  EXPECT_TRUE(world.sideBarShown);
+  EXPECT_EQ(world.sideBar.x, 3179);
+  world.Tick();
+  EXPECT_EQ(world.main.left, 3199) << "a hidden window stays hidden";
+  world.mouse = {3199, 400};  // the last column of the desktop
+  world.Tick();
+  EXPECT_EQ(world.main.left, 3200 - kW);
+  EXPECT_FALSE(world.sideBarShown);
+
+  // At the right monitor's top.
+  world.Move(2200, 0);
+  world.mouse = {100, 900};
+  world.Tick();
+  EXPECT_EQ(world.main.top, 1 - kH);
+  world.mouse = {2300, 0};
+  world.Tick();
+  EXPECT_EQ(world.main.top, 0);
+}
+
+TEST(EdgeDocking, NoTuckingAwayAcrossAnEdgeTheDesktopGoesOnBeyond) {
+  struct Case {
+    const char* what;
+    std::vector<ScreenRect> monitors;
+    int left, top;
+  } const cases[] = {
+      {"the primary's right edge, a monitor beside it", {kPrimary, kRightOfIt}, 1920 - kW + 5, 100},
+      {"the primary's top, a monitor above it", {kPrimary, kAboveIt}, 100, 0},
+      {"the left monitor's right edge, the primary beside it", {kPrimary, kLeftOfIt}, -kW + 5, 100},
+  };
+  for (const Case& c : cases) {
+    World world;
+    world.monitors = c.monitors;
+    world.mouse = {1500, 1070};
+    world.Move(c.left, c.top);
+    world.Tick();
+    EXPECT_EQ(world.main.left, c.left) << c.what;
+    EXPECT_EQ(world.main.top, c.top) << c.what;
+    EXPECT_FALSE(world.sideBarShown) << c.what;
+  }
 }
 
 }  // namespace
