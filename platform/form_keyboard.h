@@ -17,8 +17,8 @@ void KeepKeyboardFocus(Form& window, std::wstring_view firstControl);
 // may show a modal message). Enter is not typed into the control. Connect once, after the window is loaded.
 void OnEnterKey(Form& window, std::wstring_view control, Handler handler);
 
-// Esc pressed anywhere in `window` (the window itself or any of its controls) asks the window to close, as its
-// close box does, so the window's close-request handler decides what that means. Esc in a drop-down list
+// Esc pressed anywhere in `window` (the window itself or any of its controls) asks the window to close, as
+// its close box does, so the window's close-request handler decides what that means. Esc in a drop-down list
 // that is open only closes the list. Connect once, after the window is loaded.
 void CloseOnEscape(Form& window);
 

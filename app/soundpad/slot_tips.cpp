@@ -58,7 +58,8 @@ SlotFiles ReadSlotFiles(int slot) {
 
 std::wstring TipOf(int slot, const SlotFiles& files) {
   const hotkeys::RegisteredHotkey hotkey = hotkeys::RegisteredHotkeyOf(slot - 1);
-  return SlotTipText({files.name, files.soundFile, hotkey.modifiers, hotkey.keyCode, hotkey.id, hotkey.holder});
+  return SlotTipText(
+      {files.name, files.soundFile, hotkey.modifiers, hotkey.keyCode, hotkey.id, hotkey.holder});
 }
 
 struct SlotTips {

@@ -221,8 +221,8 @@ TEST(HotkeyRecords, TheRecordHoldingARefusedCombination) {
   service.held[{2, 65}] = 999;
   hotkeys::RecordBindings registered{};
   const hotkeys::HotkeyIds ids = hotkeys::RegisterAll(store, service.RegisterFn(), &registered);
-  const std::pair<int, int> cases[] = {{8, 3}, {9, 3}, {3, -1}, {10, -1}, {12, -1}, {13, -1}, {60, 30}, {30, -1},
-                                       {20, -1}, {0, -1}, {-1, -1}, {61, -1}};
+  const std::pair<int, int> cases[] = {{8, 3},   {9, 3},   {3, -1},  {10, -1}, {12, -1}, {13, -1},
+                                       {60, 30}, {30, -1}, {20, -1}, {0, -1},  {-1, -1}, {61, -1}};
   for (const auto& [record, holder] : cases)
     EXPECT_EQ(hotkeys::RecordHoldingSameHotkey(ids, registered, record), holder) << "record " << record;
   // The stop button's record is a holder like any other.

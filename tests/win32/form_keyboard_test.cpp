@@ -73,8 +73,8 @@ TEST_F(CloseOnEscape, EscAnywhereInTheWindowIsOneCloseRequest) {
     ASSERT_TRUE(target) << name;
     const int before = closeRequests_;
     Press(target, VK_ESCAPE);
-    EXPECT_EQ(closeRequests_, before + 1) << "Esc in " << (*name ? "a control" : "the window") << " #"
-                                           << closeRequests_;
+    EXPECT_EQ(closeRequests_, before + 1)
+        << "Esc in " << (*name ? "a control" : "the window") << " #" << closeRequests_;
   }
   EXPECT_EQ(window_.Text(L"edit"), L"name") << "Esc is not typed into the box";
   // Other keys are the controls' own.
