@@ -70,9 +70,9 @@ UINT ChooseFromPopupMenu(HWND owner, POINT screen, const std::vector<MenuItem>& 
   HMENU menu = BuildMenu(items);
   if (!menu) return 0;
   SetForegroundWindow(owner);
-  const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON |
-                                                                 TPM_RETURNCMD,
-                                                       screen.x, screen.y, 0, owner, nullptr));
+  const UINT chosen =
+      static_cast<UINT>(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                                       screen.x, screen.y, 0, owner, nullptr));
   PostMessageW(owner, WM_NULL, 0, 0);
   DestroyMenu(menu);
   return chosen;

@@ -19,7 +19,8 @@ constexpr UINT kCommandSetHotkey = 40102;
 constexpr int kMenuOffset = 3;
 
 // A chosen file is imported only when its first stretch decodes: one that never plays would take the slot's
-// sound away. The naming window names it for `slot`, whatever right clicks came during the dialog or the trial.
+// sound away. The naming window names it for `slot`, whatever right clicks came during the dialog or the
+// trial.
 void ImportCustomSound(form::Form& main, int slot) {
   std::optional<std::wstring> chosen = form::ShowOpenFileDialog(main.Hwnd());
   if (!chosen) return;
