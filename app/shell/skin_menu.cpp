@@ -30,7 +30,16 @@ void ShowSkinMenu(form::Form& main) {
 void ChooseOwnPicture(form::Form& main) {
   std::optional<std::wstring> path = form::ShowOpenFileDialog(main.Hwnd());
   if (!path) return;  // cancelled: nothing changes
-  if (!ChooseCustomPicture(*path)) soundpad::TellNotSaved(main.Hwnd(), soundpad::kSkinNotSaved);
+  switch (ChooseCustomPicture(*path)) {
+    case CustomPictureOutcome::kKept:
+      break;
+    case CustomPictureOutcome::kShownOnly:
+      soundpad::TellNotSaved(main.Hwnd(), soundpad::kSkinNotSaved);
+      break;
+    case CustomPictureOutcome::kNotAPicture:
+      soundpad::TellNotSaved(main.Hwnd(), kPictureRefused, kPictureRefusedCaption);
+      break;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "app/soundpad/page_tabs.h"
 #include "app/soundpad/playback.h"
 #include "app/soundpad/program_folder.h"
+#include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/slot_captions.h"
 #include "app/soundpad/slot_drop.h"
 #include "app/soundpad/slot_tips.h"
@@ -131,7 +132,7 @@ void OnCreated() {
   // Re-basing the slot paths runs from here on a worker (see audio_startup.h).
   NormaliseSlotPathsInBackground(NormaliseSlotPaths);
   MarkStartupStep(L"slot_paths");
-  shell::ApplySavedSkin();
+  const bool savedSkinShown = shell::ApplySavedSkin();
   MarkStartupStep(L"saved_skin");
   AttachMainWindowSkin(window);
   shell::ConnectWorkingSetCleanup();
@@ -168,6 +169,10 @@ void OnCreated() {
     MarkLaterStep(L"tray");
   });
   WarnOnceIfFoldersCannotBeWritten(main);
+  if (!savedSkinShown) {
+    // Posted, so that it comes once the window is on the screen.
+    main.Post([&main] { TellNotSaved(main.Hwnd(), shell::kSavedPictureLost, shell::kPictureRefusedCaption); });
+  }
   ReportCreationHandlerEnd();
 }
 

@@ -1,6 +1,8 @@
 #include "skin/gdiplus/picture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace skin::gdiplus {
 
@@ -72,6 +74,21 @@ Bytes EncodePng(Gdiplus::Image& image) {
   return target.Content();
 }
 
+Bytes EncodeJpeg(Gdiplus::Image& image, int quality) {
+  CLSID jpeg{};
+  if (!FindEncoder(kJpegFormat, &jpeg)) return {};
+  ULONG value = static_cast<ULONG>(std::clamp(quality, 0, 100));
+  Gdiplus::EncoderParameters parameters{};
+  parameters.Count = 1;
+  parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
+  parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
+  parameters.Parameter[0].NumberOfValues = 1;
+  parameters.Parameter[0].Value = &value;
+  SaveStream target;
+  if (!target.Stream() || image.Save(target.Stream(), &jpeg, &parameters) != Gdiplus::Ok) return {};
+  return target.Content();
+}
+
 Bytes EncodePng(Gdiplus::Bitmap& bitmap, bool opaque) {
   if (!opaque) return EncodePng(static_cast<Gdiplus::Image&>(bitmap));
   const INT width = static_cast<INT>(bitmap.GetWidth()), height = static_cast<INT>(bitmap.GetHeight());
@@ -124,11 +141,15 @@ Bytes ReadFileBytes(const std::wstring& path, size_t limit) {
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
       static_cast<unsigned long long>(size.QuadPart) <= limit) {
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD got = 0;
-    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) ||
-        got != bytes.size()) {
-      bytes.clear();
+    try {
+      bytes.resize(static_cast<size_t>(size.QuadPart));
+      DWORD got = 0;
+      if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) ||
+          got != bytes.size()) {
+        bytes.clear();
+      }
+    } catch (const std::bad_alloc&) {
+      bytes = Bytes();  // no room for it: as a file that cannot be read, and the file is closed
     }
   }
   CloseHandle(file);

@@ -60,6 +60,11 @@ inline constexpr wchar_t kPngFormat[] = L"{B96B3CAF-0728-11D3-9D7B-0000F81EF32E}
 Bytes EncodePng(Gdiplus::Image& image);
 Bytes EncodePng(Gdiplus::Bitmap& bitmap, bool opaque);
 
+inline constexpr wchar_t kJpegFormat[] = L"{B96B3CAE-0728-11D3-9D7B-0000F81EF32E}";
+
+// The image encoded as JPEG at the given quality (0 to 100); any alpha is dropped. Empty bytes on failure.
+Bytes EncodeJpeg(Gdiplus::Image& image, int quality);
+
 // Decodes encoded picture bytes into a 32-bit premultiplied-ARGB bitmap of its own (no stream stays behind
 // it, and the pixels are decoded now rather than at the first draw). nullptr when the bytes are not a
 // picture GDI+ decodes, or when the picture passes the size bound above. `hasAlpha`, when given, tells
@@ -69,7 +74,7 @@ inline std::unique_ptr<Gdiplus::Bitmap> DecodePicture(const Bytes& bytes) {
   return DecodePicture(bytes.data(), bytes.size());
 }
 
-// A whole file's bytes; empty when it cannot be read or is larger than `limit`.
+// A whole file's bytes; empty when it cannot be read, is larger than `limit` or there is no memory for it.
 Bytes ReadFileBytes(const std::wstring& path, size_t limit = 256u << 20);
 
 // The bytes of an RCDATA resource of the executable; empty when it is missing.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <random>
 
 namespace skin::testing {
 namespace {
@@ -71,6 +72,21 @@ gdiplus::Bytes SolidPicture(int width, int height, Colour colour, const wchar_t*
     Gdiplus::Graphics g(&bitmap);
     g.Clear(Gdiplus::Color(ToArgb(colour, 255, true)));
   }
+  return Encode(bitmap, format);
+}
+
+gdiplus::Bytes NoisePicture(int width, int height, const wchar_t* format) {
+  Gdiplus::Bitmap bitmap(width, height, PixelFormat32bppARGB);
+  Gdiplus::Rect all(0, 0, width, height);
+  Gdiplus::BitmapData data{};
+  if (bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return {};
+  std::mt19937 random(7);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data.Scan0) +
+                                                 static_cast<std::ptrdiff_t>(y) * data.Stride);
+    for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+  }
+  bitmap.UnlockBits(&data);
   return Encode(bitmap, format);
 }
 

@@ -28,6 +28,8 @@ gdiplus::Bytes GradientPicture(int width, int height, Colour left, Colour right)
 // A picture of square cells `cell` pixels wide in two colours, as a chess board: shifted by a pixel or two,
 // most of it changes.
 gdiplus::Bytes CheckerPicture(int width, int height, int cell, Colour first, Colour second);
+// A picture of random opaque pixels: it compresses badly, so its file is large and its PNG larger still.
+gdiplus::Bytes NoisePicture(int width, int height, const wchar_t* format);
 inline constexpr wchar_t kJpegFormat[] = L"{B96B3CAE-0728-11D3-9D7B-0000F81EF32E}";
 
 // The colour of a pixel of a 32-bit off-screen picture (GDI colour, alpha dropped).
