@@ -21,9 +21,10 @@ declare -A sources=(
   [key_chart_file]="app/songs/key_chart_file.cpp"
   [slot_paths]="app/soundpad/slot_paths.cpp"
   [slot_name_check]="app/soundpad/slot_name_check.cpp app/soundpad/slot_paths.cpp"
+  [picture_scale]="skin/picture_scale.cpp"
 )
-declare -A max_len=([wav_reader]=16384 [audio_tags]=16384 [ini_store]=8192)
-all=(wav_reader audio_tags ini_store song_file song_search key_chart_file slot_paths slot_name_check)
+declare -A max_len=([wav_reader]=16384 [audio_tags]=16384 [ini_store]=8192 [picture_scale]=10000)
+all=(wav_reader audio_tags ini_store song_file song_search key_chart_file slot_paths slot_name_check picture_scale)
 targets=("$@"); [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 share=$((seconds / ${#targets[@]})); [ "$share" -ge 1 ] || share=1
 
@@ -31,7 +32,7 @@ build() { # target -> binary, rebuilt when a source or header is newer
   local target=$1 dir=$out/$1 binary=$out/$1/$1_fuzz
   local files=(tests/fuzz/"$target"_fuzz.cpp ${sources[$target]})
   mkdir -p "$dir"
-  if [ -x "$binary" ] && [ -z "$(find "${files[@]}" platform/*.h audio/*.h app/songs/*.h app/soundpad/*.h \
+  if [ -x "$binary" ] && [ -z "$(find "${files[@]}" platform/*.h audio/*.h app/songs/*.h app/soundpad/*.h skin/*.h \
         -newer "$binary" 2>/dev/null)" ]; then
     return 0
   fi
