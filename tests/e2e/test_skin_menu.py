@@ -133,11 +133,14 @@ class SkinMenuTest(h.ProgramTestCase):
     def test_failed_copy_shows_the_picture_but_keeps_the_stored_style(self):
         self.choose("紫色风格")
         h.poll(lambda: self.stored() == "紫色风格", 10, 0.1, "pf.ini to hold 紫色风格")
+        # A file where the folder would be: neither the folder nor the copy can be made.
         shutil.rmtree(self.data("zdpf"))
+        with open(self.data("zdpf"), "wb") as blocker:
+            blocker.write(b"x")
         path, picture = self.own_picture()
         self.choose("自定皮肤")
         self.pick_in_dialog(path)
         self.wait_picture(picture, self.pictures, "the user's picture under the window for this run")
         h.holds(lambda: self.stored() == "紫色风格", 1.5, 0.2, "pf.ini keeping 紫色风格")
-        self.assertFalse(os.path.exists(self.data("zdpf")))
+        self.assertFalse(os.path.isdir(self.data("zdpf")))
         self.assertTrue(self.program.alive())
