@@ -4,7 +4,7 @@
 #   2. Windows benchmark programs under bench/, run under Wine;
 #   3. the start-up of the real program under Wine (bench/startup.py).
 #
-#   scripts/bench.sh [--runs N] [--lines N]     (both passed to the start-up benchmark)
+#   scripts/bench.sh [--runs N] [--lines N]     (both passed to the start-up benchmarks)
 #
 # Also: the click-to-onset comparison in a recording of the sink (bench/audio_onset.py); the main output and
 # the monitor, with a second sink loaded for the monitor (bench/monitor_onset.py running monitor_latency.exe,
@@ -85,5 +85,7 @@ if [ -n "$monitor_exe" ]; then
 fi
 echo "== start-up of the program under Wine"
 timeout 1200 /usr/bin/python3 bench/startup.py --program-dir "$WIN_DIR/澜汐音效台" "$@" || status=1
+echo "== start-up with a built-in skin and with a 25-megapixel photo as the custom skin"
+timeout 1200 /usr/bin/python3 bench/skin_startup.py --program-dir "$WIN_DIR/澜汐音效台" "$@" || status=1
 wine_env_down; trap - EXIT
 exit $status
