@@ -55,17 +55,18 @@ int PictureId(StylePicture picture) {
   return 0;
 }
 
-// Every choice passes the same accent and stretches the picture over each window.
-skin::SkinChange ChangeOf(const SkinStyle& style) {
+// Every choice passes the same accent and stretches the picture over each window; a picture goes as bytes.
+skin::SkinChange ChangeOf(skin::gdiplus::Bytes bytes) {
   skin::SkinChange change;
   change.accent = kSkinAccent;
   change.mode = skin::kPlaceStretched;
-  if (style.picture == StylePicture::Custom) {
-    change.path = soundpad::ProgramPath(kCustomPicture);
-  } else {
-    change.bytes = skin::gdiplus::ResourceBytes(PictureId(style.picture));
-  }
+  change.bytes = std::move(bytes);
   return change;
+}
+
+// A built-in style's change (not the custom picture's: see ApplySavedCustomPicture).
+skin::SkinChange ChangeOf(const SkinStyle& style) {
+  return ChangeOf(skin::gdiplus::ResourceBytes(PictureId(style.picture)));
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
@@ -132,21 +133,12 @@ bool StoreCustomCopy(const skin::gdiplus::Bytes& bytes) {
   return true;
 }
 
-// The skin change for the custom picture's bytes: the same accent and placement as every style.
-skin::SkinChange CustomChange(skin::gdiplus::Bytes bytes) {
-  skin::SkinChange change;
-  change.accent = kSkinAccent;
-  change.mode = skin::kPlaceStretched;
-  change.bytes = std::move(bytes);
-  return change;
-}
-
 // The saved custom picture, as bytes like a built-in one: a path would have the skin keep a PNG encoding
 // of it, which nothing draws from and which cost most of a start with a large picture.
 bool ApplySavedCustomPicture() {
   skin::gdiplus::Bytes bytes = ReadPicture(soundpad::ProgramPath(kCustomPicture));
   if (bytes.empty()) return false;
-  if (!skin::Skin().SetSkin(CustomChange(bytes))) return false;
+  if (!skin::Skin().SetSkin(ChangeOf(bytes))) return false;
   // A copy an earlier version kept at full size: made to fit now, once, and kept so.
   const SIZE screen = LargestScreen();
   Gdiplus::Bitmap* shown = skin::Skin().SkinPicture();
@@ -154,7 +146,7 @@ bool ApplySavedCustomPicture() {
     skin::FittedPicture fitted = skin::FitPicture(bytes, screen.cx, screen.cy);
     if (fitted.outcome == skin::FittedPicture::kScaled) {
       StoreCustomCopy(fitted.bytes);
-      return skin::Skin().SetSkin(CustomChange(std::move(fitted.bytes)));
+      return skin::Skin().SetSkin(ChangeOf(std::move(fitted.bytes)));
     }
   }
   return true;
@@ -189,7 +181,7 @@ bool ChooseBuiltInStyle(int index) {
 CustomPictureOutcome ChooseCustomPicture(const std::wstring& path) {
   skin::FittedPicture fitted = FitToScreens(ReadPicture(path));
   if (fitted.outcome == skin::FittedPicture::kNotAPicture) return CustomPictureOutcome::kNotAPicture;
-  const bool shown = skin::Skin().SetSkin(CustomChange(fitted.bytes));
+  const bool shown = skin::Skin().SetSkin(ChangeOf(fitted.bytes));
   if (!shown) return CustomPictureOutcome::kNotAPicture;  // no memory left to show it: the plain background
   const bool copied = (fitted.outcome == skin::FittedPicture::kUnchanged &&
                        SamePath(path, soundpad::ProgramPath(kCustomPicture))) ||

@@ -28,6 +28,7 @@ void* Allocate(std::size_t size) {
 
 }  // namespace testing_memory
 
-// The standard library's other forms of new and delete (arrays, nothrow, sized) come down to these two.
+// The standard library's other forms of new and delete (arrays, nothrow) come down to these.
 void* operator new(std::size_t size) { return testing_memory::Allocate(size); }
 void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
