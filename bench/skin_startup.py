@@ -85,8 +85,9 @@ def main():
         work = os.path.join(st.ROOT, "build", "bench-skin-startup")
         os.makedirs(work, exist_ok=True)
         photo = os.path.join(work, "photo.jpg")
-        subprocess.run(["convert", "-size", f"{PHOTO[0]}x{PHOTO[1]}", "gradient:#2050c0-#d09030", "-quality", "92",
-                        photo], check=True)
+        # Grain like a camera's, so that it compresses (and decodes) as a photo does: about 20 MB.
+        subprocess.run(["convert", "-size", f"{PHOTO[0]}x{PHOTO[1]}", "gradient:#2050c0-#d09030", "-attenuate", "0.6",
+                        "+noise", "Gaussian", "-quality", "92", photo], check=True)
         load = " ".join(f"{x:.2f}" for x in os.getloadavg())
         print(f"skin start-up of {os.path.join(program_dir, st.EXE_NAME)} ({os.cpu_count()} CPUs, load average"
               f" {load}); photo {PHOTO[0]} x {PHOTO[1]}, {os.path.getsize(photo)} bytes", flush=True)

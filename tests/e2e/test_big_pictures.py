@@ -39,8 +39,9 @@ class BigPicturesTest(h.ProgramTestCase):
 
     def photo(self):
         path = os.path.join(self.work, "photo0.jpg")
+        # Grain like a camera's: the file is about 20 MB and compresses as a photo does.
         subprocess.run(["convert", "-size", f"{PHOTO[0]}x{PHOTO[1]}", "gradient:#2050c0-#d09030",
-                        "-quality", "92", path], check=True)
+                        "-attenuate", "0.6", "+noise", "Gaussian", "-quality", "92", path], check=True)
         return path
 
     def copy(self):
