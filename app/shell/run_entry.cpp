@@ -35,9 +35,9 @@ std::wstring EntryUnder(HKEY root) {
   return data;
 }
 
-// Whether the entry under `root` starts this program: its data names `programPath`, in quotes or (as an
-// entry written by an earlier version) without, in any case of letters, as Windows reads paths.
-bool EntryStarts(HKEY root, const std::wstring& programPath) {
+}  // namespace
+
+bool RunEntryStarts(HKEY root, const std::wstring& programPath) {
   std::wstring data = EntryUnder(root);
   const size_t first = data.find_first_not_of(L" \t");
   const size_t last = data.find_last_not_of(L" \t");
@@ -48,30 +48,22 @@ bool EntryStarts(HKEY root, const std::wstring& programPath) {
                               static_cast<int>(programPath.size()), TRUE) == CSTR_EQUAL;
 }
 
-}  // namespace
-
 std::wstring RunCommandFor(const std::wstring& programPath) { return L"\"" + programPath + L"\""; }
 
 RunEntryPlace WriteRunEntry(const std::wstring& programPath) {
-  // An entry that already starts this program is kept where it is: a second one under the other key would
-  // start the program twice at log-on (and the second copy only says that one is running). The other key's
-  // entry, if any, goes where it may.
-  if (EntryStarts(HKEY_LOCAL_MACHINE, programPath)) {
+  if (!RunEntryStarts(HKEY_CURRENT_USER, programPath) &&
+      !WriteUnder(HKEY_CURRENT_USER, RunCommandFor(programPath))) {
+    // An earlier version's machine-wide entry still starts the program.
+    return RunEntryStarts(HKEY_LOCAL_MACHINE, programPath) ? RunEntryPlace::kMachine : RunEntryPlace::kNone;
+  }
+  RemoveUnder(HKEY_LOCAL_MACHINE);
+  if (RunEntryStarts(HKEY_LOCAL_MACHINE, programPath)) {
+    // A machine entry this user may not remove: one entry is enough, a second would start a second copy
+    // at log-on (which only says that one is running).
     RemoveUnder(HKEY_CURRENT_USER);
     return RunEntryPlace::kMachine;
   }
-  if (EntryStarts(HKEY_CURRENT_USER, programPath)) {
-    RemoveUnder(HKEY_LOCAL_MACHINE);
-    return RunEntryPlace::kUser;
-  }
-  const std::wstring data = RunCommandFor(programPath);
-  if (WriteUnder(HKEY_LOCAL_MACHINE, data)) {
-    // One entry is enough: an older one under the user's key would start the program twice.
-    RemoveUnder(HKEY_CURRENT_USER);
-    return RunEntryPlace::kMachine;
-  }
-  if (WriteUnder(HKEY_CURRENT_USER, data)) return RunEntryPlace::kUser;
-  return RunEntryPlace::kNone;
+  return RunEntryPlace::kUser;
 }
 
 bool RunEntryExists(HKEY root) {

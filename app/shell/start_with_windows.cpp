@@ -65,8 +65,9 @@ void RunUntilClosed(const form::Form& window) {
 
 }  // namespace
 
-bool ReadStartWithWindows(const std::wstring& choiceFile) {
-  return platform::IniReadW(choiceFile, kSection, kKey, kOff) == kOn;
+bool ReadStartWithWindows(const std::wstring& choiceFile, const std::wstring& programPath) {
+  return platform::IniReadW(choiceFile, kSection, kKey, kOff) == kOn ||
+         RunEntryStarts(HKEY_CURRENT_USER, programPath) || RunEntryStarts(HKEY_LOCAL_MACHINE, programPath);
 }
 
 StartWithWindowsOutcome ApplyStartWithWindows(bool checked, const std::wstring& choiceFile,
@@ -105,7 +106,7 @@ void OpenStartWithWindowsWindow(HWND owner) {
   window.onCreated = [choiceFile] {
     skin::Skin().AttachWindow(window.Hwnd());
     skin::Skin().SkinContainer(window.Control(kTab));
-    if (ReadStartWithWindows(choiceFile))
+    if (ReadStartWithWindows(choiceFile, soundpad::ProgramDir() + kProgramFile))
       SendMessageW(window.Control(kCheckBox), BM_SETCHECK, BST_CHECKED, 0);
     // Esc closes the window as its close box does: nothing is stored, the registry is left alone.
     form::CloseOnEscape(window);

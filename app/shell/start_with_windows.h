@@ -1,6 +1,6 @@
 #pragma once
 // "设置开机启动": a small modal window with one check box. Confirming it writes the program's entry under
-// the registry's "Run" keys (or removes it) and stores the choice in "data\xzk.ini", then tells the user
+// the current user's "Run" key (or removes it from both keys) and stores the choice in "data\xzk.ini", then tells the user
 // what happened. The entry is written before anything is said or stored, so the message and the check box
 // never claim a start that Windows will not make.
 #include <windows.h>
@@ -21,8 +21,10 @@ struct StartWithWindowsOutcome {
 StartWithWindowsOutcome ApplyStartWithWindows(bool checked, const std::wstring& choiceFile,
                                               const std::wstring& programPath);
 
-// The check box's state as the choice file gives it; a missing file or value is "假".
-bool ReadStartWithWindows(const std::wstring& choiceFile);
+// The check box's state: on when the choice file says "真", or when an entry under either "Run" key starts
+// `programPath` (an earlier version's machine-wide one included), since the program then does start with
+// Windows; a missing file or value with no such entry is off.
+bool ReadStartWithWindows(const std::wstring& choiceFile, const std::wstring& programPath);
 
 // Opens the window modal over `owner` and returns when it is gone.
 void OpenStartWithWindowsWindow(HWND owner);

@@ -1,5 +1,6 @@
 """The main menu "菜单按钮" of the real program, opened by the main-menu caption button with the real mouse:
-its items in order, the start-with-Windows window writing the registry and "xzk.ini" and telling the truth,
+its items in order, the start-with-Windows window writing the user's "Run" key and "xzk.ini" and telling the
+truth (and taking an earlier version's machine-wide entry for on, and away when turned off),
 the update notice, and "最小化到托盘" sliding the window away into the tray."""
 
 import os
@@ -13,7 +14,8 @@ from harness import MAIN_CAPTION
 MENU_ITEMS = ["设置开机启动", "升级程序版本", "清理系统垃圾", "最小化到托盘", "退出软件程序"]
 STARTUP_CAPTION = "开机启动项设置"
 BM_GETCHECK = 0x00F0
-RUN_KEY = r"HKLM\software\microsoft\windows\CurrentVersion\Run"
+RUN_PATH = r"software\microsoft\windows\CurrentVersion\Run"
+USER_RUN_KEY, MACHINE_RUN_KEY = "HKCU\\" + RUN_PATH, "HKLM\\" + RUN_PATH
 
 
 def checked():
@@ -79,9 +81,12 @@ class MainMenuTest(h.ProgramTestCase):
         h.click_rect(item_rect(self.open_menu(), MENU_ITEMS, text))
         h.poll(lambda: not h.menus(), 10, 0.2, "the menu to close")
 
-    def run_value(self):
-        out = subprocess.run([os.environ["WINE"], "reg", "query", RUN_KEY, "/v", "lxyt"], capture_output=True, encoding="gbk",
-                             text=True, errors="replace", stdin=subprocess.DEVNULL)
+    def reg(self, *args):
+        return subprocess.run([os.environ["WINE"], "reg", *args], capture_output=True, encoding="gbk", text=True,
+                              errors="replace", stdin=subprocess.DEVNULL)
+
+    def run_value(self, key=USER_RUN_KEY):
+        out = self.reg("query", key, "/v", "lxyt")
         line = next((l for l in out.stdout.splitlines() if "lxyt" in l), None)
         return line.split("REG_SZ", 1)[1].strip() if line and "REG_SZ" in line else None
 
@@ -89,6 +94,7 @@ class MainMenuTest(h.ProgramTestCase):
         return h.poll(lambda: h.find_window(STARTUP_CAPTION, True), 10, 0.2, "the start-with-Windows window")
 
     def test_start_with_windows_writes_the_entry_and_remembers_the_choice(self):
+        self.addCleanup(self.reg, "delete", USER_RUN_KEY, "/v", "lxyt", "/f")
         self.choose("设置开机启动")
         window = self.startup_window()
         self.assertEqual(window["rect"][2] - window["rect"][0], 182)
@@ -99,9 +105,11 @@ class MainMenuTest(h.ProgramTestCase):
         h.click_rect(h.control("按钮1", STARTUP_CAPTION)["rect"])
         box = x.wait_msgbox("已选中开机启动，下次开机将启动此程序！")
         self.assertEqual(box["caption"], "开机启动已开启")
-        # Written before the message was shown, in quotes, naming the program folder's fixed file name.
+        # Written before the message was shown, in quotes, naming the program folder's fixed file name, under
+        # the user's key only: a machine-wide entry would start the program at every user's log-on.
         program = h.windows_path(os.path.join(self.folder, h.EXE_NAME))
         self.assertEqual(self.run_value(), f'"{program}"')
+        self.assertIsNone(self.run_value(MACHINE_RUN_KEY), "written under the machine's key")
         self.assertEqual(h.ini_value(self.data("xzk.ini"), "选择框配置", "选择框1选择"), "真")
         x.dismiss_msgbox(box)
         h.poll(lambda: not h.find_window(STARTUP_CAPTION), 10, 0.2, "the window to go")
@@ -133,6 +141,25 @@ class MainMenuTest(h.ProgramTestCase):
         self.choose("设置开机启动")
         self.startup_window()
         self.assertEqual(checked(), 0)
+
+    def test_an_earlier_machine_wide_entry_counts_as_on_and_goes_when_turned_off(self):
+        program = h.windows_path(os.path.join(self.folder, h.EXE_NAME))
+        self.addCleanup(self.reg, "delete", MACHINE_RUN_KEY, "/v", "lxyt", "/f")
+        self.addCleanup(self.reg, "delete", USER_RUN_KEY, "/v", "lxyt", "/f")
+        self.reg("add", MACHINE_RUN_KEY, "/v", "lxyt", "/d", program, "/f")
+        self.assertEqual(self.run_value(MACHINE_RUN_KEY), program, "the earlier version's entry was not set up")
+        self.choose("设置开机启动")
+        self.startup_window()
+        self.assertEqual(checked(), 1, "an entry that starts the program is on, with no xzk.ini")
+        h.click_rect(h.control("选择框1", STARTUP_CAPTION)["rect"])
+        h.poll(lambda: checked() == 0, 5, 0.1, "the box to be cleared")
+        h.click_rect(h.control("按钮1", STARTUP_CAPTION)["rect"])
+        box = x.wait_msgbox("已取消开机启动，下次开机将不在启动此程序！")
+        self.assertEqual(box["caption"], "开机启动已取消")
+        self.assertIsNone(self.run_value(MACHINE_RUN_KEY), "the machine-wide entry stayed")
+        self.assertIsNone(self.run_value())
+        self.assertEqual(h.ini_value(self.data("xzk.ini"), "选择框配置", "选择框1选择"), "假")
+        x.dismiss_msgbox(box)
 
     def test_update_notice_and_slide_to_the_tray(self):
         self.choose("升级程序版本")

@@ -1,6 +1,7 @@
 // Start with Windows: the registry entry is written (or removed) before anything is said or stored, under
-// the machine's "Run" key or, when that is refused, the user's. The two registry roots are redirected to
-// keys of the test's own, and the refused root really refuses: its key's access list lets nobody write.
+// the user's "Run" key only; an earlier version's entry under the machine's key counts as on and goes where
+// it may. The two registry roots are redirected to keys of the test's own, and a refused root really
+// refuses: its key's access list lets nobody write.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <sddl.h>
@@ -45,7 +46,8 @@ class RedirectedRoots {
  public:
   // An entry given holds `machineData` or `userData` when that is not empty, else an older copy's path.
   RedirectedRoots(bool machineRefuses, bool machineHasEntry, bool userHasEntry,
-                  const std::wstring& machineData = L"", const std::wstring& userData = L"") {
+                  const std::wstring& machineData = L"", const std::wstring& userData = L"",
+                  bool userRefuses = false) {
     RegDeleteTreeW(HKEY_CURRENT_USER, kTestRoot);
     machine_ = CreateKey(HKEY_CURRENT_USER, std::wstring(kTestRoot) + L"\\machine");
     user_ = CreateKey(HKEY_CURRENT_USER, std::wstring(kTestRoot) + L"\\user");
@@ -60,8 +62,9 @@ class RedirectedRoots {
     if (machineHasEntry) set(machineRun, machineData.empty() ? old : machineData);
     if (userHasEntry) set(userRun, userData.empty() ? old : userData);
     if (machineRefuses) SetAccess(machineRun, L"D:(A;;KR;;;WD)");  // everyone may read, nobody may write
+    if (userRefuses) SetAccess(userRun, L"D:(A;;KR;;;WD)");
     machineRun_ = machineRun;
-    RegCloseKey(userRun);
+    userRun_ = userRun;
     EXPECT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine_), ERROR_SUCCESS);
     EXPECT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, user_), ERROR_SUCCESS);
   }
@@ -69,7 +72,9 @@ class RedirectedRoots {
     RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     SetAccess(machineRun_, L"D:(A;;KA;;;WD)");
+    SetAccess(userRun_, L"D:(A;;KA;;;WD)");
     RegCloseKey(machineRun_);
+    RegCloseKey(userRun_);
     RegCloseKey(machine_);
     RegCloseKey(user_);
     RegDeleteTreeW(HKEY_CURRENT_USER, kTestRoot);
@@ -78,7 +83,7 @@ class RedirectedRoots {
   HKEY user() const { return user_; }
 
  private:
-  HKEY machine_ = nullptr, user_ = nullptr, machineRun_ = nullptr;
+  HKEY machine_ = nullptr, user_ = nullptr, machineRun_ = nullptr, userRun_ = nullptr;
 };
 
 TEST(StartWithWindows, WritesFirstThenTellsTheTruth) {
@@ -88,13 +93,17 @@ TEST(StartWithWindows, WritesFirstThenTellsTheTruth) {
     const wchar_t* caption;
     const wchar_t* stored;
     bool machineEntry, userEntry;  // afterwards
+    bool userRefuses = false;
   };
   const std::wstring quoted = L"\"" + std::wstring(kProgram) + L"\"";
   const Case cases[] = {
-      {"on, machine key writable", true, false, false, L"开机启动已开启", L"真", true, false},
-      {"on, machine key writable, old entry there", true, false, true, L"开机启动已开启", L"真", true, false},
+      {"on: the user's key, even where the machine's may be written", true, false, false, L"开机启动已开启",
+       L"真", false, true},
+      {"on: an earlier version's machine entry goes", true, false, true, L"开机启动已开启", L"真", false, true},
       {"on, machine key refused: the user's key", true, true, false, L"开机启动已开启", L"真", false, true},
-      {"on, machine key refused, old entry there", true, true, true, L"开机启动已开启", L"真", true, true},
+      {"on, machine key refused, another copy's entry stays there", true, true, true, L"开机启动已开启", L"真",
+       true, true},
+      {"on, the user's key refused", true, false, false, L"开机启动未开启", L"假", false, false, true},
       {"off, nothing there", false, false, false, L"开机启动已取消", L"假", false, false},
       {"off, machine entry removed", false, false, true, L"开机启动已取消", L"假", false, false},
       {"off, machine entry that may not be removed", false, true, true, L"开机启动未取消", L"真", true,
@@ -105,30 +114,29 @@ TEST(StartWithWindows, WritesFirstThenTellsTheTruth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DeleteFileW(choiceFile.c_str());
-    RedirectedRoots roots(c.machineRefuses, c.machineHasEntry, /*userHasEntry=*/!c.checked);
+    RedirectedRoots roots(c.machineRefuses, c.machineHasEntry, /*userHasEntry=*/!c.checked, L"", L"",
+                          c.userRefuses);
     const shell::StartWithWindowsOutcome outcome =
         shell::ApplyStartWithWindows(c.checked, choiceFile, kProgram);
     EXPECT_EQ(outcome.caption, c.caption);
     EXPECT_EQ(outcome.stored, c.stored);
     EXPECT_EQ(platform::IniReadW(choiceFile, L"选择框配置", L"选择框1选择"), c.stored);
-    EXPECT_EQ(shell::ReadStartWithWindows(choiceFile), std::wstring(c.stored) == L"真");
+    EXPECT_EQ(shell::ReadStartWithWindows(choiceFile, kProgram), std::wstring(c.stored) == L"真");
     const std::wstring machineValue = ValueUnder(roots.machine());
     const std::wstring userValue = ValueUnder(roots.user());
     EXPECT_EQ(!machineValue.empty(), c.machineEntry);
     EXPECT_EQ(!userValue.empty(), c.userEntry);
-    // A fresh entry names the program in quotes.
-    if (c.checked && !c.machineRefuses) {
-      EXPECT_EQ(machineValue, quoted);
-    }
-    if (c.checked && c.machineRefuses) {
+    // A fresh entry names the program in quotes, under the user's key only.
+    if (c.checked && c.userEntry) {
       EXPECT_EQ(userValue, quoted);
     }
   }
   DeleteFileW(choiceFile.c_str());
 }
 
-// An entry that already starts this program, under either key, is kept, and no second one is added under
-// the other key: two entries start two copies at log-on.
+// An entry that already starts this program is kept, and no second one is left under the other key: two
+// entries start two copies at log-on. An earlier version's machine entry moves to the user's key where it
+// may be removed, and is kept alone where it may not.
 TEST(StartWithWindows, AnEntryForThisProgramIsKeptAndNotDoubled) {
   struct Case {
     const char* what;
@@ -144,7 +152,9 @@ TEST(StartWithWindows, AnEntryForThisProgramIsKeptAndNotDoubled) {
       {"machine entry that may not be changed, quoted", true, quoted, L"", true, false},
       {"machine entry that may not be changed, unquoted", true, L" " + bare + L" ", L"", true, false},
       {"machine entry that may not be changed, other case", true, otherCase, L"", true, false},
-      {"machine entry and a user entry besides", true, quoted, quoted, true, false},
+      {"machine entry that may not be changed and a user entry besides", true, quoted, quoted, true, false},
+      {"machine entry that may be removed: moved to the user's key", false, quoted, L"", false, true},
+      {"machine entry and a user entry, both may be changed", false, quoted, bare, false, true},
       {"user entry, machine key writable", false, L"", quoted, false, true},
       {"user entry, machine key refused", true, L"", bare, false, true},
   };
@@ -154,6 +164,8 @@ TEST(StartWithWindows, AnEntryForThisProgramIsKeptAndNotDoubled) {
     DeleteFileW(choiceFile.c_str());
     RedirectedRoots roots(c.machineRefuses, !c.machineData.empty(), !c.userData.empty(), c.machineData,
                           c.userData);
+    // Whatever the choice file says, an entry that starts this program shows the box checked.
+    EXPECT_TRUE(shell::ReadStartWithWindows(choiceFile, kProgram));
     const shell::StartWithWindowsOutcome outcome = shell::ApplyStartWithWindows(true, choiceFile, kProgram);
     EXPECT_EQ(outcome.caption, L"开机启动已开启");
     EXPECT_EQ(outcome.stored, L"真");
@@ -164,7 +176,7 @@ TEST(StartWithWindows, AnEntryForThisProgramIsKeptAndNotDoubled) {
 }
 
 TEST(StartWithWindows, AMissingChoiceFileReadsAsOff) {
-  EXPECT_FALSE(shell::ReadStartWithWindows(L"C:\\no such folder\\xzk.ini"));
+  EXPECT_FALSE(shell::ReadStartWithWindows(L"C:\\no such folder\\xzk.ini", kProgram));
 }
 
 }  // namespace
