@@ -23,14 +23,9 @@ bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
 bool IsForbidden(wchar_t c) {
   const auto u = static_cast<unsigned long>(c);
   if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) return true;
-  switch (u) {
-    case L'"': case L'\'': case L'`': case L'\\': case L' ':
-    case 0x00A0: case 0x00AD: case 0x1680: case 0x180E: case 0x2028: case 0x2029: case 0x202F:
-    case 0x205F: case 0x3000: case 0xFEFF:
-      return true;
-    default:
-      break;
-  }
+  constexpr std::wstring_view kSingles =
+      L"\"'`\\ \u00A0\u00AD\u1680\u180E\u2028\u2029\u202F\u205F\u3000\uFEFF";
+  if (kSingles.find(c) != std::wstring_view::npos) return true;
   return (u >= 0x2000 && u <= 0x200F) || (u >= 0x202A && u <= 0x202E) || (u >= 0x2060 && u <= 0x206F) ||
          (u >= 0xFFF9 && u <= 0xFFFB);
 }

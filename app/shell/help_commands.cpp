@@ -2,14 +2,15 @@
 
 #include <shellapi.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/shell/notice.h"
 #include "app/shell/studio_contact.h"
-#include "app/soundpad/program_folder.h"
+#include "app/shell/temp_cleanup.h"
 
 namespace shell {
 namespace {
-
-constexpr wchar_t kCleanupBatch[] = L"\\data\\qllj.bat";
 
 // Hands the address to the system's default handler; the handler's own window tells the user anything.
 void OpenAddress(const std::wstring& address) {
@@ -37,11 +38,16 @@ void OpenShopPage() { OpenAddress(studio::CurrentContact().shopUrl); }
 
 void OpenChatContact() { OpenAddress(studio::CurrentContact().chatUrl); }
 
-void RunCleanupBatch() {
-  const std::wstring batch = soundpad::ProgramPath(kCleanupBatch);
-  // Only the batch file beside the program: a missing one must not let the shell look elsewhere.
-  if (GetFileAttributesW(batch.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-  ShellExecuteW(nullptr, L"open", batch.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+void CleanTemporaryFiles(form::Form& main) {
+  static std::atomic<bool> running{false};
+  if (running.exchange(true)) return;
+  std::thread([&main] {
+    const TempCleanupResult result = CleanTempFolder();
+    main.Post([&main, result] {
+      running = false;
+      ShowNotice(main.Hwnd(), kTempCleanupCaption, TempCleanupText(result));
+    });
+  }).detach();
 }
 
 }  // namespace shell

@@ -1,10 +1,12 @@
 #pragma once
 // The small commands around the sound board: the update and custom-software notices, the studio's shop
-// page and chat contact, and the clean-up batch file shipped beside the program. None of them touches the
-// sound pad's state, and none reports a failure: a link or a batch file that cannot be opened does nothing.
+// page and chat contact, and the clean-up of the temporary folder. None of them touches the sound pad's
+// state. A link that cannot be opened does nothing; the clean-up tells what it did or why it did nothing.
 #include <windows.h>
 
 #include <string>
+
+#include "platform/form.h"
 
 namespace shell {
 
@@ -15,7 +17,10 @@ std::wstring CustomSoftwareText();
 
 void OpenShopPage();
 void OpenChatContact();
-// Opens "data\qllj.bat" in a normal window and returns at once, without waiting for it.
-void RunCleanupBatch();
+// "清理系统垃圾": empties the temporary folder on a thread of its own (see temp_cleanup.h) and returns at
+// once; a notice over `main` tells the outcome when it is done. A second choice while one runs is ignored.
+// The work is the program's own: "data\qllj.bat" (shipped, and guarded for a run by hand) is not run, so a
+// batch file that came with a shared pack cannot run from the menu.
+void CleanTemporaryFiles(form::Form& main);
 
 }  // namespace shell

@@ -33,7 +33,7 @@ void ShowMainMenu(form::Form& main) {
 void ConnectMainMenu(form::Form& main) {
   main.OnCommand(kCommandStartWithWindows, [&main] { OpenStartWithWindowsWindow(main.Hwnd()); });
   main.OnCommand(kCommandUpdate, [&main] { ShowUpdateNotice(main.Hwnd()); });
-  main.OnCommand(kCommandCleanup, [] { RunCleanupBatch(); });
+  main.OnCommand(kCommandCleanup, [&main] { CleanTemporaryFiles(main); });
   main.OnCommand(kCommandToTray, [&main] { SlideAwayAndHide(main); });
   main.OnCommand(kCommandExit, [] { soundpad::FadeOutAndClose(); });
   main.OnClick(soundpad::text::kContactShop, [] { OpenShopPage(); });

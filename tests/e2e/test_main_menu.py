@@ -166,19 +166,7 @@ class MainMenuTest(h.ProgramTestCase):
         box = x.wait_msgbox("当前版本 2026年 v 2.0.0.1")
         self.assertEqual(box["caption"], "暂无更新，敬请期待！")
         x.dismiss_msgbox(box)
-        # "清理系统垃圾" runs "data\qllj.bat" without waiting for it; without the file it does nothing visible.
-        batch, marker = self.data("qllj.bat"), self.data("ran.txt")
-        with open(batch, "wb") as f:
-            f.write(b'@echo off\r\necho ran> "%~dp0ran.txt"\r\n')
-        self.choose("清理系统垃圾")
-        h.poll(lambda: os.path.exists(marker), 20, 0.2, "the batch file to run")
-        os.remove(batch)
-        h.poll(lambda: not [w for w in h.windows() if w["class"] == "WineConsoleClass" and w["visible"]], 20, 0.2,
-               "the batch file's window to close")
-        h.focus(h.find_window(MAIN_CAPTION, True))
-        self.choose("清理系统垃圾")
-        h.holds(lambda: not h.msgboxes() and h.find_window(MAIN_CAPTION, True), 1.0, 0.1,
-                "nothing shown for a missing batch file")
+        # "清理系统垃圾" is test_temp_cleanup's, on a drive of its own.
         self.choose("最小化到托盘")
         gone = h.poll(lambda: (lambda w: w if w and not w["visible"] else None)(h.find_window(MAIN_CAPTION)), 10,
                       0.1, "the window to hide")

@@ -25,7 +25,8 @@ TEST(ContactAddress, TakesPlainWebAddressesAndChatLinks) {
       shell::studio::kShopUrl,
       shell::studio::kChatUrl,
   };
-  for (const wchar_t* address : taken) EXPECT_TRUE(IsSafeContactAddress(address)) << std::wstring(address).size();
+  for (const wchar_t* address : taken)
+    EXPECT_TRUE(IsSafeContactAddress(address)) << std::wstring(address).size();
 }
 
 TEST(ContactAddress, RefusesAnythingElse) {
