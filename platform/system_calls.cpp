@@ -42,7 +42,8 @@ MMRESULT timeEndPeriod(UINT periodMs) {
 BOOL TransparentBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                     int sourceWidth, int sourceHeight, UINT key) {
   LANXI_SYSTEM_CALL(kMsimg32, TransparentBlt);
-  return fn ? fn(target, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, key) : FALSE;
+  return fn ? fn(target, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, key)
+            : FALSE;
 }
 
 MMRESULT acmStreamOpen(LPHACMSTREAM stream, HACMDRIVER driver, LPWAVEFORMATEX source, LPWAVEFORMATEX target,
