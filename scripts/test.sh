@@ -68,7 +68,7 @@ build_ok=1
 # Only what the tests run is built here: the program, the Win32 test program and the probe.
 presets=(windows); [ "$LANXI_WIN_BUILD" = windows ] || presets+=("$LANXI_WIN_BUILD")
 for preset in "${presets[@]}"; do
-  targets=(lanxi); [ "$preset" = "$LANXI_WIN_BUILD" ] && targets+=(win32_tests probe)
+  targets=(lanxi); [ "$preset" = "$LANXI_WIN_BUILD" ] && targets+=(win32_tests win32_art_tests probe)
   if ! { cmake --preset "$preset" "${launcher[@]}" >"$LOGS/$preset-configure.log" 2>&1 &&
          cmake --build --preset "$preset" -j2 --target "${targets[@]}" >"$LOGS/$preset-build.log" 2>&1; }; then
     tail -n 60 "$LOGS/$preset"-*.log; build_ok=0
