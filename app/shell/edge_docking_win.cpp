@@ -30,15 +30,21 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   return TRUE;
 }
 
-// The edges of the monitor the window is on, read fresh each time: monitors come and go, and the host may
-// drag the window from one to another.
-DockingScreen ScreenOf(HWND window) {
-  std::vector<ScreenRect> monitors;
-  EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
-  if (monitors.empty())
-    monitors.push_back({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
-  return ScreenOfWindow(BoxOf(window), monitors);
+// The monitors, primary first, as the system has them now. Read once and again only after the system says
+// the displays changed: under Wine the list costs about 0.3 ms to read (the primary's width alone 0.13 ms),
+// and the docking timer needs it ten times a second.
+std::vector<ScreenRect>& Monitors() {
+  static std::vector<ScreenRect> monitors;
+  if (monitors.empty()) {
+    EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    if (monitors.empty())
+      monitors.push_back({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  }
+  return monitors;
 }
+
+// The edges of the monitor the window is on now: the host may drag it from one monitor to another.
+DockingScreen ScreenOf(HWND window) { return ScreenOfWindow(BoxOf(window), Monitors()); }
 
 bool IsTopmost(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
@@ -111,6 +117,11 @@ void StartEdgeDocking(form::Form& main, form::Form& sideBar) {
     if (pos && (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
       FollowMainWindow(main, sideBar);
     return result;
+  });
+  // A monitor plugged in or out, or another arrangement of them.
+  main.OnMessage(WM_DISPLAYCHANGE, [&main](WPARAM wParam, LPARAM lParam) -> LRESULT {
+    Monitors().clear();
+    return DefWindowProcW(main.Hwnd(), WM_DISPLAYCHANGE, wParam, lParam);
   });
   sideBar.OnClick(kSideBarButton, [&main, &sideBar] { OnSideBarClick(main, sideBar); });
   main.StartTimer(kDockingPeriodMs, [&main, &sideBar] { OnTick(main, sideBar); });
