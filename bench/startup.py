@@ -163,7 +163,7 @@ def start_once(program_dir, work, song_bytes, timeout=60):
     finally:
         kill_tree(program.pid)
         program.wait(10)
-        # The next start must not count this copy in its single-instance check: wait until Wine has let go
+        # The next start must not meet this copy in its single-instance check: wait until Wine has let go
         # of it (its window gone), then a little longer.
         end = time.monotonic() + 10
         while main_window_shown() and time.monotonic() < end:

@@ -1044,7 +1044,7 @@ class ProgramTestCase(unittest.TestCase):
 
     def stop_programs(self, *programs):
         """Stops programs of this test (all by default) and waits until Wine has forgotten them: the next start's
-        single-instance check counts Wine's processes by file name and must not count a stopped one."""
+        single-instance check must not meet a stopped one that Wine has not let go of yet."""
         programs = programs or list(self.programs)
         for p in programs:
             p.stop()
