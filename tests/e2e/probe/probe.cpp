@@ -7,6 +7,7 @@
 //   probe send WIN CTL MSG WPARAM LPARAM   SendMessageW (with a 5 s timeout); prints the result
 //   probe post WIN CTL MSG WPARAM LPARAM   PostMessageW
 //   probe settext WIN CTL TEXT             WM_SETTEXT
+//   probe answer WIN CTL MSG WPARAM LPARAM posts MSG to CTL, then times WIN's answer to a WM_NULL ("ms")
 //   probe menu                             visible pop-up menus ("#32768") with their items
 //   probe msgbox                           visible dialog boxes ("#32770") with their texts and buttons
 //   probe watch WIN MS STEP [appear]       samples WIN's opacity, visibility and place every STEP ms for MS;
@@ -427,6 +428,29 @@ int CmdMessage(bool post, const std::wstring& window, const std::wstring& name, 
   return 0;
 }
 
+// Posts `msg` to the control, then asks its window a WM_NULL: how long the window's thread takes to answer,
+// the posted message's handling included (a click posted as BM_CLICK is handled first).
+int CmdAnswer(const std::wstring& window, const std::wstring& name, const wchar_t* msg, const wchar_t* wParam,
+              const wchar_t* lParam) {
+  HWND top = FindWindowSpec(window);
+  if (!top) return Fail(L"no window " + window);
+  HWND target = FindControl(top, name);
+  if (!target) return Fail(L"no control " + name);
+  LARGE_INTEGER start, end, perSecond;
+  QueryPerformanceFrequency(&perSecond);
+  QueryPerformanceCounter(&start);
+  const BOOL posted = PostMessageW(target, static_cast<UINT>(ParseNumber(msg)),
+                                   static_cast<WPARAM>(ParseNumber(wParam)), static_cast<LPARAM>(ParseNumber(lParam)));
+  DWORD_PTR result = 0;
+  const BOOL answered = posted && SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result) != 0;
+  QueryPerformanceCounter(&end);
+  const double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(perSecond.QuadPart);
+  wchar_t text[32];
+  std::swprintf(text, 32, L"%.3f", ms);
+  PrintLine(Json().Add("hwnd", Hwnd(target)).Add("ok", Bool(answered)).Add("ms", Utf8(text)).Text());
+  return 0;
+}
+
 int CmdSetText(const std::wstring& window, const std::wstring& name, const std::wstring& text) {
   HWND top = FindWindowSpec(window);
   if (!top) return Fail(L"no window " + window);
@@ -733,6 +757,8 @@ int Run(const std::vector<std::wstring>& args) {
   if ((cmd == L"send" || cmd == L"post") && args.size() >= 6)
     return CmdMessage(cmd == L"post", arg(1), arg(2), args[3].c_str(), args[4].c_str(), args[5].c_str());
   if (cmd == L"settext" && args.size() >= 4) return CmdSetText(arg(1), arg(2), arg(3));
+  if (cmd == L"answer" && args.size() >= 6)
+    return CmdAnswer(arg(1), arg(2), args[3].c_str(), args[4].c_str(), args[5].c_str());
   if (cmd == L"menu") return CmdMenu();
   if (cmd == L"msgbox") return CmdMsgBox();
   if (cmd == L"watch" && args.size() >= 4)
@@ -753,7 +779,7 @@ int Run(const std::vector<std::wstring>& args) {
     return CmdHoldHotkey(ParseNumber(args[1].c_str()), ParseNumber(args[2].c_str()));
   return Fail(
       L"usage: probe "
-      L"windows|controls|send|post|settext|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|"
+      L"windows|controls|send|post|settext|answer|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|"
       L"regpost|modules|holdhotkey|serve ...");
 }
 
