@@ -242,6 +242,7 @@ void LookAgain(bool defaultChanged, bool listChanged) {
       e.heldHandle = 0;
       e.open = true;
       std::swap(e.output, output);
+      Monitor().SetMainDevice(e.output->OpenedEndpointId());
       PublishVoices(e);
       ++e.reopenCount;
     }
@@ -280,6 +281,7 @@ bool InitEndpoint(Engine& e, int device, const std::wstring* endpoint, int rate)
                    ? static_cast<uint32_t>(rate)
                    : kFallbackRate;
       e.open = true;
+      Monitor().SetMainDevice({});  // the silent device holds no device a monitor could share
     } else if (endpoint != nullptr) {
       endpointId = *endpoint;
     } else if (device != kDefaultDevice) {
@@ -313,6 +315,7 @@ bool InitEndpoint(Engine& e, int device, const std::wstring* endpoint, int rate)
       std::swap(e.output, output);
       e.open = true;
       installed = true;
+      Monitor().SetMainDevice(e.output->OpenedEndpointId());
     }
   }
   // What was not installed: an output opened for an Init or Free that came meanwhile (that one has the last

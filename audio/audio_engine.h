@@ -111,7 +111,9 @@ void SetFirstFrameHook(FirstFrameHook hook, void* context);
 // default). Returns at once: the device opens on a thread of its own, after the deadlines of Init, and is
 // opened again whenever it was lost or missing and is there again, without a new call. The monitor has a
 // render thread and a short queue of its own; a monitor that is lost or hangs never delays or silences the
-// main output. Streams created before the call play on the main output only. Sounds are kept at the main
+// main output. The monitor never plays on the device the main output plays on: while the main output is on
+// it (the system's new default, followed, is the monitor's device), the monitor waits closed. Streams
+// created before the call play on the main output only. Sounds are kept at the main
 // device's rate; a monitor device at another rate converts them as it plays. Free closes the monitor too
 // (the choice is then gone).
 void SetMonitor(const std::wstring& endpointId);

@@ -96,6 +96,14 @@ size_t DecodedSound::Append(const int16_t* samples, size_t frames) {
 
 void DecodedSound::Finish() { Publish(written_, true); }
 
+void DecodedSound::PlayThroughWindow() {
+  {
+    std::lock_guard<std::mutex> guard(waitLock_);
+    windowed_.store(true, std::memory_order_release);
+  }
+  progress_.notify_all();
+}
+
 void DecodedSound::Publish(uint64_t frames, bool complete) {
   {
     std::lock_guard<std::mutex> guard(waitLock_);

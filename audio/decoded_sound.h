@@ -54,6 +54,12 @@ class DecodedSound {
   // closed under it, or nobody held the sound any more) says so first.
   void Finish();
   void MarkGivenUp() { givenUp_.store(true, std::memory_order_release); }
+  // Before the first frame: the sound is known to be longer than it may be kept whole (its length is in
+  // the file's headers), so it plays through a window from its first frame on, rather than once the
+  // whole-sound size has been decoded.
+  void PlayThroughWindow();
+  // The frames the sound holds before it has to be played through a window.
+  uint64_t WholeCapacityFrames() const { return uint64_t{headBlocks_ + ringBlocks_} * kBlockFrames; }
   enum class Room { kRoom, kRewind };
   // While the window is full, lets go of what the readers have left behind and waits up to `ms` for room.
   // kRewind: the leading reader went back before the frames held (it restarted); call Rewind and append

@@ -196,11 +196,29 @@ void MonitorOutput::Choose(const std::wstring& endpointId) {
   watch_.Poke();
 }
 
+void MonitorOutput::SetMainDevice(const std::wstring& endpointId) {
+  std::shared_ptr<WasapiOutput> old;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (endpointId == mainId_) return;
+    mainId_ = endpointId;
+    if (output_ && !wanted_.empty() && wanted_ == endpointId) {
+      // The voices stay paired; they are made anew for the device when it opens again.
+      old = std::move(output_);
+      rate_ = 0;
+      LetGoAllLocked();
+    }
+  }
+  CloseInBackground(std::move(old));
+  LookNow();
+}
+
 void MonitorOutput::Shut(DWORD timeoutMs) {
   std::shared_ptr<WasapiOutput> old;
   {
     std::lock_guard<std::mutex> guard(lock_);
     wanted_.clear();
+    mainId_.clear();
     ++generation_;
     old = std::move(output_);
     rate_ = 0;
@@ -235,7 +253,7 @@ void MonitorOutput::Look() {
   std::shared_ptr<WasapiOutput> lost;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    if (wanted_.empty() || AnyLeftBehindLocked()) return;
+    if (wanted_.empty() || wanted_ == mainId_ || AnyLeftBehindLocked()) return;
     if (output_ && !output_->Lost()) return;
     generation = generation_;
     id = wanted_;

@@ -52,6 +52,11 @@ class MonitorOutput {
   // streams in existence now play on the main output only.
   void Choose(const std::wstring& endpointId);
   std::wstring Chosen();
+  // The main output plays on the device of `endpointId` now. The monitor never plays on that device too
+  // (every sound would be heard twice there): while the main output is on it, the monitor is closed, and
+  // it opens again once the main output has moved elsewhere (the system's default changed, another device
+  // was chosen).
+  void SetMainDevice(const std::wstring& endpointId);
   // Closes the monitor for good (the engine is freed): waits for its threads at most `timeoutMs` each.
   void Shut(DWORD timeoutMs);
 
@@ -78,6 +83,7 @@ class MonitorOutput {
 
   std::mutex lock_;
   std::wstring wanted_;
+  std::wstring mainId_;  // the main output's device
   uint64_t generation_ = 0;  // every Choose and Shut; an open that ends late sees it is stale
   std::shared_ptr<WasapiOutput> output_;
   uint32_t rate_ = 0;

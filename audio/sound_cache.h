@@ -47,6 +47,8 @@ class SoundCache {
   // play it (`makeRoom`) makes the finished sound enter with Put rather than PutIfRoom.
   std::shared_ptr<const DecodedSound> FindDecoding(const SoundKey& key, bool makeRoom);
   void AddDecoding(const SoundKey& key, const std::shared_ptr<const DecodedSound>& sound, bool makeRoom);
+  // Whether `sound`, decoding for `key`, is to enter the cache whatever room it needs (a press asked for it).
+  bool DecodingForAPress(const SoundKey& key, const std::shared_ptr<const DecodedSound>& sound) const;
   // The decode of `sound` for `key` has ended: it is kept as its loads asked (when `keep`, and it is still
   // the sound recorded for `key`) and no longer found as decoding.
   void EndDecoding(const SoundKey& key, const std::shared_ptr<const DecodedSound>& sound, bool keep);

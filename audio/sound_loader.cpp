@@ -184,6 +184,12 @@ class SoundWriter : public PcmSink {
     skip_ = sound_.KeptStartFrames();
   }
 
+  // The file's headers tell its playing time: a sound longer than may be kept whole plays through its window
+  // from the first frame on, so its decode never holds the whole-sound size for a moment.
+  void ExpectSeconds(double seconds) {
+    if (seconds * rate_ > static_cast<double>(sound_.WholeCapacityFrames())) sound_.PlayThroughWindow();
+  }
+
   // Whether the sound is played through a window: a long one. It is then no longer found as decoding,
   // since a second stream of the file cannot share the window, and it is never kept in the cache.
   bool NoteWindowed() {
@@ -207,8 +213,8 @@ class SoundWriter : public PcmSink {
     return false;
   }
 
-  // Nobody plays, caches or waits for the sound, or the engine closed since the decode began: it is decoded
-  // no further. Once given up it stays so, and it is no longer found as decoding, so that no load joins it
+  // Nobody plays, caches or waits for the sound (and no press wants it kept), or the engine closed since the
+  // decode began: it is decoded no further. Once given up it stays so, and it is no longer found as decoding, so that no load joins it
   // afterwards to get a sound cut short: loads join under the cache's lock, which is where the count of
   // holders is looked at.
   bool Abandoned() {
@@ -217,7 +223,10 @@ class SoundWriter : public PcmSink {
       givenUp_ = true;
     } else if (owner_.use_count() == 1) {
       std::lock_guard<std::mutex> guard(cacheLock_);
-      givenUp_ = owner_.use_count() == 1;
+      // A sound a press asked for goes on to its end when its stream was cut off early (the host pressed
+      // another button), as long as the cache is to keep it whole: the next press of the button finds it
+      // there rather than decoding the file again.
+      givenUp_ = owner_.use_count() == 1 && (sound_.Windowed() || !cache_.DecodingForAPress(key_, owner_));
     }
     if (givenUp_) {
       std::lock_guard<std::mutex> guard(cacheLock_);
@@ -385,6 +394,20 @@ DecodePath FirstPass(DecodeJob& job, const std::vector<MpegSegment>& parts, Soun
   return DecodePath::kNone;
 }
 
+// The playing time the file's headers give: the frames of its MPEG parts, or the sample data of a WAVE
+// file; 0 when they tell none (the sound is then found to be long as it decodes).
+double PlayingSeconds(const DecodeJob& job, const std::vector<MpegSegment>& parts) {
+  double seconds = 0;
+  for (const MpegSegment& part : parts)
+    if (part.format.rate > 0) seconds += static_cast<double>(part.samples) / part.format.rate;
+  WavFormat format;
+  if (job.container == AudioContainer::kWave &&
+      ReadWavHeader(job.head.data(), job.head.size(), job.fileSize - job.span.begin, &format) && format.rate > 0 &&
+      format.blockAlign > 0)
+    seconds = static_cast<double>(format.dataSize / format.blockAlign) / format.rate;
+  return seconds;
+}
+
 void RunDecode(DecodeJob& job) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   bool decoded = false;
@@ -395,6 +418,8 @@ void RunDecode(DecodeJob& job) {
       std::vector<MpegSegment> parts;
       if (decoderForTesting == nullptr && job.container == AudioContainer::kMpegAudio)
         parts = ScanMpegSegments(&ReadForTags, job.file, job.span);
+      // The headers describe what the system's decoders make of the file, not what a test's decoder hands.
+      if (decoderForTesting == nullptr) writer.ExpectSeconds(PlayingSeconds(job, parts));
       const DecodePath path = FirstPass(job, parts, decoderForTesting, writer, &decoded);
       writer.Flush();
       // A long sound plays through a window: whenever its leading reader goes back before the frames held

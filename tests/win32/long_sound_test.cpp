@@ -137,6 +137,27 @@ TEST_F(LongSoundTest, PlaysFromTheFirstFramesWhileTheRestDecodes) {
   EXPECT_TRUE(DecodesEnded()) << "the decoder of a sound nobody holds ends";
 }
 
+// The WAVE header tells the file's length: at 192 kHz ten minutes are far more than a sound kept whole, so
+// the sound plays through its window from the first frame, and its decode never holds more than the kept
+// start and the window ahead of its reader (it held up to the whole-sound size before it found out).
+TEST_F(LongSoundTest, AFileKnownToBeLongPlaysThroughItsWindowFromItsFirstFrame) {
+  constexpr uint32_t kRate = 192000;
+  auto sound = audio::StartSound(LongWav(), kRate, Cache(), Lock());
+  ASSERT_NE(sound, nullptr);
+  EXPECT_TRUE(sound->Windowed()) << "the sound's first frames came before it was known to be long";
+  const uint64_t block = audio::DecodedSound::kBlockFrames;
+  const uint64_t most = (uint64_t{kRate} * (audio::DecodedSound::kKeptStartSeconds +
+                                            audio::DecodedSound::kAheadSeconds) + block - 1) / block + 3;
+  size_t highest = 0;
+  for (int i = 0; i < 60; ++i) {
+    highest = std::max(highest, sound->BlocksHeld());
+    Sleep(10);
+  }
+  EXPECT_LE(highest, most) << "the decode ran ahead of the window";
+  sound.reset();
+  EXPECT_TRUE(DecodesEnded());
+}
+
 // A press on a file that the start-up prefetch is decoding right now joins that decode.
 TEST_F(LongSoundTest, OneDecodePerFile) {
   ASSERT_TRUE(audio::Init(audio::kSilentDevice, 44100, nullptr));

@@ -79,8 +79,19 @@ class MonitorOutputTest : public testing::Test {
     audio::testing::SetMixTap(nullptr, nullptr);
     audio::Free();
   }
+  // An output beside the default one, which the main output plays on: under the sound server both reach the
+  // same sink, and the monitor never plays on the main output's own device.
+  static std::wstring OtherOutput() {
+    const std::wstring main = audio::DefaultDeviceId();
+    std::wstring id;
+    for (int device = 1; audio::GetDeviceInfo(device, nullptr, &id); ++device)
+      if (id != main) return id;
+    return {};
+  }
   void OpenMonitor() {
-    audio::SetMonitor(audio::DefaultDeviceId());
+    const std::wstring other = OtherOutput();
+    ASSERT_FALSE(other.empty()) << "the tests need a second output";
+    audio::SetMonitor(other);
     ASSERT_TRUE(WaitUntil([] { return audio::MonitorPlaying(); })) << "the monitor did not open";
   }
   uint32_t Press() {
@@ -162,6 +173,25 @@ TEST_F(MonitorOutputTest, NoMonitorAgainClosesItAndFreeForgetsIt) {
   EXPECT_FALSE(audio::MonitorPlaying());
 }
 
+// The monitor's device becomes the main output's (another device was chosen, or the system's default, which
+// the main output follows, moved onto it): the monitor closes rather than play every sound there twice, and
+// opens again once the main output has moved away.
+TEST_F(MonitorOutputTest, TheMonitorNeverPlaysOnTheMainOutputsDevice) {
+  const std::wstring main = audio::OpenDeviceId();
+  ASSERT_FALSE(main.empty());
+  audio::SetMonitor(main);
+  Sleep(700);
+  EXPECT_FALSE(audio::MonitorPlaying()) << "the monitor opened on the main output's device";
+  const std::wstring other = OtherOutput();
+  ASSERT_FALSE(other.empty());
+  audio::SetMonitor(other);
+  ASSERT_TRUE(WaitUntil([] { return audio::MonitorPlaying(); }));
+  ASSERT_TRUE(audio::InitEndpoint(other, nullptr));  // the main output moves onto the monitor's device
+  EXPECT_TRUE(WaitUntil([] { return !audio::MonitorPlaying(); }, 2000)) << "both play on one device";
+  ASSERT_TRUE(audio::InitEndpoint(main, nullptr));
+  EXPECT_TRUE(WaitUntil([] { return audio::MonitorPlaying(); })) << "the monitor did not come back";
+}
+
 // The engine closes (on a worker, as the program's end or a new device choice does) while the monitor's
 // watch thread hangs in a driver that does not let its device close: a monitor chosen on the GUI thread
 // meanwhile must not wait for that thread.
@@ -172,7 +202,8 @@ DWORD WINAPI FreeEngine(void*) {
 
 TEST_F(MonitorOutputTest, AChoiceWhileACloseHangsOnAnotherThreadReturnsAtOnce) {
   ASSERT_TRUE(audio::Init(audio::kSilentDevice, 44100, nullptr));
-  OpenMonitor();
+  audio::SetMonitor(audio::DefaultDeviceId());
+  ASSERT_TRUE(WaitUntil([] { return audio::MonitorPlaying(); })) << "the monitor did not open";
   audio::testing::HangInDriver(false, true);
   audio::testing::LoseMonitorDevice();  // the watch thread closes the lost device: its driver hangs there
   ASSERT_TRUE(WaitUntil([] { return audio::testing::HangingInDriver() > 0; }));
