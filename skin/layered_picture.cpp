@@ -141,73 +141,6 @@ void CALLBACK CaretTick(HWND window, UINT, UINT_PTR, DWORD) {
   Present(window, *caret.face);
 }
 
-LRESULT CallOwn(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto own = reinterpret_cast<WNDPROC>(GetPropW(control, lp::kChildWndProc));
-  return own ? CallWindowProcW(own, control, msg, wParam, lParam)
-             : DefWindowProcW(control, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK ButtonProc(HWND button, UINT msg, WPARAM wParam, LPARAM lParam) {
-  const INT_PTR state = Prop(button, lp::kDrawState);
-  INT_PTR next = -1;
-  switch (msg) {
-    case WM_MOUSEMOVE:
-      if (state == 0 || state == 3) {
-        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, button, 0};
-        TrackMouseEvent(&track);
-        next = 1;
-      }
-      break;
-    case WM_MOUSELEAVE:
-      next = 0;
-      break;
-    case WM_LBUTTONDOWN:
-      next = 2;
-      break;
-    case WM_LBUTTONUP:
-      next = state == 2 ? 1 : 0;
-      break;
-    case WM_ENABLE:
-      next = wParam ? 0 : 3;
-      break;
-    default:
-      break;
-  }
-  if (next != -1) {
-    SetPropW(button, lp::kDrawState, reinterpret_cast<HANDLE>(next));
-    LayeredPicture::ComposeAndPresent(GetParent(button));
-  }
-  return CallOwn(button, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK TextBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_CHAR:
-    case WM_IME_CHAR:
-    case WM_SETTEXT:
-    case WM_CUT:
-    case WM_PASTE:
-    case WM_KEYDOWN:
-    case WM_LBUTTONUP:
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      LRESULT result = CallOwn(box, msg, wParam, lParam);
-      CaretState& caret = Caret();
-      if (msg == WM_SETFOCUS) {
-        caret.textBox = box;
-        caret.window = GetParent(box);
-        caret.on = false;
-      } else if (msg == WM_KILLFOCUS && caret.textBox == box) {
-        caret = CaretState{};
-      }
-      LayeredPicture::ComposeAndPresent(GetParent(box));
-      return result;
-    }
-    default:
-      return CallOwn(box, msg, wParam, lParam);
-  }
-}
-
 }  // namespace
 
 LayeredPicture::~LayeredPicture() {
@@ -252,24 +185,6 @@ void LayeredPicture::ForgetWindow(HWND window) {
   pictures_.erase(window);
   if (Caret().window == window) Caret() = CaretState{};
   if (window_ == window) window_ = nullptr;
-}
-
-void LayeredPicture::HookControls() {
-  if (!IsBound()) return;
-  for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    const INT_PTR type = Prop(child, lp::kType);
-    if (!type) continue;
-    if (auto back = reinterpret_cast<LONG_PTR>(GetPropW(child, lp::kWndProc))) {
-      SetWindowLongPtrW(child, GWLP_WNDPROC, back);
-      RemovePropW(child, lp::kWndProc);
-    }
-    if (GetPropW(child, lp::kChildWndProc)) continue;
-    WNDPROC proc = type == 3 ? &ButtonProc : (type == 4 ? &TextBoxProc : nullptr);
-    if (!proc) continue;
-    LONG_PTR own = SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-    SetPropW(child, lp::kChildWndProc, reinterpret_cast<HANDLE>(own));
-  }
-  ComposeAndPresent(window_);
 }
 
 void LayeredPicture::MoveLayeredWindow(std::optional<int> x, std::optional<int> y, std::optional<int> width,

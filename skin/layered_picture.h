@@ -29,8 +29,6 @@ inline constexpr wchar_t kBackAlpha[] = L"PngControl_BackAlpha";
 inline constexpr wchar_t kOrderColor[] = L"PngControl_OrderColor";
 inline constexpr wchar_t kOrderAlpha[] = L"PngControl_OrderAlpha";
 inline constexpr wchar_t kTextColor[] = L"PngControl_TextColor";
-inline constexpr wchar_t kWndProc[] = L"PngControl_WndProc";
-inline constexpr wchar_t kChildWndProc[] = L"PngControl_ChildWndProc";
 inline constexpr wchar_t kDrawState[] = L"Comet_DrawState";
 }  // namespace layered_prop
 
@@ -51,8 +49,6 @@ class LayeredPicture {
   int SetLayeredPicture(std::shared_ptr<Gdiplus::Image> picture);
   // Encoded picture bytes, decoded (first frame) and shown; 0 when they are no picture.
   int SetLayeredPictureBytes(const gdiplus::Bytes& bytes);
-  // Subclasses the marked picture buttons and text boxes and composes the window again.
-  void HookControls();
   // Moves and/or resizes the window; values not given keep the current ones.
   void MoveLayeredWindow(std::optional<int> x, std::optional<int> y, std::optional<int> width = {},
                          std::optional<int> height = {}, bool noActivate = false);

@@ -18,10 +18,6 @@ using GRect = Gdiplus::RectF;
 
 constexpr wchar_t kPanelProperty[] = L"PicturePanel_Object";
 constexpr int kCornerRadius = 6;
-// The identifier of the time dimension of multi-frame pictures, and the frame-delay property tag.
-constexpr GUID kTimeDimension = {
-    0x6aedbd6d, 0x3fb5, 0x418a, {0x83, 0xa6, 0x7f, 0x45, 0x22, 0x9d, 0xc8, 0x72}};
-constexpr PROPID kFrameDelayTag = 0x5100;
 
 GRect ToGdiplus(const RectF& r) { return GRect(r.x, r.y, r.width, r.height); }
 
@@ -46,7 +42,6 @@ HWND ProviderAbove(HWND host) {
 }  // namespace
 
 PicturePanel::~PicturePanel() {
-  StopAnimation();
   if (host_ && IsWindow(host_)) ResetPanel();
   FreeCache();
   decoded_.reset();
@@ -58,7 +53,6 @@ void PicturePanel::FreeCache() {
 }
 
 void PicturePanel::ResetPanel() {
-  StopAnimation();
   if (host_ && IsWindow(host_)) {
     if (oldHostProc_ &&
         GetWindowLongPtrW(host_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&PicturePanel::PanelProc)) {
@@ -199,7 +193,6 @@ void PicturePanel::RenderPanel(HDC dc) {
   backdropEdition_ = BackdropEdition(host_);
   cacheSize_ = SIZE{client.right, client.bottom};
   {
-    std::lock_guard<std::mutex> lock(animMutex_);
     Graphics g(cache_.surface.get());
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
@@ -266,96 +259,6 @@ void PicturePanel::PresentPanel(HDC dc) {
   if (!target) return;
   BitBlt(target, 0, 0, cache_.width, cache_.height, cache_.dc, 0, 0, SRCCOPY);
   if (!dc) ReleaseDC(host_, target);
-}
-
-void PicturePanel::PresentAnimationArea(HDC dc, const RECT& area) {
-  if (!cache_.dc) return;
-  BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, cache_.dc, area.left,
-         area.top, SRCCOPY);
-}
-
-bool PicturePanel::PlayAnimation(gdiplus::Bytes picture, int x, int y, std::optional<int> width,
-                                 std::optional<int> height) {
-  if (!host_ || animThread_.joinable() || picture.empty()) return false;
-  auto stream = std::make_unique<gdiplus::LoadStream>(picture.data(), picture.size());
-  if (!stream->Stream()) return false;
-  std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromStream(stream->Stream()));
-  if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok) return false;
-  if (!cache_.dc) RenderPanel(nullptr);
-  animStream_ = std::move(stream);
-  animPicture_ = std::move(bitmap);
-  animPlace_ = RECT{x, y, x + width.value_or(static_cast<int>(animPicture_->GetWidth())),
-                    y + height.value_or(static_cast<int>(animPicture_->GetHeight()))};
-  animStop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  framesShown_ = 0;
-  animDC_ = GetDC(host_);
-  animThread_ = std::thread(&PicturePanel::AnimationLoop, this);
-  return true;
-}
-
-void PicturePanel::AnimationLoop() {
-  Gdiplus::Bitmap* picture = animPicture_.get();
-  GUID dimension = kTimeDimension;
-  UINT frames = picture->GetFrameCount(&dimension);
-  if (frames == 0) frames = 1;
-  std::vector<UINT> delays(frames, 10);
-  const UINT size = picture->GetPropertyItemSize(kFrameDelayTag);
-  if (size >= sizeof(Gdiplus::PropertyItem)) {
-    std::vector<BYTE> buffer(size);
-    auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
-    if (picture->GetPropertyItem(kFrameDelayTag, size, item) == Gdiplus::Ok && item->value) {
-      const UINT count = std::min<UINT>(frames, item->length / 4);
-      for (UINT i = 0; i < count; ++i) delays[i] = static_cast<const UINT*>(item->value)[i];
-    }
-  }
-  for (UINT frame = 0;; frame = (frame + 1) % frames) {
-    HDC dc = animDC_.load();
-    if (!dc) break;
-    {
-      std::lock_guard<std::mutex> lock(animMutex_);
-      picture->SelectActiveFrame(&dimension, frame);
-      const RECT place = animPlace_;
-      PresentAnimationArea(dc, place);
-      Graphics g(dc);
-      g.DrawImage(picture, static_cast<INT>(place.left), static_cast<INT>(place.top),
-                  static_cast<INT>(place.right - place.left), static_cast<INT>(place.bottom - place.top));
-    }
-    ++framesShown_;
-    // A delay of 0 would spin; GIF players commonly treat it as 100 ms.
-    const DWORD wait = delays[frame] ? delays[frame] * 10 : 100;
-    if (WaitForSingleObject(animStop_, wait) == WAIT_OBJECT_0) break;
-  }
-}
-
-void PicturePanel::MoveAnimation(std::optional<int> x, std::optional<int> y, std::optional<int> width,
-                                 std::optional<int> height) {
-  if (!animThread_.joinable()) return;
-  RECT old{};
-  {
-    std::lock_guard<std::mutex> lock(animMutex_);
-    old = animPlace_;
-    const int left = x.value_or(old.left), top = y.value_or(old.top);
-    animPlace_ = RECT{left, top, left + width.value_or(old.right - old.left),
-                      top + height.value_or(old.bottom - old.top)};
-    if (HDC dc = animDC_.load()) PresentAnimationArea(dc, old);
-  }
-}
-
-void PicturePanel::StopAnimation() {
-  HDC dc = animDC_.exchange(nullptr);
-  if (animStop_) SetEvent(animStop_);
-  // The loop may be drawing a frame: it ends before anything it uses is released.
-  if (animThread_.joinable()) animThread_.join();
-  if (animStop_) {
-    CloseHandle(animStop_);
-    animStop_ = nullptr;
-  }
-  if (dc && host_) {
-    PresentAnimationArea(dc, animPlace_);
-    ReleaseDC(host_, dc);
-  }
-  animPicture_.reset();
-  animStream_.reset();
 }
 
 LRESULT CALLBACK PicturePanel::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

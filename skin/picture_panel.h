@@ -1,16 +1,13 @@
 #pragma once
 // PicturePanel: a decorated panel painted into a host child window: the parent's background, an optional
 // soft shadow in a margin, a shape (rectangle, rounded rectangle, ellipse, or a separator line) holding a
-// picture placed in one of five ways, an optional outline, and a player for multi-frame pictures that
-// draws on its own thread. The program binds one to the canvas "画板1" with the banner stretched over it.
+// picture placed in one of five ways, and an optional outline. The program binds one to the canvas "画板1"
+// with the banner stretched over it.
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "skin/colour.h"
 #include "skin/gdiplus/gdiplus.h"
@@ -62,30 +59,16 @@ class PicturePanel {
   // Repaints everything into the cached picture ("Wxk_Cj") and onto `dc` (the host's own DC when nullptr).
   void RenderPanel(HDC dc);
   void PresentPanel(HDC dc);
-  // Clears every field; the host, if any, is no longer subclassed. Stops the player first.
+  // Clears every field; the host, if any, is no longer subclassed.
   void ResetPanel();
   HWND GetPanelHost() const { return host_; }
   bool NeedsRepaint() const { return needsRepaint_; }
-
-  // ---- the player of multi-frame pictures (an animated GIF), drawing on its own thread
-  // Nothing when it is already playing or the bytes are no picture. Width and height default to the
-  // picture's.
-  bool PlayAnimation(gdiplus::Bytes picture, int x, int y, std::optional<int> width = {},
-                     std::optional<int> height = {});
-  void MoveAnimation(std::optional<int> x, std::optional<int> y, std::optional<int> width = {},
-                     std::optional<int> height = {});
-  // Stops the player and waits for its thread before its objects are released.
-  void StopAnimation();
-  bool AnimationPlaying() const { return animDC_.load() != nullptr; }
-  int FramesShown() const { return framesShown_.load(); }
 
   static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
  private:
   void DrawShadow(Gdiplus::Graphics& g, float width, float height);
   void DrawSurface(Gdiplus::Graphics& g, const Gdiplus::GraphicsPath& shape, const RectF& inner);
-  void AnimationLoop();
-  void PresentAnimationArea(HDC dc, const RECT& area);
   void FreeCache();
 
   HWND host_ = nullptr;
@@ -116,17 +99,6 @@ class PicturePanel {
   int alpha2_ = 120, alpha3_ = 120;
   Handler hoverHandler_, leaveHandler_;
   bool hovering_ = false;
-
-  // The player: `animDC` is the host's DC while it plays; clearing it (and the stop event) ends the loop,
-  // and the thread is joined before the picture and the DC are released.
-  std::atomic<HDC> animDC_{nullptr};
-  std::unique_ptr<Gdiplus::Bitmap> animPicture_;
-  std::unique_ptr<gdiplus::LoadStream> animStream_;
-  std::mutex animMutex_;  // guards animPlace_ and the drawing into the host's DC
-  RECT animPlace_{};
-  std::thread animThread_;
-  HANDLE animStop_ = nullptr;
-  std::atomic<int> framesShown_{0};
 };
 
 // The program's one picture panel (made with the global objects).

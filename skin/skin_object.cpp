@@ -358,12 +358,6 @@ bool SkinObject::SkinImageButton(HWND button, Bytes image, std::optional<int> va
   return true;
 }
 
-bool SkinObject::SkinImageButtonStates(HWND button, Bytes normal, Bytes hover, Bytes pressed, Bytes disabled,
-                                       std::optional<std::wstring> text) {
-  return controls::AttachPictureButton(button, std::move(normal), std::move(hover), std::move(pressed),
-                                       std::move(disabled), 0, text ? &*text : nullptr);
-}
-
 bool SkinObject::SkinContainer(HWND container, std::optional<bool> painted, std::optional<Colour> back,
                                std::optional<int> alpha, std::optional<bool> border) {
   return controls::AttachContainer(container, painted.value_or(true), back.value_or(0), alpha.value_or(255),

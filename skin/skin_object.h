@@ -64,13 +64,6 @@ struct SkinChange {
   std::optional<int> mode;
 };
 
-struct TitleStyle {
-  std::optional<std::wstring> font;
-  std::optional<int> size;
-  std::optional<Colour> colour, haloColour;
-  std::optional<bool> bold;
-};
-
 class SkinObject {
  public:
   // Sets BackgroundColor to the system's default back colour; GDI+ is not started yet.
@@ -104,13 +97,8 @@ class SkinObject {
   // ---- the window frame (frame.cpp)
   void AttachWindow(HWND window, const AttachOptions& options = {});
   bool AddCaptionButton(HWND window, Bytes image, std::wstring tooltip, Callback callback);
-  bool SetHelpHandler(HWND window, Callback callback);
   bool SetMainMenuHandler(HWND window, Callback callback);
-  bool SetTitleStyle(HWND window, const TitleStyle& style);
   bool SetWindowBackground(HWND window, Bytes bytes, std::optional<int> mode = {});
-  bool SetCaptionButtonImages(HWND window, std::optional<Bytes> minimize, std::optional<Bytes> maximize,
-                              std::optional<Bytes> restore, std::optional<Bytes> close);
-  RECT GetCaptionButtonsRect(HWND window);
   void OnCaptionButtonClick(int number, int button);
   void LayoutCaptionButtons(int number);
   int HitTestCaptionButton(int number, int x, int y);
@@ -170,8 +158,6 @@ class SkinObject {
   // window is not attached.
   bool SkinImageButton(HWND button, Bytes image, std::optional<int> value = {},
                        std::optional<std::wstring> text = {});
-  bool SkinImageButtonStates(HWND button, Bytes normal, Bytes hover, Bytes pressed, Bytes disabled,
-                             std::optional<std::wstring> text = {});
   bool SkinContainer(HWND container, std::optional<bool> painted = {}, std::optional<Colour> back = {},
                      std::optional<int> alpha = {}, std::optional<bool> border = {});
   bool SetControlValue(HWND container, int alpha);

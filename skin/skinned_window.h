@@ -59,7 +59,7 @@ struct SkinnedWindow {
   std::wstring titleFont = L"宋体";
   int titleSize = 12;
   bool titleBold = true;
-  Callback helpHandler, mainMenuHandler;
+  Callback mainMenuHandler;
   gdiplus::TooltipControl tooltip;
   int statusHeight = 0;
   RectF statusRect;

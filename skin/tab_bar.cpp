@@ -65,7 +65,6 @@ void TabBar::Reset() {
   rules_ = {};
   pages_.clear();
   pageChangedHandler_ = nullptr;
-  closeHandler_ = nullptr;
   needsRepaint_ = false;
   haloText_ = glowText_ = false;
   haloTextColor_ = 0;
@@ -504,10 +503,6 @@ LRESULT TabBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* hand
         if (click.pageChanged && pageChangedHandler_) {
           PageHandler handler = pageChangedHandler_;
           handler(click.pageChanged);
-        }
-        if (click.closed && closeHandler_) {
-          PageHandler handler = closeHandler_;
-          handler(click.closed);
         }
       }
       break;

@@ -55,7 +55,6 @@ class TabBar {
   TabBar& operator=(const TabBar&) = delete;
 
   void SetPageChangedHandler(PageHandler handler) { pageChangedHandler_ = std::move(handler); }
-  void SetCloseHandler(PageHandler handler) { closeHandler_ = std::move(handler); }
   // Marks the cached picture stale and repaints the host; nothing when the bar has no host.
   void Invalidate();
   // Binds the bar to `host` (which it subclasses); false when `host` is not a window.
@@ -104,7 +103,7 @@ class TabBar {
   Colour backColor_ = 0;
   TabRules rules_;
   std::vector<TabPage> pages_;
-  PageHandler pageChangedHandler_, closeHandler_;
+  PageHandler pageChangedHandler_;
   bool needsRepaint_ = false;
   // What cache_ was drawn over: the window's background edition and the host's size; another one now makes
   // it old.

@@ -39,7 +39,7 @@ struct TabClick {
   int hidePageOf = 0;   // the tab whose page window is hidden, 0 = none
   int showPageOf = 0;   // the tab whose page window is shown, 0 = none
   int pageChanged = 0;  // call the page-changed handler with this tab, 0 = not at all
-  int closed = 0;       // call the close handler with this tab, 0 = not at all
+  int closed = 0;       // the tab whose close box was clicked, 0 = none
   bool restartFadeIn = false;
 };
 

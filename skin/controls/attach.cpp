@@ -349,7 +349,6 @@ void AttachProgressBars(int number, HWND parent) {
 void AttachListControls(int number, HWND parent) {
   SkinnedWindow* w = Owner(number);
   if (!w || !Skinning()) return;
-  const bool transparent = Skin().State().transparentControls;
   auto attach = [&](HWND list) {
     if (w->registries.listControls.Find(list)) return;
     ListRecord record;
@@ -364,17 +363,6 @@ void AttachListControls(int number, HWND parent) {
       attach(info.hwndList);
     }
   });
-  ForEachChild(parent, WC_LISTVIEWW, [&](HWND view) {
-    if (StyleOf(view) & 0x10) return;
-    if (transparent) SendMessageW(view, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE));
-    attach(view);
-  });
-  ForEachChild(parent, WC_TREEVIEWW, [&](HWND tree) {
-    if (transparent) SendMessageW(tree, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(0xFF00FF));
-    attach(tree);
-  });
-  ForEachChild(parent, WC_IPADDRESSW, attach);
-  ForEachChild(parent, DATETIMEPICK_CLASSW, attach);
 }
 
 void AttachUpDowns(int number, HWND parent) {
@@ -393,19 +381,14 @@ void AttachUpDowns(int number, HWND parent) {
 void AttachHeaders(int number, HWND parent) {
   SkinnedWindow* w = Owner(number);
   if (!w || !Skinning()) return;
-  auto attach = [&](HWND header, bool insideListView) {
+  ForEachChild(parent, WC_HEADERW, [&](HWND header) {
     if (w->registries.headers.Find(header)) return;
     HeaderRecord record;
     record.control = header;
     record.buttons = (StyleOf(header) & HDS_BUTTONS) != 0;
     record.imageList = reinterpret_cast<HANDLE>(SendMessageW(header, HDM_GETIMAGELIST, 0, 0));
-    if (insideListView) record.font = ReadControlFont(header);
     const int index = w->registries.headers.Append(std::move(record));
     w->registries.headers.At(index).previous = Subclass(header, Registered::Header, *w, number, index);
-  };
-  ForEachChild(parent, WC_HEADERW, [&](HWND header) { attach(header, false); });
-  ForEachChild(parent, WC_LISTVIEWW, [&](HWND view) {
-    if (HWND header = FindWindowExW(view, nullptr, WC_HEADERW, nullptr)) attach(header, true);
   });
 }
 

@@ -80,14 +80,6 @@ bool ContainerMessage(const ControlMessage& m, LRESULT* result) {
       }
       return true;
     }
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(m.lParam);
-      if (header && (header->code == TVN_ITEMEXPANDINGW || header->code == TVN_ITEMEXPANDEDW ||
-                     header->code == TVN_ITEMEXPANDINGA || header->code == TVN_ITEMEXPANDEDA)) {
-        InvalidateRect(header->hwndFrom, nullptr, TRUE);
-      }
-      return false;
-    }
     case WM_COMMAND:
       RepaintChangedChild(m.wParam, m.lParam);
       return false;

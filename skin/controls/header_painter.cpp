@@ -15,14 +15,6 @@ namespace {
 using Gdiplus::PointF;
 using Gdiplus::RectF;
 
-// Stand-alone headers get no font when they are attached.
-FontSpec HeaderFont(const HeaderRecord& r) {
-  FontSpec font = r.font;
-  if (font.name.empty()) font.name = L"宋体";
-  if (font.size <= 0) font.size = 12;
-  return font;
-}
-
 }  // namespace
 
 int HeaderHitTest(SkinnedWindow& window, int index, POINT point) {
@@ -45,9 +37,7 @@ void PaintHeader(SkinnedWindow& window, int index) {
   const SkinState& state = Skin().State();
   const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
   const int margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
-  HWND parent = GetParent(header);
-  const bool inListView = HasClass(parent, WC_LISTVIEWW);
-  const std::shared_ptr<Gdiplus::Font> font = MakeFont(HeaderFont(r), Gdiplus::UnitPixel);
+  const std::shared_ptr<Gdiplus::Font> font = MakeFont(r.font, Gdiplus::UnitPixel);
   HDC dc = GetDC(header);
   if (!dc) return;
   for (int i = 1; i <= count; ++i) {
@@ -59,11 +49,6 @@ void PaintHeader(SkinnedWindow& window, int index) {
     item.pszText = text;
     item.cchTextMax = 260;
     SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i - 1), reinterpret_cast<LPARAM>(&item));
-    if (i == count && inListView) {
-      RECT client{};
-      GetClientRect(parent, &client);
-      if (rc.right < client.right) rc.right = client.right;
-    }
     const int cw = rc.right - rc.left, ch = rc.bottom - rc.top;
     if (cw <= 0 || ch <= 0) continue;
     HDC canvas = CreateControlCanvas(header, rc);

@@ -120,8 +120,7 @@ bool ListMessage(const ControlMessage& m, LRESULT* result) {
       return false;
     case WM_PAINT: {
       PaintListFrame(m.control, r->hovered, r->focused);
-      if (!transparent || !(HasClass(m.control, L"ListBox") || HasClass(m.control, L"SysListView32")))
-        return false;
+      if (!transparent || !HasClass(m.control, L"ListBox")) return false;
       // The list draws its items over the veiled background in a canvas, which reaches the screen in one
       // copy.
       PAINTSTRUCT ps;
@@ -144,8 +143,7 @@ bool ListMessage(const ControlMessage& m, LRESULT* result) {
       HDC dc = reinterpret_cast<HDC>(m.wParam);
       if (HasClass(m.control, L"ComboLBox") || OwnerDrawnList(m.control)) return false;
       SetBkMode(dc, TRANSPARENT);
-      if (HasClass(m.control, L"SysTreeView32") || HasClass(m.control, L"SysListView32") ||
-          HasClass(m.control, L"ListBox")) {
+      if (HasClass(m.control, L"ListBox")) {
         *result = 1;
         return true;
       }

@@ -1,6 +1,6 @@
 // The tab bar, the picture panel and the layered picture under Wine: clicks and hover through real window
 // messages, pictures checked in the widgets' off-screen pictures, the host's own procedure reached when the
-// host is destroyed, the player stopped while it draws, and the layered window's rules.
+// host is destroyed, the background they keep drawn again with their window, and the layered window's rules.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -213,11 +213,9 @@ TEST_F(SkinWidgetsTest, DestroyingTheHostReachesItsOwnProcedureAndResetsTheWidge
     options.pictureMode = 3;
     ASSERT_TRUE(panel.AttachPanel(host, testing::SolidPicture(280, 48, 0x00FF00), options));
     panel.RenderPanel(nullptr);
-    ASSERT_TRUE(panel.PlayAnimation(testing::SolidPicture(4, 4, 0xFF0000), 0, 0));
     DestroyWindow(host);
     EXPECT_EQ(gHostNcDestroys, 1) << "the panel passed the host's last message on";
     EXPECT_EQ(panel.GetPanelHost(), nullptr);
-    EXPECT_FALSE(panel.AnimationPlaying());
   }
 }
 
@@ -242,24 +240,6 @@ TEST_F(SkinWidgetsTest, PanelStretchesTheBannerOverTheWholeHostWithoutShadow) {
   EXPECT_FALSE(panel.NeedsRepaint());
   panel.InvalidatePanel();
   EXPECT_TRUE(panel.NeedsRepaint());
-}
-
-TEST_F(SkinWidgetsTest, PlayerStopsWhileItDrawsWithoutTouchingReleasedObjects) {
-  HWND top = Keep(NewTopLevel(200, 200, 0, true));
-  HWND host = NewChild(top, L"Static", 0, 0, 0, 100, 100);
-  PicturePanel panel;
-  ASSERT_TRUE(panel.AttachPanel(host, testing::SolidPicture(10, 10, 0x808080)));
-  EXPECT_FALSE(panel.PlayAnimation(gdiplus::Bytes{1, 2, 3}, 0, 0)) << "not a picture";
-  for (int round = 0; round < 5; ++round) {
-    ASSERT_TRUE(panel.PlayAnimation(testing::SolidPicture(16, 16, 0x00FFFF), 5, 5));
-    EXPECT_FALSE(panel.PlayAnimation(testing::SolidPicture(16, 16, 0x00FFFF), 5, 5)) << "already playing";
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (panel.FramesShown() < 1 && GetTickCount64() < deadline) Sleep(1);
-    ASSERT_GE(panel.FramesShown(), 1) << "no frame shown within 10 s";
-    panel.MoveAnimation(20, {});
-    panel.StopAnimation();
-    EXPECT_FALSE(panel.AnimationPlaying());
-  }
 }
 
 TEST_F(SkinWidgetsTest, LayeredPictureBindsOnceAndMovesKeepingWhatIsNotGiven) {
@@ -302,7 +282,6 @@ TEST_F(SkinWidgetsTest, LayeredComposeDrawsMarkedControlsAndAMissingDownPictureF
   SetPropW(button, layered_prop::kBackType, reinterpret_cast<HANDLE>(1));
   SetPropW(button, layered_prop::kNormalImage, normal.get());
   SetPropW(button, layered_prop::kOverImage, over.get());
-  layered.HookControls();
   auto colourAt = [&](int x, int y) {
     std::unique_ptr<Gdiplus::Bitmap> face = LayeredPicture::Compose(window);
     Gdiplus::Color c;
@@ -311,13 +290,10 @@ TEST_F(SkinWidgetsTest, LayeredComposeDrawsMarkedControlsAndAMissingDownPictureF
   };
   EXPECT_EQ(colourAt(20, 20), 0xFF0000u) << "normal picture (red, as ARGB)";
   EXPECT_EQ(colourAt(70, 20), 0x000000u) << "an unmarked control is not drawn";
-  SendMessageW(button, WM_MOUSEMOVE, 0, At(5, 5));
+  SetPropW(button, layered_prop::kDrawState, reinterpret_cast<HANDLE>(1));
   EXPECT_EQ(colourAt(20, 20), 0x00FF00u) << "hover picture";
-  SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
-  EXPECT_EQ(GetPropW(button, layered_prop::kDrawState), reinterpret_cast<HANDLE>(2));
+  SetPropW(button, layered_prop::kDrawState, reinterpret_cast<HANDLE>(2));
   EXPECT_EQ(colourAt(20, 20), 0xFF0000u) << "no down picture: the normal one";
-  SendMessageW(button, WM_LBUTTONUP, 0, At(5, 5));
-  EXPECT_EQ(GetPropW(button, layered_prop::kDrawState), reinterpret_cast<HANDLE>(1));
   DestroyWindow(button);
   layered.ForgetWindow(window);
 }
