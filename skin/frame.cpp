@@ -3,6 +3,7 @@
 // page windows docked in it. The messages of an attached window are handled in frame_proc.cpp.
 #include "skin/frame.h"
 
+#include "platform/window_subclass.h"
 #include "resources/art_ids.h"
 #include "skin/controls/attach.h"
 #include "skin/controls/properties.h"
@@ -76,6 +77,9 @@ void SkinObject::AttachWindow(HWND window, const AttachOptions& options) {
   SkinnedWindow& w = *record;
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   w.hwnd = window;
+  // "Hw_hProc" names the procedure the skin found on the window (before its tooltip relays the window's
+  // mouse through the subclass chain); messages reach it through the chain.
+  w.oldWndProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
   w.captionHeight = CaptionHeightFor(options.captionHeight.value_or(0));
   w.showHelp = options.showHelp.value_or(false);
   w.showMainMenu = options.showMainMenu.value_or(false);
@@ -145,8 +149,7 @@ void SkinObject::AttachWindow(HWND window, const AttachOptions& options) {
   controls::AttachControls(number, window);
 
   w.needsRepaint = true;
-  w.oldWndProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinObject::FrameWindowProc)));
+  platform::SetSubclass(window, &SkinObject::FrameWindowProc, kFrameSubclassId, 0);
   prop::SetHandle(window, prop::kPreviousProc, w.oldWndProc);
   prop::Set(window, prop::kIndex, number);
 }

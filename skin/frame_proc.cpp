@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include "platform/window_subclass.h"
 #include "skin/controls/attach.h"
 #include "skin/controls/button_painters.h"
 #include "skin/controls/canvas.h"
@@ -129,18 +130,14 @@ void SkinObject::UpdateSizingCursor(int number, POINT mouse, const RECT& client)
   if (LPCWSTR cursor = CursorFor(zone.cursor)) SetCursor(LoadCursorW(nullptr, cursor));
 }
 
-LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (!SkinExists()) return DefWindowProcW(hwnd, msg, wParam, lParam);
+LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                             DWORD_PTR) {
+  auto passOn = [&] { return platform::DefSubclass(hwnd, msg, wParam, lParam); };
+  if (!SkinExists()) return passOn();
   SkinObject& skin = Skin();
   const int number = skin.NumberOf(hwnd);
   SkinnedWindow* w = skin.Window(number);
-  if (!w) {
-    auto previous = prop::GetHandle<WNDPROC>(hwnd, prop::kPreviousProc);
-    return previous ? CallWindowProcW(previous, hwnd, msg, wParam, lParam)
-                    : DefWindowProcW(hwnd, msg, wParam, lParam);
-  }
-  const WNDPROC old = w->oldWndProc;
-  auto passOn = [&] { return CallWindowProcW(old, hwnd, msg, wParam, lParam); };
+  if (!w) return passOn();
   auto draw = [&skin, number](int button, int alpha) { DrawGlowStep(skin, number, button, alpha); };
 
   switch (msg) {
@@ -238,8 +235,7 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
     case WM_NCDESTROY: {
       KillTimer(hwnd, reinterpret_cast<UINT_PTR>(hwnd));
       controls::ReleaseWindowSkin(hwnd);
-      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-      const LRESULT result = CallWindowProcW(old, hwnd, msg, wParam, lParam);
+      const LRESULT result = passOn();
       prop::Forget(hwnd);
       return result;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/window_subclass.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/properties.h"
 #include "skin/frame.h"
@@ -16,7 +17,8 @@ using Gdiplus::Color;
 using Gdiplus::Graphics;
 using GRect = Gdiplus::RectF;
 
-constexpr wchar_t kPanelProperty[] = L"PicturePanel_Object";
+// The panel's place in its host's subclass chain.
+constexpr UINT_PTR kSubclassId = 0x50414E31;  // "PAN1"
 constexpr int kCornerRadius = 6;
 
 GRect ToGdiplus(const RectF& r) { return GRect(r.x, r.y, r.width, r.height); }
@@ -54,15 +56,10 @@ void PicturePanel::FreeCache() {
 
 void PicturePanel::ResetPanel() {
   if (host_ && IsWindow(host_)) {
-    if (oldHostProc_ &&
-        GetWindowLongPtrW(host_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&PicturePanel::PanelProc)) {
-      SetWindowLongPtrW(host_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldHostProc_));
-    }
-    RemovePropW(host_, kPanelProperty);
+    platform::RemoveSubclass(host_, &PicturePanel::HostProc, kSubclassId);
   }
   FreeCache();
   host_ = nullptr;
-  oldHostProc_ = nullptr;
   mouseDown_ = false;
   needsRepaint_ = true;
   shape_ = kShapeRounded;
@@ -104,9 +101,7 @@ bool PicturePanel::AttachPanel(HWND host, gdiplus::Bytes picture, const PanelOpt
     prop::SetHandle(host, prop::kProviderAbove, ProviderAbove(host));
     isContainer_ = true;
   }
-  SetPropW(host, kPanelProperty, this);
-  oldHostProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PicturePanel::PanelProc)));
+  platform::SetSubclass(host, &PicturePanel::HostProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   needsRepaint_ = true;
   return true;
 }
@@ -261,16 +256,14 @@ void PicturePanel::PresentPanel(HDC dc) {
   if (!dc) ReleaseDC(host_, target);
 }
 
-LRESULT CALLBACK PicturePanel::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* panel = static_cast<PicturePanel*>(GetPropW(hwnd, kPanelProperty));
-  if (!panel || panel->host_ != hwnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
-  WNDPROC old = panel->oldHostProc_;
-  auto passOn = [&] {
-    return old ? CallWindowProcW(old, hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
-  };
+LRESULT CALLBACK PicturePanel::HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR refData) {
+  auto* panel = reinterpret_cast<PicturePanel*>(refData);
+  auto passOn = [&] { return platform::DefSubclass(hwnd, msg, wParam, lParam); };
+  if (!panel || panel->host_ != hwnd) return passOn();
   switch (msg) {
     case WM_NCDESTROY:
-      // The host's own procedure still gets its last message: `old` was kept before the reset.
+      // The host's own procedure still gets its last message, after the panel has let go of it.
       panel->ResetPanel();
       return passOn();
     case WM_MOVE: {
@@ -324,8 +317,6 @@ LRESULT CALLBACK PicturePanel::PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     default:
       break;
   }
-  // A handler may have destroyed the host and reset the panel.
-  if (panel->host_ != hwnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
   return passOn();
 }
 

@@ -64,7 +64,9 @@ class PicturePanel {
   HWND GetPanelHost() const { return host_; }
   bool NeedsRepaint() const { return needsRepaint_; }
 
-  static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // The host's subclass procedure; `refData` is the panel.
+  static LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                   DWORD_PTR refData);
 
  private:
   void DrawShadow(Gdiplus::Graphics& g, float width, float height);
@@ -72,7 +74,6 @@ class PicturePanel {
   void FreeCache();
 
   HWND host_ = nullptr;
-  WNDPROC oldHostProc_ = nullptr;
   bool mouseDown_ = false;
   bool needsRepaint_ = true;
   // What cache_ was drawn over: the window's background edition and the host's size; another one now makes

@@ -24,6 +24,8 @@ namespace skin {
 
 using gdiplus::Bytes;
 
+inline constexpr UINT_PTR kFrameSubclassId = 0x4652414D;  // "FRAM"
+
 // How a picture is placed on a window (SetSkin, SetWindowBackground).
 enum PlacementMode : int {
   kPlaceTopLeftFaded = 0,   // natural size at the top left; right and bottom edges faded when set
@@ -110,7 +112,9 @@ class SkinObject {
   bool SetStatusPane(HWND window, int pane, std::wstring text, std::optional<Bytes> image = {},
                      std::optional<Colour> colour = {});
   void LayoutDockedChildren(int number);
-  static LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // The subclass procedure of every attached window (its place in the window's chain: kFrameSubclassId).
+  static LRESULT CALLBACK FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                          DWORD_PTR refData);
 
   // ---- painting the frame (frame_paint.cpp)
   void RenderWindow(int number, HDC dc, bool present);

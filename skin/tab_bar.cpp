@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/window_subclass.h"
 #include "skin/controls/canvas.h"
 #include "skin/frame.h"
 #include "skin/painting.h"
@@ -15,8 +16,8 @@ using Gdiplus::Color;
 using Gdiplus::Graphics;
 using GRect = Gdiplus::RectF;
 
-// The bar an host window belongs to, kept on the host while it is subclassed.
-constexpr wchar_t kTabBarProperty[] = L"TabBar_Object";
+// The bar's place in its host's subclass chain.
+constexpr UINT_PTR kSubclassId = 0x54414231;  // "TAB1"
 constexpr UINT kGlowPeriodMs = 20;
 constexpr int kCornerRadius = 4;
 
@@ -49,15 +50,10 @@ void TabBar::ReleaseCache() {
 
 void TabBar::Reset() {
   StopGlowTimer();
-  if (host_ && IsWindow(host_) && oldHostProc_ &&
-      GetWindowLongPtrW(host_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TabBar::TabBarProc)) {
-    SetWindowLongPtrW(host_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldHostProc_));
-  }
-  if (host_ && IsWindow(host_)) RemovePropW(host_, kTabBarProperty);
+  if (host_ && IsWindow(host_)) platform::RemoveSubclass(host_, &TabBar::HostProc, kSubclassId);
   tooltip_.Destroy();
   ReleaseCache();
   host_ = nullptr;
-  oldHostProc_ = nullptr;
   hostWidth_ = hostHeight_ = 0;
   textColor_ = 0;
   textFollowsBackground_ = true;
@@ -89,9 +85,7 @@ bool TabBar::Create(HWND host, int tabWidth, int tabHeight, Colour textColor, Co
   backColor_ = backColor;
   rules_.Reset(tabWidth, tabHeight, exclusive, vertical);
   needsRepaint_ = true;
-  SetPropW(host, kTabBarProperty, this);
-  oldHostProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TabBar::TabBarProc)));
+  platform::SetSubclass(host, &TabBar::HostProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   return true;
 }
 
@@ -512,21 +506,19 @@ LRESULT TabBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* hand
   return 0;
 }
 
-LRESULT CALLBACK TabBar::TabBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* bar = static_cast<TabBar*>(GetPropW(hwnd, kTabBarProperty));
-  if (!bar || bar->host_ != hwnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
+LRESULT CALLBACK TabBar::HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR refData) {
+  auto* bar = reinterpret_cast<TabBar*>(refData);
+  if (!bar || bar->host_ != hwnd) return platform::DefSubclass(hwnd, msg, wParam, lParam);
   if (msg == WM_NCDESTROY) {
-    // The host's own procedure still gets its last message: it is kept aside before the reset clears it.
-    WNDPROC old = bar->oldHostProc_;
+    // The host's own procedure still gets its last message, after the bar has let go of it.
     bar->Reset();
-    return old ? CallWindowProcW(old, hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+    return platform::DefSubclass(hwnd, msg, wParam, lParam);
   }
   bool handled = false;
   LRESULT result = bar->HandleMessage(msg, wParam, lParam, &handled);
   if (handled) return result;
-  // A handler above may have destroyed the host and reset the bar.
-  WNDPROC old = bar->host_ == hwnd ? bar->oldHostProc_ : nullptr;
-  return old ? CallWindowProcW(old, hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+  return platform::DefSubclass(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace skin

@@ -81,7 +81,9 @@ class TabBar {
   const TabRules& Rules() const { return rules_; }
   bool NeedsRepaint() const { return needsRepaint_; }
   bool GlowTimerRunning() const { return timerRunning_; }
-  static LRESULT CALLBACK TabBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // The host's subclass procedure; `refData` is the bar.
+  static LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                   DWORD_PTR refData);
 
  private:
   void DrawTab(int tab, Gdiplus::Graphics& graphics, bool drawOnly, bool pressed, int glowAlpha);
@@ -96,7 +98,6 @@ class TabBar {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
 
   HWND host_ = nullptr;
-  WNDPROC oldHostProc_ = nullptr;
   int hostWidth_ = 0, hostHeight_ = 0;
   Colour textColor_ = 0;
   bool textFollowsBackground_ = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/window_subclass.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/family_procs.h"
 #include "skin/controls/properties.h"
@@ -34,7 +35,10 @@ std::unordered_map<HWND, Entry>& Entries() {
   return entries;
 }
 
-LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
+
+// The engine's place in each control's subclass chain.
+constexpr UINT_PTR kSubclassId = 0x534B494E;  // "SKIN"
 
 // The direct children of `parent` of one class, in Z order, as the find-next loop walks them.
 template <typename Fn>
@@ -45,11 +49,12 @@ void ForEachChild(HWND parent, const wchar_t* className, Fn fn) {
 
 LONG_PTR StyleOf(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
 
-// Installs the engine's procedure, keeps the previous one and sets the three properties.
+// Puts the engine's procedure on the control's subclass chain and sets the three properties; gives the
+// procedure it found on the control, which "Hw_hProc" names.
 WNDPROC Subclass(HWND control, Registered registry, SkinnedWindow& owner, int number, int index) {
   auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
   Entries()[control] = Entry{registry, &owner, index, previous};
-  SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc));
+  platform::SetSubclass(control, &ControlProc, kSubclassId, 0);
   prop::Set(control, prop::kIndex, index);
   prop::Set(control, prop::kWindowNumber, number);
   prop::SetHandle(control, prop::kPreviousProc, previous);
@@ -88,8 +93,8 @@ int FamilyOf(Registered registry) {
 // paint itself again stands in for it.
 void RepaintHover(HWND control, Entry& entry, bool hot) {
   ++entry.hoverRepaints;
-  const ControlMessage m{control, static_cast<UINT>(hot ? WM_MOUSEMOVE : WM_MOUSELEAVE), 0, 0, entry.owner, entry.index,
-                         entry.previous};
+  const ControlMessage m{control, static_cast<UINT>(hot ? WM_MOUSEMOVE : WM_MOUSELEAVE), 0, 0, entry.owner,
+                         entry.index};
   switch (entry.registry) {
     case Registered::Button:
       ButtonHoverLook(m, hot);
@@ -166,20 +171,20 @@ FamilyHandler HandlerOf(Registered registry) {
   return nullptr;
 }
 
-LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  auto passOn = [&] { return platform::DefSubclass(hwnd, msg, wParam, lParam); };
   auto it = Entries().find(hwnd);
-  if (it == Entries().end()) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (it == Entries().end()) return passOn();
   Entry& entry = it->second;
-  const WNDPROC previous = entry.previous;
   if (msg != WM_NCDESTROY) {
     if (FamilyHandler handler = HandlerOf(entry.registry)) {
       // The family may answer; the entry is looked up again afterwards, since its handler can run code
       // that attaches or forgets controls.
       LRESULT result = 0;
-      const ControlMessage m{hwnd, msg, wParam, lParam, entry.owner, entry.index, previous};
+      const ControlMessage m{hwnd, msg, wParam, lParam, entry.owner, entry.index};
       if (handler(m, &result)) return result;
       it = Entries().find(hwnd);
-      if (it == Entries().end()) return CallWindowProcW(previous, hwnd, msg, wParam, lParam);
+      if (it == Entries().end()) return passOn();
     }
   }
   Entry& current = it->second;
@@ -204,19 +209,18 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (AnswerControlColour(msg, wParam, lParam, &brush, asker)) return brush;
       }
       break;
-    case WM_NCDESTROY:
-      // The control is gone; its record stays with its window until the window goes.
+    case WM_NCDESTROY: {
+      // The control is gone; its record stays with its window until the window goes. Its chain goes with
+      // this message.
       Entries().erase(it);
-      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-      {
-        const LRESULT result = CallWindowProcW(previous, hwnd, msg, wParam, lParam);
-        prop::Forget(hwnd);
-        return result;
-      }
+      const LRESULT result = passOn();
+      prop::Forget(hwnd);
+      return result;
+    }
     default:
       break;
   }
-  return CallWindowProcW(previous, hwnd, msg, wParam, lParam);
+  return passOn();
 }
 
 SkinnedWindow* Owner(int number) { return SkinExists() ? Skin().Window(number) : nullptr; }
@@ -440,8 +444,8 @@ bool AttachContainer(HWND container, bool painted, Colour backColour, int alpha,
   ContainerRecord& added = w->registries.containers.At(index);
   added.needsFullRepaint = true;
   if (auto grid = Entries().find(container); grid != Entries().end() && grid->second.registry == Registered::Grid) {
-    // A grid with children is subclassed once, as a grid: subclassing it again would make the engine's
-    // procedure its own previous procedure.
+    // A grid with children keeps its one place in the chain and its entry as a grid: attaching it again
+    // as a container would take its grid painting away.
     added.previous = grid->second.previous;
     prop::Set(container, prop::kIndex, index);
     prop::Set(container, prop::kWindowNumber, number);
@@ -472,7 +476,7 @@ bool AttachGridControl(HWND control, Colour keyColour, Colour tintColour, int ti
   auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
   w->registries.grids.At(index).previous = previous;
   Entries()[control] = Entry{Registered::Grid, w, index, previous};
-  SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc));
+  platform::SetSubclass(control, &ControlProc, kSubclassId, 0);
   prop::Set(control, prop::kGridIndex, index);
   prop::Set(control, prop::kGridWindow, number);
   prop::SetHandle(control, prop::kGridProc, previous);
@@ -521,9 +525,9 @@ int HoverRepaintCount(HWND control) {
 void ForgetControlsOf(const SkinnedWindow& window) {
   for (auto it = Entries().begin(); it != Entries().end();) {
     if (it->second.owner == &window) {
-      // The control outlives its window's skin only for the moment of the window's own destruction: hand it
-      // back its own procedure so that no message reaches a forgotten record.
-      SetWindowLongPtrW(it->first, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.previous));
+      // The control outlives its window's skin only for the moment of the window's own destruction: the
+      // engine leaves its chain so that no message reaches a forgotten record.
+      platform::RemoveSubclass(it->first, &ControlProc, kSubclassId);
       it = Entries().erase(it);
     } else {
       ++it;

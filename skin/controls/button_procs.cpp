@@ -1,3 +1,4 @@
+#include "platform/window_subclass.h"
 #include "skin/controls/button_painters.h"
 #include "skin/controls/family_procs.h"
 #include "skin/controls/properties.h"
@@ -13,9 +14,7 @@ ButtonRecord* RecordOf(const ControlMessage& m) {
   return record.control == m.control ? &record : nullptr;
 }
 
-LRESULT PassOn(const ControlMessage& m) {
-  return CallWindowProcW(m.previous, m.control, m.msg, m.wParam, m.lParam);
-}
+LRESULT PassOn(const ControlMessage& m) { return platform::DefSubclass(m.control, m.msg, m.wParam, m.lParam); }
 
 }  // namespace
 

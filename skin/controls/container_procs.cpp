@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include "platform/window_subclass.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/container_painters.h"
 #include "skin/controls/family_procs.h"
@@ -15,9 +16,7 @@
 namespace skin::controls {
 namespace {
 
-LRESULT PassOn(const ControlMessage& m) {
-  return CallWindowProcW(m.previous, m.control, m.msg, m.wParam, m.lParam);
-}
+LRESULT PassOn(const ControlMessage& m) { return platform::DefSubclass(m.control, m.msg, m.wParam, m.lParam); }
 
 bool TransparentSkin() {
   const SkinState& state = Skin().State();
@@ -98,7 +97,7 @@ bool GridMessage(const ControlMessage& m, LRESULT* result) {
       return false;
     case WM_PAINT:
       if (!Skin().State().skinControls) return false;
-      *result = PaintKeyedOut(*m.owner, m.index, m.control, m.previous);
+      *result = PaintKeyedOut(*m.owner, m.index, m.control);
       return true;
     case WM_ERASEBKGND:
       if (!Skin().State().transparentControls) return false;
@@ -192,7 +191,7 @@ bool LabelMessage(const ControlMessage& m, LRESULT* result) {
         RECT client{};
         GetClientRect(m.control, &client);
         if (HDC canvas = CreateControlCanvas(m.control, client)) {
-          CallWindowProcW(m.previous, m.control, WM_PAINT, reinterpret_cast<WPARAM>(canvas), 0);
+          platform::DefSubclass(m.control, WM_PAINT, reinterpret_cast<WPARAM>(canvas), 0);
           BitBlt(dc, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
           ReleaseControlCanvas(canvas);
         }

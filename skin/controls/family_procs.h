@@ -2,7 +2,9 @@
 // Each control family's own message handling. The engine's one subclass procedure (in attach.cpp) keeps
 // the bookkeeping all families share (the registry entry, hover tracking, destruction) and asks the
 // control's family first: a family that answers a message itself returns true with the answer in *result;
-// one that returns false lets the message take the common path to the control's own procedure.
+// one that returns false lets the message take the common path to the control's own procedure. A family
+// reaches the control's own procedure (to let it paint into a canvas, say) with platform::DefSubclass, from
+// inside the message it is handling.
 #include <windows.h>
 
 namespace skin {
@@ -18,7 +20,6 @@ struct ControlMessage {
   LPARAM lParam;
   SkinnedWindow* owner;  // the skinned window whose registries hold the control
   int index;             // the control's 1-based index in its family's registry
-  WNDPROC previous;      // the control's own procedure
 };
 
 // Push buttons, icon and picture buttons, check boxes and radio buttons.

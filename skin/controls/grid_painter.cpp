@@ -1,6 +1,7 @@
 // Controls that keep painting themselves but show the window background wherever they paint their own back
 // colour: the grid of the song page and the tool bars of message boxes.
 #include "platform/system_calls.h"
+#include "platform/window_subclass.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/container_painters.h"
 #include "skin/painting.h"
@@ -33,8 +34,8 @@ HDC VeiledClientCanvas(HWND control, const RECT& client) {
 
 }  // namespace
 
-LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control, WNDPROC previous) {
-  if (!window.registries.grids.Valid(index)) return CallWindowProcW(previous, control, WM_PAINT, 0, 0);
+LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control) {
+  if (!window.registries.grids.Valid(index)) return platform::DefSubclass(control, WM_PAINT, 0, 0);
   const auto key = static_cast<UINT>(window.registries.grids.At(index).keyColour);
   if (PaintsIntoGivenDc(control)) {
     RECT client{};
@@ -43,7 +44,7 @@ LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control, WNDPROC pr
     HDC own = CreateControlCanvas(control, client);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(control, &ps);
-    const LRESULT result = CallWindowProcW(previous, control, WM_PAINT, reinterpret_cast<WPARAM>(own), 0);
+    const LRESULT result = platform::DefSubclass(control, WM_PAINT, reinterpret_cast<WPARAM>(own), 0);
     HDC back = VeiledClientCanvas(control, client);
     if (own && back && dc) {
       platform::sys::TransparentBlt(back, 0, 0, w, h, own, 0, 0, w, h, key);
@@ -57,10 +58,10 @@ LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control, WNDPROC pr
   // The grid paints onto itself whatever DC it is handed; its pixels are read back from the window.
   RECT update{};
   if (!GetUpdateRect(control, &update, FALSE) || IsRectEmpty(&update))
-    return CallWindowProcW(previous, control, WM_PAINT, 0, 0);
+    return platform::DefSubclass(control, WM_PAINT, 0, 0);
   const int w = update.right - update.left, h = update.bottom - update.top;
   HDC canvas = CreateControlCanvas(control, update);
-  const LRESULT result = CallWindowProcW(previous, control, WM_PAINT, reinterpret_cast<WPARAM>(canvas), 0);
+  const LRESULT result = platform::DefSubclass(control, WM_PAINT, reinterpret_cast<WPARAM>(canvas), 0);
   if (canvas) {
     if (HDC dc = GetDC(control)) {
       platform::sys::TransparentBlt(canvas, 0, 0, w, h, dc, update.left, update.top, w, h, key);

@@ -8,8 +8,8 @@
 #include "skin/controls/message_box.h"
 
 #include <thread>
-#include <unordered_map>
 
+#include "platform/window_subclass.h"
 #include "skin/controls/attach.h"
 #include "skin/controls/button_painters.h"
 #include "skin/controls/dialog_painter.h"
@@ -24,19 +24,16 @@ namespace {
 
 thread_local HHOOK gBoxHook = nullptr;
 
-// What the dialog's procedure keeps about it beside its SkinnedWindow record.
+// What the dialog's procedure keeps about it beside its SkinnedWindow record: the reference data of its
+// place in the dialog's subclass chain, made when it is skinned and freed with the dialog.
 struct DialogState {
-  WNDPROC previous = nullptr;
   bool fadeStarted = false;
   bool closeHovered = false;
   bool dragging = false;
   RECT dragStart{};
 };
 
-std::unordered_map<HWND, DialogState>& Dialogs() {
-  static std::unordered_map<HWND, DialogState> dialogs;
-  return dialogs;
-}
+constexpr UINT_PTR kSubclassId = 0x4D424F58;  // "MBOX"
 
 // The tool bars of a message box keep painting themselves, with their back colour keyed out.
 void AttachToolbars(HWND parent) {
@@ -77,17 +74,21 @@ LRESULT CALLBACK BoxHookProc(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-LRESULT CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto found = Dialogs().find(dialog);
-  if (found == Dialogs().end()) return DefWindowProcW(dialog, msg, wParam, lParam);
-  DialogState& state = found->second;
-  const WNDPROC previous = state.previous;
-  SkinnedWindow* w = SkinExists() ? Skin().Find(dialog) : nullptr;
-  auto passOn = [&] { return CallWindowProcW(previous, dialog, msg, wParam, lParam); };
-  if (!w) {
-    if (msg == WM_NCDESTROY) Dialogs().erase(found);
-    return passOn();
+LRESULT CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR refData) {
+  auto* kept = reinterpret_cast<DialogState*>(refData);
+  auto passOn = [&] { return platform::DefSubclass(dialog, msg, wParam, lParam); };
+  if (msg == WM_NCDESTROY) {
+    // The dialog's skin is released first; its own procedure still gets its last message.
+    ReleaseWindowSkin(dialog);
+    const LRESULT result = passOn();
+    delete kept;
+    prop::Forget(dialog);
+    return result;
   }
+  SkinnedWindow* w = SkinExists() ? Skin().Find(dialog) : nullptr;
+  if (!w || !kept) return passOn();
+  DialogState& state = *kept;
   switch (msg) {
     case WM_DRAWITEM:
       // The box's buttons are owner-drawn skinned buttons: a dialog procedure, not the frame's, hears of them.
@@ -112,15 +113,6 @@ LRESULT CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
       }
       return DefWindowProcW(dialog, msg, wParam, lParam);
     }
-    case WM_NCDESTROY:
-      ReleaseWindowSkin(dialog);
-      Dialogs().erase(found);
-      SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-      {
-        const LRESULT result = CallWindowProcW(previous, dialog, msg, wParam, lParam);
-        prop::Forget(dialog);
-        return result;
-      }
     case WM_NCHITTEST:
       return DialogHitTest(*w, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
     case WM_NCPAINT:
@@ -217,11 +209,14 @@ bool SkinDialog(HWND dialog) {
   AttachLabels(number, dialog);
   AttachToolbars(dialog);
 
-  DialogState state;
-  state.previous = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageBoxProc)));
-  Dialogs()[dialog] = state;
-  prop::SetHandle(dialog, prop::kPreviousProc, state.previous);
+  // "Hw_hProc" names the procedure the skin took over, as on every skinned window.
+  const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(dialog, GWLP_WNDPROC));
+  auto* state = new DialogState;
+  if (!platform::SetSubclass(dialog, &MessageBoxProc, kSubclassId, reinterpret_cast<DWORD_PTR>(state))) {
+    delete state;
+    return false;
+  }
+  prop::SetHandle(dialog, prop::kPreviousProc, previous);
   prop::Set(dialog, prop::kIndex, number);
   return true;
 }

@@ -1,3 +1,4 @@
+#include "platform/window_subclass.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/family_procs.h"
 #include "skin/controls/properties.h"
@@ -126,7 +127,7 @@ bool ListMessage(const ControlMessage& m, LRESULT* result) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(m.control, &ps);
       HDC canvas = VeiledClientCanvas(m.control);
-      CallWindowProcW(m.previous, m.control, WM_PAINT, reinterpret_cast<WPARAM>(canvas), 0);
+      platform::DefSubclass(m.control, WM_PAINT, reinterpret_cast<WPARAM>(canvas), 0);
       RECT client{};
       GetClientRect(m.control, &client);
       BitBlt(dc, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);

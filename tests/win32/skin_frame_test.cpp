@@ -57,8 +57,9 @@ TEST_F(SkinFrameTest, AttachReadsTheBoxesOfTheWindowStyle) {
   EXPECT_EQ(m->tooltipCount, 4);
   EXPECT_EQ(prop::Get(main, prop::kIndex), 2);
   EXPECT_TRUE(GetWindowLongPtrW(main, GWL_STYLE) & WS_SYSMENU);
-  EXPECT_EQ(GetWindowLongPtrW(main, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&SkinObject::FrameWindowProc));
+  // The skin's procedure stands before the window's own, which "Hw_hProc" names.
   EXPECT_NE(prop::Get(main, prop::kPreviousProc), 0);
+  EXPECT_NE(GetWindowLongPtrW(main, GWLP_WNDPROC), prop::Get(main, prop::kPreviousProc));
   // The tooltip holds one tool a button, with the button's text.
   EXPECT_EQ(SendMessageW(m->tooltip.Hwnd(), TTM_GETTOOLCOUNT, 0, 0), 4);
 
