@@ -1,0 +1,230 @@
+#include "audio/true_peak.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <emmintrin.h>
+#endif
+
+namespace audio {
+namespace {
+
+constexpr int kHalf = TruePeakMeter::kTaps / 2;  // samples each side of a point
+constexpr int kWindow = 2 * kHalf + 1;            // the samples around a local peak that its points weigh
+constexpr double kWindowBeta = 5.0;               // Kaiser window: flat to well past a quarter of the rate
+
+double BesselI0(double x) {
+  double sum = 1.0, term = 1.0;
+  for (int k = 1; k < 30; ++k) {
+    term *= (x / (2.0 * k)) * (x / (2.0 * k));
+    sum += term;
+  }
+  return sum;
+}
+
+using Points = float __attribute__((vector_size(32)));
+
+struct Interpolator {
+  // taps[phase - 1][k] weighs x[n - 5 + k] for the point n + phase / 4.
+  std::array<std::array<float, TruePeakMeter::kTaps>, 3> taps{};
+  // The six points around x[m], three before it and three after, as weights of x[m - 6 + k], k < kWindow:
+  // by[k][i] is what sample k adds to point i (the last two lanes stay empty).
+  alignas(32) float by[kWindow][8] = {};
+
+  Interpolator() {
+    for (int phase = 1; phase <= 3; ++phase) {
+      double sum = 0;
+      std::array<double, TruePeakMeter::kTaps> h{};
+      for (int k = 0; k < TruePeakMeter::kTaps; ++k) {
+        const int j = k - (kHalf - 1);
+        const double t = phase / 4.0 - j;
+        const double sinc = std::sin(std::numbers::pi * t) / (std::numbers::pi * t);
+        const double r = t / kHalf;
+        const double window =
+            BesselI0(kWindowBeta * std::sqrt(std::max(0.0, 1.0 - r * r))) / BesselI0(kWindowBeta);
+        h[k] = sinc * window;
+        sum += h[k];
+      }
+      // Unity gain for a steady level, as between samples of a constant.
+      for (int k = 0; k < TruePeakMeter::kTaps; ++k) taps[phase - 1][k] = static_cast<float>(h[k] / sum);
+    }
+    for (int phase = 0; phase < 3; ++phase) {
+      for (int k = 0; k < TruePeakMeter::kTaps; ++k) {
+        by[k][phase] = taps[phase][k];          // between x[m - 1] and x[m]: taps on x[m - 6 ..]
+        by[k + 1][3 + phase] = taps[phase][k];  // between x[m] and x[m + 1]: taps on x[m - 5 ..]
+      }
+    }
+  }
+};
+
+const Interpolator& TheInterpolator() {
+  static const Interpolator interpolator;
+  return interpolator;
+}
+
+// The highest level of the six points around x[0] (`stride` samples a frame), in sample units.
+inline __attribute__((always_inline)) float PointsAround(const int16_t* x, size_t stride) {
+  const Interpolator& in = TheInterpolator();
+  Points sum = {};
+  for (int k = 0; k < kWindow; ++k) {
+    Points weights;
+    std::memcpy(&weights, in.by[k], sizeof weights);
+    sum += weights * static_cast<float>(x[(static_cast<std::ptrdiff_t>(k) - kHalf) * static_cast<std::ptrdiff_t>(stride)]);
+  }
+  float best = 0;
+  for (int i = 0; i < 6; ++i) best = std::max(best, std::fabs(sum[i]));
+  return best;
+}
+
+inline int FloorOf(double peak) { return static_cast<int>(std::min(32767.0, std::floor(peak / 2.0))); }
+
+int LevelOf(int16_t v) { return std::abs(static_cast<int>(v)); }
+
+// Samples of [i, end) (interleaved, a frame `stride` samples) as loud as both their neighbours and at least
+// `floorLevel`: written to `picked` (room for kMostPicked), up to where the room ends. Returns where it
+// stopped.
+constexpr size_t kMostPicked = 64;
+
+size_t PickPlain(const int16_t* x, size_t stride, size_t i, size_t end, int floorLevel, size_t* picked,
+                 size_t* count) {
+  for (; i < end && *count < kMostPicked; ++i) {
+    const int a = LevelOf(x[i]);
+    if (a >= floorLevel && a >= LevelOf(x[i - stride]) && a >= LevelOf(x[i + stride])) picked[(*count)++] = i;
+  }
+  return i;
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Sixteen samples at a time.
+__attribute__((target("sse2"))) size_t PickVector(const int16_t* x, size_t stride, size_t i, size_t end,
+                                                  int floorLevel, size_t* picked, size_t* count) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i floor = _mm_set1_epi16(static_cast<int16_t>(floorLevel - 1));
+  const auto apart = static_cast<std::ptrdiff_t>(stride);
+  for (; i + 16 <= end && *count + 16 <= kMostPicked; i += 16) {
+    __m128i chosen[2];
+    for (int half = 0; half < 2; ++half) {
+      const int16_t* at = x + i + 8 * half;
+      // -32768 reads as 32767: close enough to choose by.
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - apart));
+      const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + apart));
+      const __m128i here = _mm_max_epi16(v, _mm_subs_epi16(zero, v));
+      const __m128i lower =
+          _mm_or_si128(_mm_cmpgt_epi16(_mm_max_epi16(before, _mm_subs_epi16(zero, before)), here),
+                       _mm_cmpgt_epi16(_mm_max_epi16(after, _mm_subs_epi16(zero, after)), here));
+      chosen[half] = _mm_andnot_si128(lower, _mm_cmpgt_epi16(here, floor));
+    }
+    for (int mask = _mm_movemask_epi8(_mm_packs_epi16(chosen[0], chosen[1])); mask != 0; mask &= mask - 1)
+      picked[(*count)++] = i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+  return i;
+}
+
+bool HasVectorUnits() {
+  static const bool vector = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse2") != 0;
+  }();
+  return vector;
+}
+
+bool HasWideUnits() {
+  static const bool wide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  }();
+  return wide;
+}
+
+// The points with the wider vector units. The stack is realigned on entry: a thread's stack on 32-bit
+// Windows is only sure to be 4-byte aligned.
+__attribute__((target("avx2,fma"), force_align_arg_pointer)) float PointsAroundWide(const int16_t* x,
+                                                                                   size_t stride) {
+  return PointsAround(x, stride);
+}
+#endif
+
+float PointsAroundPlain(const int16_t* x, size_t stride) { return PointsAround(x, stride); }
+
+}  // namespace
+
+const float* TruePeakMeter::Taps(int phase) { return TheInterpolator().taps[phase - 1].data(); }
+
+void TruePeakMeter::Begin(int channels) {
+  if (channels == channels_) return;
+  // A change of layout within a file: each channel goes on from silence.
+  channels_ = channels;
+  tail_.assign(static_cast<size_t>(2 * kHalf * channels), 0);
+}
+
+// Frames [from, to) of `x` (interleaved), which holds kHalf frames before and after them: a sample is
+// looked at closely when its level is at least that of both its neighbours and at least half the highest
+// level found so far.
+void TruePeakMeter::Scan(const int16_t* x, size_t from, size_t to) {
+  const auto stride = static_cast<size_t>(channels_);
+  bool vector = false, wide = false;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  vector = HasVectorUnits();
+  wide = HasWideUnits();
+#endif
+  size_t picked[kMostPicked];
+  const size_t end = to * stride;
+  for (size_t i = from * stride; i < end;) {
+    size_t count = 0;
+    const int floorLevel = FloorOf(peak_);
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (vector) i = PickVector(x, stride, i, end, floorLevel, picked, &count);
+#endif
+    i = PickPlain(x, stride, i, end, floorLevel, picked, &count);
+    for (size_t k = 0; k < count; ++k) {
+      const size_t at = picked[k];
+      const int a = LevelOf(x[at]);
+      if (2.0 * a < peak_) continue;  // the peak has risen since it was picked
+      float around = 0;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+      if (wide) around = PointsAroundWide(x + at, stride);
+#endif
+      if (!wide) around = PointsAroundPlain(x + at, stride);
+      peak_ = std::max({peak_, static_cast<double>(a), static_cast<double>(around)});
+    }
+  }
+}
+
+void TruePeakMeter::Add(const int16_t* samples, size_t frames) {
+  if (channels_ == 0 || frames == 0) return;
+  const auto channels = static_cast<size_t>(channels_);
+  const size_t held = 2 * kHalf;  // frames of the tail: kHalf looked at, then kHalf not yet
+  // Where the tail meets the new frames, the two are looked at together.
+  const size_t joined = std::min<size_t>(frames, held);
+  stitch_.assign(tail_.begin(), tail_.end());
+  stitch_.insert(stitch_.end(), samples, samples + joined * channels);
+  Scan(stitch_.data(), kHalf, kHalf + joined);
+  if (frames >= held) {
+    Scan(samples, kHalf, frames - kHalf);
+    tail_.assign(samples + (frames - held) * channels, samples + frames * channels);
+  } else {
+    tail_.assign(stitch_.end() - static_cast<std::ptrdiff_t>(held * channels), stitch_.end());
+  }
+}
+
+double TruePeakMeter::Finish() {
+  if (channels_ != 0) {
+    // After the end, silence.
+    stitch_.assign(tail_.begin(), tail_.end());
+    stitch_.insert(stitch_.end(), static_cast<size_t>(kHalf * channels_), 0);
+    Scan(stitch_.data(), kHalf, 2 * kHalf);
+  }
+  const double peak = peak_ / 32768.0;
+  peak_ = 0;
+  channels_ = 0;
+  tail_.clear();
+  return peak;
+}
+
+}  // namespace audio

@@ -1,0 +1,156 @@
+// The loudness measurement against the cases of EBU Tech 3341 that can be made on the spot (1 kHz sines
+// at set levels, in stretches that the gates must leave out or keep), and its true peak against the
+// Tech 3341 true-peak sines; all within the tolerances there (+-0.1 LU; true peak +0.2/-0.4 dB).
+#include "audio/loudness_meter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace audio {
+namespace {
+
+struct Stretch {
+  double dbfs;  // the sine's peak level; -inf for silence
+  double seconds;
+};
+
+// A sine of `hz` (at `phaseDegrees` at the first sample) in every channel, its level set per stretch;
+// `fadeSeconds` brings it in and out, as a sound that does not start with a step (a step from silence
+// overshoots between the samples, as it would at the converter).
+std::vector<int16_t> Sine(uint32_t rate, int channels, double hz, const std::vector<Stretch>& stretches,
+                          double phaseDegrees = 0, double fadeSeconds = 0) {
+  std::vector<int16_t> samples;
+  uint64_t n = 0;
+  for (const Stretch& s : stretches) {
+    const double amplitude = std::isinf(s.dbfs) ? 0.0 : 32768.0 * std::pow(10.0, s.dbfs / 20.0);
+    const auto frames = static_cast<uint64_t>(std::llround(s.seconds * rate));
+    for (uint64_t f = 0; f < frames; ++f, ++n) {
+      const double fadeFrames = fadeSeconds * rate;
+      const double edge = std::min<double>(static_cast<double>(f), static_cast<double>(frames - 1 - f));
+      const double fade = edge < fadeFrames ? 0.5 - 0.5 * std::cos(std::numbers::pi * edge / fadeFrames) : 1.0;
+      const double v = fade * amplitude *
+                       std::sin(2 * std::numbers::pi * hz * static_cast<double>(n) / rate +
+                                phaseDegrees * std::numbers::pi / 180);
+      const auto sample = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+      for (int c = 0; c < channels; ++c) samples.push_back(sample);
+    }
+  }
+  return samples;
+}
+
+// Fed in pieces of uneven size, as a decoder hands them over.
+Loudness Measure(const std::vector<int16_t>& samples, uint32_t rate, int channels, size_t piece = 1152) {
+  LoudnessMeter meter;
+  EXPECT_TRUE(meter.Begin(rate, channels));
+  const size_t frames = samples.size() / static_cast<size_t>(channels);
+  for (size_t at = 0, k = 0; at < frames; ++k) {
+    const size_t n = std::min(frames - at, piece + (k % 3) * 301);
+    meter.Add(samples.data() + at * static_cast<size_t>(channels), n);
+    at += n;
+  }
+  return meter.Finish();
+}
+
+struct EbuCase {
+  const char* name;
+  std::vector<Stretch> stretches;
+  double expectedLufs;
+};
+
+class EbuLoudness : public ::testing::TestWithParam<std::tuple<EbuCase, int, uint32_t>> {};
+
+TEST_P(EbuLoudness, MeasuresWithinATenthOfALoudnessUnit) {
+  const auto& [c, channels, rate] = GetParam();
+  const Loudness measured = Measure(Sine(rate, channels, 1000, c.stretches), rate, channels);
+  EXPECT_NEAR(measured.integratedLufs, c.expectedLufs, 0.1) << c.name << ", " << channels << " channel(s) at " << rate;
+}
+
+const double kSilence = -std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Tech3341, EbuLoudness,
+    ::testing::Combine(
+        ::testing::Values(EbuCase{"case 1: -23 dBFS", {{-23, 20}}, -23},
+                          EbuCase{"case 2: -33 dBFS", {{-33, 20}}, -33},
+                          EbuCase{"case 3: relative gate", {{-36, 10}, {-23, 60}, {-36, 10}}, -23},
+                          EbuCase{"case 4: both gates", {{-72, 10}, {-36, 10}, {-23, 60}, {-36, 10}, {-72, 10}}, -23},
+                          EbuCase{"case 5: levels averaged", {{-26, 20}, {-20, 20.1}, {-26, 20}}, -23},
+                          EbuCase{"silence around", {{kSilence, 5}, {-23, 20}, {kSilence, 5}}, -23}),
+        ::testing::Values(2, 1), ::testing::Values(48000u, 44100u)));
+
+TEST(LoudnessMeter, SilenceIsBelowTheAbsoluteGate) {
+  const Loudness measured = Measure(Sine(48000, 2, 1000, {{kSilence, 3}}), 48000, 2);
+  EXPECT_FALSE(measured.Audible());
+  const Loudness quiet = Measure(Sine(48000, 2, 1000, {{-75, 3}}), 48000, 2);
+  EXPECT_FALSE(quiet.Audible());
+}
+
+TEST(LoudnessMeter, ASoundShorterThanABlockIsOneBlockOverItsLength) {
+  for (double seconds : {0.05, 0.25, 0.399}) {
+    const Loudness measured = Measure(Sine(48000, 2, 1000, {{-23, seconds}}), 48000, 2, 256);
+    EXPECT_NEAR(measured.integratedLufs, -23, 0.1) << seconds << " s";
+  }
+}
+
+TEST(LoudnessMeter, AFormatChangeWithinAFileKeepsWhatCameBefore) {
+  LoudnessMeter meter;
+  const auto first = Sine(44100, 1, 1000, {{-23, 10}});
+  const auto second = Sine(48000, 2, 1000, {{-23, 10}});
+  ASSERT_TRUE(meter.Begin(44100, 1));
+  meter.Add(first.data(), first.size());
+  ASSERT_TRUE(meter.Begin(48000, 2));
+  meter.Add(second.data(), second.size() / 2);
+  EXPECT_NEAR(meter.Finish().integratedLufs, -23, 0.1);
+  EXPECT_FALSE(meter.Begin(100, 2));
+  EXPECT_FALSE(meter.Begin(48000, 3));
+}
+
+TEST(KWeighting, MatchesTheRecommendationsTableAt48kHz) {
+  const KWeighting w = KWeightingFor(48000);
+  EXPECT_NEAR(w.shelf.b0, 1.53512485958697, 1e-9);
+  EXPECT_NEAR(w.shelf.b1, -2.69169618940638, 1e-9);
+  EXPECT_NEAR(w.shelf.b2, 1.19839281085285, 1e-9);
+  EXPECT_NEAR(w.shelf.a1, -1.69065929318241, 1e-9);
+  EXPECT_NEAR(w.shelf.a2, 0.73248077421585, 1e-9);
+  EXPECT_NEAR(w.highPass.a1, -1.99004745483398, 1e-9);
+  EXPECT_NEAR(w.highPass.a2, 0.99007225036621, 1e-9);
+  for (uint32_t rate : {22050u, 44100u, 48000u, 96000u}) {
+    const KWeighting at = KWeightingFor(rate);
+    EXPECT_NEAR(KWeightingGainDb(at, 1000, rate), 0.691, 0.05) << rate;
+    EXPECT_NEAR(KWeightingGainDb(at, 8000, rate), 4.0, 0.3) << rate;
+    EXPECT_LT(KWeightingGainDb(at, 10, rate), -20) << rate;
+  }
+}
+
+struct PeakCase {
+  const char* name;
+  double hzOfRate;  // the sine's frequency as a part of the rate
+  double phaseDegrees;
+  double dbfs;
+  double expectedDbtp;
+};
+
+class EbuTruePeak : public ::testing::TestWithParam<PeakCase> {};
+
+TEST_P(EbuTruePeak, WithinTheTolerance) {
+  const PeakCase& c = GetParam();
+  const uint32_t rate = 48000;
+  const Loudness measured =
+      Measure(Sine(rate, 2, rate * c.hzOfRate, {{c.dbfs, 2}}, c.phaseDegrees, /*fadeSeconds=*/0.01), rate, 2);
+  EXPECT_LE(measured.truePeakDbtp, c.expectedDbtp + 0.2) << c.name;
+  EXPECT_GE(measured.truePeakDbtp, c.expectedDbtp - 0.4) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tech3341, EbuTruePeak,
+                         ::testing::Values(PeakCase{"case 15: fs/4, 0 degrees", 0.25, 0, -6, -6},
+                                           PeakCase{"case 16: fs/4, 45 degrees", 0.25, 45, -6, -6},
+                                           PeakCase{"case 17: fs/6, 60 degrees", 1.0 / 6, 60, -6, -6},
+                                           PeakCase{"case 18: fs/8, 67.5 degrees", 0.125, 67.5, -6, -6},
+                                           PeakCase{"case 19: fs/4, 45 degrees, +3 dBTP", 0.25, 45, 3.0103, 3.0103},
+                                           PeakCase{"1 kHz at -1 dBFS", 1000.0 / 48000, 10, -1, -1}));
+
+}  // namespace
+}  // namespace audio
