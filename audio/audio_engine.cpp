@@ -433,14 +433,16 @@ uint32_t StreamCreateFile(const std::wstring& path) {
     epoch = DecodeEpoch();
   }
   // Returns once the first frames are there; the rest decodes behind the playing position.
+  FileStamp file;
   std::shared_ptr<const DecodedSound> sound =
-      StartSound(path, rate, e.cache, e.cacheLock, CacheEntry::kMakeRoom, epoch);
+      StartSound(path, rate, e.cache, e.cacheLock, CacheEntry::kMakeRoom, epoch, &file);
   if (!sound) return 0;
   std::lock_guard<std::mutex> guard(e.apiLock);
   if (!e.open || e.openCount != openCount) return 0;
   uint32_t handle = e.nextHandle++;
   if (handle == 0) handle = e.nextHandle++;  // after 4 billion streams the numbers wrap; 0 stays "failure"
   auto& voice = e.voices[handle] = std::make_shared<Voice>(handle, std::move(sound));
+  voice->file = std::move(file);
   Monitor().AddVoice(handle, voice);
   PublishVoices(e);
   return handle;
@@ -503,7 +505,7 @@ bool ChannelPlay(uint32_t handle, bool restart) {
 }
 
 bool ChannelSetAttribute(uint32_t handle, int attribute, float value) {
-  if (attribute != kAttribVolume || !(value == value)) return false;
+  if ((attribute != kAttribVolume && attribute != kAttribGain) || !(value == value)) return false;
   Engine& e = TheEngine();
   std::lock_guard<std::mutex> guard(e.apiLock);
   Voice* voice = FindVoice(e, handle);
@@ -511,7 +513,12 @@ bool ChannelSetAttribute(uint32_t handle, int attribute, float value) {
     ReleaseHeldPlay(e);
     return false;
   }
-  const float volume = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+  if (attribute == kAttribVolume) {
+    voice->level = std::clamp(value, 0.0f, 1.0f);
+  } else {
+    voice->gain = std::clamp(value, 0.0f, kMaxStreamGain);
+  }
+  const float volume = voice->level * voice->gain;
   voice->volume.store(volume, std::memory_order_relaxed);
   Monitor().SetVolume(handle, volume);
   ReleaseHeldPlay(e);
@@ -540,6 +547,21 @@ bool StreamFree(uint32_t handle) {
   Monitor().Remove(handle);
   PublishVoices(e);
   return true;
+}
+
+bool StreamFile(uint32_t handle, FileStamp* file) {
+  Engine& e = TheEngine();
+  std::lock_guard<std::mutex> guard(e.apiLock);
+  Voice* voice = FindVoice(e, handle);
+  if (voice == nullptr) return false;
+  if (file != nullptr) *file = voice->file;
+  return true;
+}
+
+void SetLoudnessHook(LoudnessHook hook, void* context) { SetMeasuredHook(hook, context); }
+
+bool MeasureFile(const std::wstring& path, Loudness* loudness, FileStamp* file) {
+  return MeasureWholeFile(path, loudness, file);
 }
 
 void SetFirstFrameHook(FirstFrameHook hook, void* context) { WasapiOutput::SetFirstFrameHook(hook, context); }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "audio/endpoint_list.h"
+#include "audio/file_stamp.h"
 #include "audio/first_frame_hook.h"
+#include "audio/loudness_meter.h"
 #include "audio/output_stats.h"
 
 namespace audio {
@@ -22,6 +24,10 @@ inline constexpr int kSilentDevice = 0;  // accepts every call, plays nothing
 
 // ChannelSetAttribute: the volume, 0 (silent) to 1 (full level).
 inline constexpr int kAttribVolume = 2;
+// ChannelSetAttribute: the stream's own gain, which its volume multiplies (1, the default, leaves the sound
+// as it is); 0 to kMaxStreamGain (+12 dB). For levelling sounds against each other under one volume.
+inline constexpr int kAttribGain = 0x10000;
+inline constexpr float kMaxStreamGain = 3.98107f;
 
 // Opens `device`: -1 the system's default output, 0 the silent device, 1..N the active outputs in the order
 // GetDeviceInfo listed them when last asked (a device list filled then keeps meaning the same devices when
@@ -76,6 +82,19 @@ uint32_t StreamCreateFile(const std::wstring& path);
 // The same for a path in GBK (code page 936) bytes, as the settings files hold it.
 uint32_t StreamCreateFile(const std::string& gbkPath);
 
+// The file stream `handle` plays, as it was when the stream was made (no disk access). False for a handle
+// that is not a live stream.
+bool StreamFile(uint32_t handle, FileStamp* file);
+
+// Every decode that reads a file to its end (a stream's, Prefetch's, MeasureFile's) measures its loudness
+// on the way; `hook` hears of each measurement, on the decoder's thread. Null removes it.
+using LoudnessHook = void (*)(const FileStamp& file, const Loudness& loudness, void* context);
+void SetLoudnessHook(LoudnessHook hook, void* context);
+// Decodes the whole file only to measure it, keeping nothing (the hook hears of it too). Blocks for the
+// length of a decode; for a worker thread. False, with `loudness` untouched, when the file is no audio the
+// engine can decode.
+bool MeasureFile(const std::wstring& path, Loudness* loudness, FileStamp* file = nullptr);
+
 // Decodes the file into the engine's cache without creating a stream, so that the StreamCreateFile that
 // follows finds it ready; for a worker thread that loads sounds ahead of the first press. Keeps the sound
 // only where the cache has room left, never dropping a sound kept before. The cache follows the file, so a
@@ -98,7 +117,8 @@ inline constexpr int64_t kPlayHoldMs = 50;
 // joins the mix when the caller's next engine call has landed (normally the volume set right after play),
 // so its first buffer already has that volume; or kPlayHoldMs later when no call comes.
 bool ChannelPlay(uint32_t handle, bool restart);
-// Only kAttribVolume; the value is clamped to 0..1. Takes effect at the next device period.
+// kAttribVolume (clamped to 0..1) or kAttribGain (clamped to 0..kMaxStreamGain), on the main output and the
+// monitor alike. Takes effect at the next device period.
 bool ChannelSetAttribute(uint32_t handle, int attribute, float value);
 bool ChannelStop(uint32_t handle);
 bool StreamFree(uint32_t handle);

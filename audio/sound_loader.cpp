@@ -67,6 +67,23 @@ void StallHereIfAsked() {
   gStalled.fetch_sub(1);
 }
 
+struct Measured {
+  std::mutex lock;
+  MeasuredHook hook = nullptr;
+  void* context = nullptr;
+};
+
+Measured& TheMeasured() {
+  static Measured* measured = new Measured;  // told from decoder threads that may outlive static destruction
+  return *measured;
+}
+
+void TellMeasured(const SoundKey& key, const Loudness& loudness) {
+  Measured& m = TheMeasured();
+  std::lock_guard<std::mutex> guard(m.lock);
+  if (m.hook != nullptr) m.hook(FileStamp{key.path, key.size, key.writeTime}, loudness, m.context);
+}
+
 // The decode threads still running, by their sound, and the stop epoch: StopDecodes ends every decode of an
 // earlier epoch for good, and no load begun before it starts a decode after it.
 struct RunningDecodes {
@@ -142,6 +159,7 @@ class SoundWriter : public PcmSink {
       const int soundChannels = channels_ == 0 ? channels : channels_;
       if (channels < 1 || channels > 2 || !converter_.Start(rate, rate_, soundChannels)) return false;
       if (channels_ == 0) sound_.SetChannels(static_cast<uint16_t>(channels));
+      if (measuring_) measuring_ = meter_.Begin(rate, channels);
       channels_ = soundChannels;
       inChannels_ = channels;
       passBegun_ = true;
@@ -152,11 +170,14 @@ class SoundWriter : public PcmSink {
     Flush();
     if (channels < 1 || channels > 2 || !converter_.Start(rate, rate_, channels_)) return false;
     inChannels_ = channels;
+    if (measuring_) measuring_ = meter_.Begin(rate, channels);
     return true;
   }
 
   bool Add(const int16_t* samples, size_t frames) override {
     if (Abandoned()) return false;
+    // Measured at the file's own rate and layout, before the conversion to the device's.
+    if (measuring_) meter_.Add(samples, frames);
     if (inChannels_ != channels_) samples = MatchChannels(samples, frames);
     converted_.clear();
     converter_.Push(samples, frames, &converted_);
@@ -178,6 +199,7 @@ class SoundWriter : public PcmSink {
   // again from the file's start; what it gives up to the end of the kept start is known already.
   bool RewindAsked() const { return rewind_; }
   void StartAgain() {
+    measuring_ = false;  // measured on the first pass
     rewind_ = false;
     ended_ = false;
     passBegun_ = false;
@@ -239,6 +261,13 @@ class SoundWriter : public PcmSink {
   // decode that broke off left a sound that plays what it has, but is not kept as the file's.
   bool Whole() const { return ended_; }
 
+  // After the first pass: a pass that read the file to its end has measured it.
+  void TellLoudness() {
+    if (!measuring_) return;
+    measuring_ = false;
+    if (ended_ && !givenUp_ && meter_.Frames() > 0) TellMeasured(key_, meter_.Finish());
+  }
+
  private:
   // Appends what the converter gave, past the frames a rewound pass skips, waiting while the window of a
   // long sound is full. False: stop this pass.
@@ -294,6 +323,8 @@ class SoundWriter : public PcmSink {
   bool rewind_ = false;
   bool windowNoted_ = false;
   uint64_t skip_ = 0;  // frames a pass after a rewind drops: the kept start has them
+  bool measuring_ = true;
+  LoudnessMeter meter_;
   RateConverter converter_;
   std::vector<int16_t> converted_;
   std::vector<int16_t> matched_;
@@ -422,6 +453,7 @@ void RunDecode(DecodeJob& job) {
       if (decoderForTesting == nullptr) writer.ExpectSeconds(PlayingSeconds(job, parts));
       const DecodePath path = FirstPass(job, parts, decoderForTesting, writer, &decoded);
       writer.Flush();
+      if (decoded) writer.TellLoudness();
       // A long sound plays through a window: whenever its leading reader goes back before the frames held
       // (a restart), the file is decoded again behind the kept start; once it is decoded to the end, the
       // decoder waits for that until nobody holds the sound any more.
@@ -484,7 +516,8 @@ void RaiseDecode(const DecodedSound* sound) {
 uint64_t DecodeEpoch() { return gStopEpoch.load(std::memory_order_acquire); }
 
 std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
-                                               std::mutex& cacheLock, CacheEntry entry, uint64_t loadEpoch) {
+                                               std::mutex& cacheLock, CacheEntry entry, uint64_t loadEpoch,
+                                               FileStamp* stamp) {
   if (path.empty() || path.find(L'\0') != std::wstring::npos || rate < kMinRate || rate > kMaxRate)
     return nullptr;
   StallHereIfAsked();
@@ -506,6 +539,7 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
                (uint64_t{info.dwVolumeSerialNumber} << 40);
   key.rate = rate;
   if (key.size == 0) return nullptr;
+  if (stamp != nullptr) *stamp = FileStamp{key.path, key.size, key.writeTime};
   const bool makeRoom = entry == CacheEntry::kMakeRoom;
   const uint64_t epoch = loadEpoch == kCurrentEpoch ? DecodeEpoch() : loadEpoch;
   if (epoch != DecodeEpoch()) return nullptr;
@@ -601,6 +635,87 @@ std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t
   // one that broke on the file's content plays what it has.
   if (sound->GivenUp()) return nullptr;
   return sound;
+}
+
+namespace {
+
+// Takes what a decoder hands over into a loudness meter only; stops when the engine's decodes are stopped.
+class MeterSink : public PcmSink {
+ public:
+  explicit MeterSink(uint64_t epoch) : epoch_(epoch) {}
+  bool Begin(uint32_t rate, int channels) override { return meter_.Begin(rate, channels) || true; }
+  bool Add(const int16_t* samples, size_t frames) override {
+    meter_.Add(samples, frames);
+    return gStopEpoch.load(std::memory_order_acquire) == epoch_;
+  }
+  void End() override { ended_ = gStopEpoch.load(std::memory_order_acquire) == epoch_; }
+  bool Ended() const { return ended_; }
+  uint64_t Frames() const { return meter_.Frames(); }
+  Loudness Finish() { return meter_.Finish(); }
+
+ private:
+  const uint64_t epoch_;
+  bool ended_ = false;
+  LoudnessMeter meter_;
+};
+
+}  // namespace
+
+void SetMeasuredHook(MeasuredHook hook, void* context) {
+  Measured& m = TheMeasured();
+  std::lock_guard<std::mutex> guard(m.lock);
+  m.hook = hook;
+  m.context = context;
+}
+
+bool MeasureWholeFile(const std::wstring& path, Loudness* loudness, FileStamp* stamp) {
+  if (path.empty() || path.find(L'\0') != std::wstring::npos) return false;
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file.get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  SoundKey key;
+  key.path = path;
+  key.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  key.writeTime = (uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+  if (key.size == 0) return false;
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  bool decoded = false;
+  MeterSink sink(DecodeEpoch());
+  try {
+    const AudioSpan span = LocateAudio(&ReadForTags, file.get(), key.size);
+    std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(span.end - span.begin, kHeadBytes)));
+    const AudioContainer container =
+        !span.empty() && ReadAt(file.get(), span.begin, head.data(), head.size())
+            ? SniffAudioContainer(head.data(), head.size())
+            : AudioContainer::kUnknown;
+    const SoundDecoder testing = gDecoderForTesting.load();
+    if (container == AudioContainer::kUnknown) {
+      decoded = false;
+    } else if (testing != nullptr) {
+      decoded = testing(path, sink);
+    } else {
+      // The decoders in the order a press tries them (FirstPass).
+      std::vector<MpegSegment> parts;
+      if (container == AudioContainer::kMpegAudio) parts = ScanMpegSegments(&ReadForTags, file.get(), span);
+      if (container == AudioContainer::kWave && span.begin == 0)
+        decoded = DecodeOwnWav(file.get(), head.data(), head.size(), key.size, sink);
+      if (!decoded && parts.size() > 1) decoded = DecodeMp3WithAcm(file.get(), parts, sink);
+      if (!decoded && sink.Frames() == 0) decoded = DecodeWithMediaFoundation(path, container, sink);
+      if (!decoded && sink.Frames() == 0 && !parts.empty()) decoded = DecodeMp3WithAcm(file.get(), parts, sink);
+    }
+  } catch (const std::bad_alloc&) {
+    decoded = false;
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  if (!decoded || !sink.Ended() || sink.Frames() == 0) return false;
+  const Loudness measured = sink.Finish();
+  TellMeasured(key, measured);
+  if (loudness != nullptr) *loudness = measured;
+  if (stamp != nullptr) *stamp = FileStamp{key.path, key.size, key.writeTime};
+  return true;
 }
 
 void SetDecoderForTesting(SoundDecoder decoder) { gDecoderForTesting.store(decoder); }

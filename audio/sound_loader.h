@@ -8,6 +8,8 @@
 #include <string>
 
 #include "audio/decoded_sound.h"
+#include "audio/file_stamp.h"
+#include "audio/loudness_meter.h"
 #include "audio/pcm_sink.h"
 #include "audio/sound_cache.h"
 
@@ -28,11 +30,19 @@ uint64_t DecodeEpoch();
 // the same file is joined, not decoded twice. A decode nobody holds any more is given up.
 // Null for an empty path, a folder, a missing, empty or unreadable file and content that is no audio the
 // system can decode. `cache` is used under `cacheLock`, which must outlive every decode; any thread may call
-// this.
+// this. `file`, when given, receives the file's stamp as it was opened.
+// A decode that reaches the file's end measures its loudness as it goes and tells the measured hook.
 std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
                                                std::mutex& cacheLock,
                                                CacheEntry entry = CacheEntry::kMakeRoom,
-                                               uint64_t epoch = kCurrentEpoch);
+                                               uint64_t epoch = kCurrentEpoch, FileStamp* file = nullptr);
+
+// Who hears of each loudness measurement (audio_engine.h, SetLoudnessHook); on the decoder's thread.
+using MeasuredHook = void (*)(const FileStamp& file, const Loudness& loudness, void* context);
+void SetMeasuredHook(MeasuredHook hook, void* context);
+// Decodes the whole file into a loudness meter only, on the calling thread, and tells the hook too. False
+// when the file is no audio that decodes.
+bool MeasureWholeFile(const std::wstring& path, Loudness* loudness, FileStamp* file);
 
 // StartSound, then waits until the whole sound is decoded (or known to be too long to keep whole); null as
 // well when its decode was given up before the end (the engine closed under it, StopDecodes).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/decoded_sound.h"
+#include "audio/file_stamp.h"
 #include "audio/pcm_sound.h"
 
 namespace audio {
@@ -36,7 +37,7 @@ struct Voice {
   const std::shared_ptr<const DecodedSound> sound;  // at the device's rate, perhaps still decoding
   const int reader;  // the voice's place among the sound's readers (decoded_sound.h), -1 without one
 
-  std::atomic<float> volume{1.0f};
+  std::atomic<float> volume{1.0f};  // what the mix applies: the caller's volume times the stream's gain
   std::atomic<bool> playing{false};
   std::atomic<uint32_t> restarts{0};  // each increment asks for a start from the first frame
   // A play held back until the caller's next call has landed (its volume, normally), or until this time
@@ -45,6 +46,12 @@ struct Voice {
   // When the first frame of the latest start from the beginning leaves the device (in the renderer's
   // clock), once the render thread has written it; 0 before. A second output lines its start up with it.
   std::atomic<int64_t> firstHeardAt{0};
+
+  // The engine's side, under its lock: the caller's volume and the stream's own gain, whose product is
+  // `volume`, and the file the stream plays.
+  float level = 1.0f;
+  float gain = 1.0f;
+  FileStamp file;
 
   // Render thread only.
   uint32_t restartsSeen = 0;
