@@ -63,6 +63,17 @@ inline constexpr wchar_t kNoMonitor[] = L"不监听";
 inline constexpr wchar_t kDeviceGoneCaption[] = L"提示";
 inline constexpr wchar_t kDeviceGone[] = L"这个输出设备已经不在了（可能已拔出或被停用）。仍使用原来的设备。";
 inline constexpr wchar_t kMonitorGone[] = L"这个监听设备已经不在了（可能已拔出或被停用）。仍使用原来的监听设置。";
+// 音量均衡: the switch in the menu of a right click on the volume slider, its key ("真"/"假"), the file that
+// keeps each sound's measured loudness, and the tip's line.
+inline constexpr wchar_t kLevellingItem[] = L"音量均衡";
+inline constexpr wchar_t kLevellingKey[] = L"音量均衡";
+inline constexpr wchar_t kTrue[] = L"真";
+inline constexpr wchar_t kFalse[] = L"假";
+inline constexpr wchar_t kLoudnessFile[] = L"\\data\\响度.txt";
+inline constexpr wchar_t kLoudnessTipPrefix[] = L"响度 ";
+inline constexpr wchar_t kLoudnessTipGain[] = L"，均衡 ";
+inline constexpr wchar_t kLoudnessTooQuiet[] = L"过低";
+inline constexpr wchar_t kLoudnessNotMeasuredTip[] = L"响度尚未测出";
 inline constexpr wchar_t kSoundFolder[] = L"\\mp3\\";
 inline constexpr wchar_t kImportFile[] = L"\\mp3\\.mp3";
 
