@@ -24,6 +24,7 @@
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
 #include "app/soundpad/page_tabs.h"
+#include "app/soundpad/loudness_switch.h"
 #include "app/soundpad/playback.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
@@ -151,6 +152,8 @@ void OnCreated() {
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);
   MarkStartupStep(L"key_chart");
+  // The kept loudness measurements are in before the first decode can measure anything.
+  SetUpLevellingSwitch(main);
   FillAndOpenOutputDevice(main);
   MarkStartupStep(L"output_device");
   // Decoding every slot's sound ahead, on a background thread, makes even the first click of a slot instant.

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "app/soundpad/audio_startup.h"
+#include "app/soundpad/loudness_memory.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/press_workers.h"
 #include "app/soundpad/program_folder.h"
@@ -56,11 +57,14 @@ void OpenAndPlay(uint64_t press, ULONGLONG pressedAt, const std::function<std::s
   if (!StillLatest(press) || waited > kKeptClickMs) return;
   if (!WaitForAudioReady(static_cast<unsigned long>(kKeptClickMs - waited)) || !StillLatest(press)) return;
   const uint32_t stream = audio::StreamCreateFile(gbkPathOf());
+  // 音量均衡: the gain its sound was measured for ahead; a sound not measured yet plays as it is.
+  const float gain = PressGain(stream);
   {
     Presses& p = ThePresses();
     std::lock_guard<std::mutex> guard(p.lock);
     if (press == p.latest) {
       CurrentStream = stream;
+      if (gain != 1.0f) audio::ChannelSetAttribute(stream, audio::kAttribGain, gain);
       audio::ChannelPlay(stream, /*restart=*/true);
       // Right after the play: the engine holds the sound's first buffer until this has landed.
       audio::ChannelSetAttribute(stream, audio::kAttribVolume, p.volume);

@@ -14,6 +14,8 @@ inline constexpr wchar_t kDeviceNotSaved[] =
     L"输出设备的选择未能保存：无法写入 data 文件夹。仍使用原来的设备。";
 inline constexpr wchar_t kMonitorNotSaved[] =
     L"监听设备的选择未能保存：无法写入 data 文件夹。仍使用原来的监听设置。";
+inline constexpr wchar_t kLevellingNotSaved[] =
+    L"音量均衡的设置未能保存：无法写入 data 文件夹。仍使用原来的设置。";
 inline constexpr wchar_t kSkinNotSaved[] = L"皮肤的选择未能保存：无法写入 data 文件夹。";
 inline constexpr wchar_t kStartupChoiceNotSaved[] = L"开机启动的设置未能保存：无法写入 data 文件夹。";
 

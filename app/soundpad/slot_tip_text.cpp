@@ -20,7 +20,19 @@ std::wstring NameLine(const SlotTipFacts& facts) {
 
 }  // namespace
 
+// The name and hotkey lines.
+static std::wstring HotkeyLines(const SlotTipFacts& facts);
+
 std::wstring SlotTipText(const SlotTipFacts& facts) {
+  std::wstring tip = HotkeyLines(facts);
+  if (!facts.loudness.empty() && !facts.soundFile.empty()) {
+    tip += L"\r\n";
+    tip += facts.loudness;
+  }
+  return tip;
+}
+
+static std::wstring HotkeyLines(const SlotTipFacts& facts) {
   std::wstring tip = NameLine(facts);
   const std::wstring hotkey = hotkeys::HotkeyWords(facts.modifiers, facts.keyCode);
   if (hotkey.empty()) return tip;

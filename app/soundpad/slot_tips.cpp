@@ -8,6 +8,8 @@
 
 #include "app/hotkeys/hotkey_window.h"
 #include "app/soundpad/audio_startup.h"
+#include "app/soundpad/loudness_gain.h"
+#include "app/soundpad/loudness_memory.h"
 #include "app/soundpad/main_window.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/program_folder.h"
@@ -44,6 +46,7 @@ LRESULT CALLBACK HideTipsDuringMenus(HWND window, UINT message, WPARAM wParam, L
 struct SlotFiles {
   std::wstring name;
   std::wstring soundFile;
+  std::string path;  // GBK, as "路径.ini" holds it
 };
 
 SlotFiles ReadSlotFiles(int slot) {
@@ -53,13 +56,16 @@ SlotFiles ReadSlotFiles(int slot) {
       platform::IniRead(platform::ToGbk(ProgramPath(text::kSlotPathsFile)), section, key);
   return {platform::FromGbk(
               platform::IniRead(platform::ToGbk(ProgramPath(text::kSlotCaptionsFile)), section, key)),
-          platform::FromGbk(std::string(SlotSoundFileName(path)))};
+          platform::FromGbk(std::string(SlotSoundFileName(path))), path};
 }
 
 std::wstring TipOf(int slot, const SlotFiles& files) {
   const hotkeys::RegisteredHotkey hotkey = hotkeys::RegisteredHotkeyOf(slot - 1);
+  // The loudness line only with 音量均衡 on (the sound's size and write time looked up now).
+  const std::wstring loudness =
+      LevellingOn() && !files.soundFile.empty() ? LoudnessTipLine(KnownLoudnessOfPath(files.path)) : L"";
   return SlotTipText(
-      {files.name, files.soundFile, hotkey.modifiers, hotkey.keyCode, hotkey.id, hotkey.holder});
+      {files.name, files.soundFile, hotkey.modifiers, hotkey.keyCode, hotkey.id, hotkey.holder, loudness});
 }
 
 struct SlotTips {
@@ -126,6 +132,14 @@ void StartSlotTips(form::Form& main) {
       (*read)[static_cast<std::size_t>(slot - 1)] = ReadSlotFiles(slot);
     main.Post([&main, read] { GiveTips(main, *read); });
   }).detach();
+}
+
+void RefreshAllSlotTips() {
+  SlotTips& state = TheTips();
+  if (!state.given) return;  // the start-up's tips, still to come, read the switch themselves
+  WaitForSlotPaths();
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    state.tips.Set(MainWindow().Control(SlotButtonName(slot)), TipOf(slot, ReadSlotFiles(slot)));
 }
 
 void RefreshSlotTip(int slot) {

@@ -41,5 +41,7 @@ void StartSlotTips(form::Form& main);
 // After slot `slot`'s name, sound or hotkey changed (GUI thread): its tip says so from now on. A change
 // that comes before the start-up has given the tips is read again when it does.
 void RefreshSlotTip(int slot);
+// Every slot's tip read again (GUI thread): after 音量均衡 was switched, or sounds were measured.
+void RefreshAllSlotTips();
 
 }  // namespace soundpad

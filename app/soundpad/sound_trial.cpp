@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "audio/audio_engine.h"
 #include "audio/sound_cache.h"
 #include "audio/sound_loader.h"
 
@@ -24,6 +25,12 @@ DWORD WINAPI TrialThread(void* param) {
   std::unique_ptr<TrialJob> job(static_cast<TrialJob*>(param));
   const bool plays = DecodesAsSound(job->path);
   job->window->Post([done = std::move(job->done), plays] { done(plays); });
+  // While the host names the sound, it is measured to its end (音量均衡), so that its first press is already
+  // levelled: the import keeps the file's size and write time, which is how its measurement is found.
+  if (plays) {
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+    audio::MeasureFile(job->path, nullptr);
+  }
   return 0;
 }
 

@@ -15,7 +15,8 @@ namespace soundpad {
 bool DecodesAsSound(const std::wstring& path);
 
 // DecodesAsSound on a thread of its own, then `done` on the GUI thread of `window` with the answer, so the
-// window goes on answering while a slow decoder starts.
+// window goes on answering while a slow decoder starts. A file that plays is then measured to its end on
+// that thread, for 音量均衡.
 void TryDecodeThen(form::Form& window, const std::wstring& path, std::function<void(bool)> done);
 
 }  // namespace soundpad
