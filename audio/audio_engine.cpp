@@ -659,6 +659,10 @@ void SetMixTap(void (*tap)(const float*, size_t, int, void*), void* context) {
   WasapiOutput::SetMixTap(tap, context);
 }
 
+void SetMonitorMixTap(void (*tap)(const float*, size_t, int, void*), void* context) {
+  WasapiOutput::SetMonitorMixTap(tap, context);
+}
+
 void PlainBuffering(bool plain) { WasapiOutput::SetPlainBuffering(plain); }
 
 }  // namespace testing

@@ -181,6 +181,9 @@ void StallFileOpens(bool stall);
 int StalledFileOpenCount();
 // `tap` sees every buffer the render thread mixes (floats, `channels` per frame); null removes it.
 void SetMixTap(void (*tap)(const float* samples, size_t frames, int channels, void* context), void* context);
+// The same for every buffer the monitor output mixes.
+void SetMonitorMixTap(void (*tap)(const float* samples, size_t frames, int channels, void* context),
+                      void* context);
 // With `plain`, outputs opened by the next Init on buffer the plain way: the system's smallest buffer, kept
 // full while a sound plays, instead of the short target; the "before" of latency comparisons. The
 // environment variable LANXI_AUDIO_PLAIN_BUFFERING does the same for the whole process.

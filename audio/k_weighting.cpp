@@ -5,6 +5,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "audio/vector_units.h"
+
 namespace audio {
 namespace {
 
@@ -20,12 +22,15 @@ constexpr double kHighPassQ = 0.5003270373238773;
 
 double Prewarped(double hz, uint32_t rate) { return std::tan(std::numbers::pi * hz / rate); }
 
-using Vector = float __attribute__((vector_size(32)));
-using Samples = int16_t __attribute__((vector_size(16)));
+using Vector8 = float __attribute__((vector_size(32)));
+using Samples8 = int16_t __attribute__((vector_size(16)));
+using Vector16 = float __attribute__((vector_size(64)));
+using Samples16 = int16_t __attribute__((vector_size(32)));
 
 // Direct form: each filter keeps its last two inputs and outputs. A new output waits on the one before it
 // through a single multiply-add, the shortest chain a second-order filter can have.
-template <bool kSum>
+// `Vector` holds kWidth lanes; kKLanes / kWidth groups run side by side.
+template <bool kSum, typename Vector, typename Samples, int kWidth>
 inline __attribute__((always_inline)) void Run(const KWeighting& w, KLaneState& state, const int16_t* samples,
                                                size_t steps, double* energy) {
   // No vector crosses a call: the wide and the plain code pass them differently.
@@ -34,8 +39,8 @@ inline __attribute__((always_inline)) void Run(const KWeighting& w, KLaneState& 
                b2 = none + static_cast<float>(w.shelf.b2);
   const Vector a1 = none + static_cast<float>(w.shelf.a1), a2 = none + static_cast<float>(w.shelf.a2);
   const Vector c1 = none + static_cast<float>(w.highPass.a1), c2 = none + static_cast<float>(w.highPass.a2);
-  // Two groups of eight lanes, each a chain of its own, so that one's arithmetic fills the other's wait.
-  constexpr int kGroups = kKLanes / 8;
+  // Groups of lanes, each a chain of its own, so that one's arithmetic fills the other's wait.
+  constexpr int kGroups = kKLanes / kWidth;
   Vector x1[kGroups], x2[kGroups], y1[kGroups], y2[kGroups], z1[kGroups], z2[kGroups], sum[kGroups] = {};
   std::memcpy(x1, state.x1, sizeof x1);
   std::memcpy(x2, state.x2, sizeof x2);
@@ -46,7 +51,7 @@ inline __attribute__((always_inline)) void Run(const KWeighting& w, KLaneState& 
   for (size_t t = 0; t < steps; ++t) {
     for (int g = 0; g < kGroups; ++g) {
       Samples raw;
-      std::memcpy(&raw, samples + t * kKLanes + g * 8, sizeof raw);
+      std::memcpy(&raw, samples + t * kKLanes + g * kWidth, sizeof raw);
       const Vector x = __builtin_convertvector(raw, Vector);
       const Vector y = (b0 * x + b1 * x1[g] + b2 * x2[g] - a2 * y2[g]) - a1 * y1[g];
       // The high pass's numerator is 1, -2, 1.
@@ -67,14 +72,14 @@ inline __attribute__((always_inline)) void Run(const KWeighting& w, KLaneState& 
   std::memcpy(state.z1, z1, sizeof z1);
   std::memcpy(state.z2, z2, sizeof z2);
   if constexpr (kSum)
-    for (int lane = 0; lane < kKLanes; ++lane) energy[lane] += sum[lane / 8][lane % 8];
+    for (int lane = 0; lane < kKLanes; ++lane) energy[lane] += sum[lane / kWidth][lane % kWidth];
 }
 
 void RunPlain(const KWeighting& w, KLaneState& state, const int16_t* samples, size_t steps, double* energy) {
   if (energy != nullptr) {
-    Run<true>(w, state, samples, steps, energy);
+    Run<true, Vector8, Samples8, 8>(w, state, samples, steps, energy);
   } else {
-    Run<false>(w, state, samples, steps, energy);
+    Run<false, Vector8, Samples8, 8>(w, state, samples, steps, energy);
   }
 }
 
@@ -86,19 +91,24 @@ __attribute__((target("avx2,fma"), force_align_arg_pointer)) void RunWide(const 
                                                                            const int16_t* samples,
                                                                            size_t steps, double* energy) {
   if (energy != nullptr) {
-    Run<true>(w, state, samples, steps, energy);
+    Run<true, Vector8, Samples8, 8>(w, state, samples, steps, energy);
   } else {
-    Run<false>(w, state, samples, steps, energy);
+    Run<false, Vector8, Samples8, 8>(w, state, samples, steps, energy);
   }
 }
 
-bool HasWideUnits() {
-  static const bool wide = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  }();
-  return wide;
+// Sixteen floats to an instruction, where the processor has them.
+__attribute__((target("avx512f,fma"), force_align_arg_pointer)) void RunWidest(const KWeighting& w,
+                                                                               KLaneState& state,
+                                                                               const int16_t* samples,
+                                                                               size_t steps, double* energy) {
+  if (energy != nullptr) {
+    Run<true, Vector16, Samples16, 16>(w, state, samples, steps, energy);
+  } else {
+    Run<false, Vector16, Samples16, 16>(w, state, samples, steps, energy);
+  }
 }
+
 #endif
 
 }  // namespace
@@ -132,7 +142,12 @@ double KWeightingGainDb(const KWeighting& weighting, double hz, uint32_t rate) {
 void KWeightLanes(const KWeighting& weighting, KLaneState& state, const int16_t* samples, size_t steps,
                   double* energy) {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-  if (HasWideUnits()) {
+  const VectorUnits units = AvailableVectorUnits();
+  if (units == VectorUnits::kAvx512) {
+    RunWidest(weighting, state, samples, steps, energy);
+    return;
+  }
+  if (units == VectorUnits::kAvx2) {
     RunWide(weighting, state, samples, steps, energy);
     return;
   }

@@ -33,12 +33,12 @@ inline constexpr int kKLanes = 16;
 
 struct KLaneState {
   // Each filter's last two inputs and outputs, lane by lane.
-  alignas(64) float x1[kKLanes] = {};
-  alignas(64) float x2[kKLanes] = {};
-  alignas(64) float y1[kKLanes] = {};
-  alignas(64) float y2[kKLanes] = {};
-  alignas(64) float z1[kKLanes] = {};
-  alignas(64) float z2[kKLanes] = {};
+  float x1[kKLanes] = {};
+  float x2[kKLanes] = {};
+  float y1[kKLanes] = {};
+  float y2[kKLanes] = {};
+  float z1[kKLanes] = {};
+  float z2[kKLanes] = {};
 };
 
 // Filters `steps` steps of `samples` (steps * kKLanes values, lane-minor) from `state` on and adds the square

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <numbers>
 
+#include "audio/vector_units.h"
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace audio {
@@ -101,12 +103,19 @@ size_t PickPlain(const int16_t* x, size_t stride, size_t i, size_t end, int floo
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // Sixteen samples at a time.
-__attribute__((target("sse2"))) size_t PickVector(const int16_t* x, size_t stride, size_t i, size_t end,
+__attribute__((target("sse2"), force_align_arg_pointer)) size_t PickVector(const int16_t* x, size_t stride, size_t i, size_t end,
                                                   int floorLevel, size_t* picked, size_t* count) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i floor = _mm_set1_epi16(static_cast<int16_t>(floorLevel - 1));
   const auto apart = static_cast<std::ptrdiff_t>(stride);
   for (; i + 16 <= end && *count + 16 <= kMostPicked; i += 16) {
+    // Most of a sound is well below its peak: sixteen samples none of which reaches the floor are passed by
+    // before their neighbours are looked at.
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i + 8));
+    const __m128i loudest = _mm_max_epi16(_mm_max_epi16(first, _mm_subs_epi16(zero, first)),
+                                          _mm_max_epi16(second, _mm_subs_epi16(zero, second)));
+    if (_mm_movemask_epi8(_mm_cmpgt_epi16(loudest, floor)) == 0) continue;
     __m128i chosen[2];
     for (int half = 0; half < 2; ++half) {
       const int16_t* at = x + i + 8 * half;
@@ -126,20 +135,36 @@ __attribute__((target("sse2"))) size_t PickVector(const int16_t* x, size_t strid
   return i;
 }
 
-bool HasVectorUnits() {
-  static const bool vector = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse2") != 0;
-  }();
-  return vector;
-}
-
-bool HasWideUnits() {
-  static const bool wide = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  }();
-  return wide;
+// Thirty-two samples at a time, with the wider vector units.
+__attribute__((target("avx2"), force_align_arg_pointer)) size_t PickWide(const int16_t* x, size_t stride,
+                                                                         size_t i, size_t end, int floorLevel,
+                                                                         size_t* picked, size_t* count) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i floor = _mm256_set1_epi16(static_cast<int16_t>(floorLevel - 1));
+  const auto apart = static_cast<std::ptrdiff_t>(stride);
+  for (; i + 32 <= end && *count + 32 <= kMostPicked; i += 32) {
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i + 16));
+    const __m256i loudest = _mm256_max_epi16(_mm256_max_epi16(first, _mm256_subs_epi16(zero, first)),
+                                             _mm256_max_epi16(second, _mm256_subs_epi16(zero, second)));
+    if (_mm256_movemask_epi8(_mm256_cmpgt_epi16(loudest, floor)) == 0) continue;
+    for (int half = 0; half < 2; ++half) {
+      const int16_t* at = x + i + 16 * half;
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+      const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - apart));
+      const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + apart));
+      const __m256i here = _mm256_max_epi16(v, _mm256_subs_epi16(zero, v));
+      const __m256i lower =
+          _mm256_or_si256(_mm256_cmpgt_epi16(_mm256_max_epi16(before, _mm256_subs_epi16(zero, before)), here),
+                          _mm256_cmpgt_epi16(_mm256_max_epi16(after, _mm256_subs_epi16(zero, after)), here));
+      // Two bits a sample.
+      auto mask = static_cast<unsigned>(
+          _mm256_movemask_epi8(_mm256_andnot_si256(lower, _mm256_cmpgt_epi16(here, floor))));
+      for (; mask != 0; mask &= mask - 1, mask &= mask - 1)
+        picked[(*count)++] = i + 16 * static_cast<size_t>(half) + static_cast<size_t>(__builtin_ctz(mask) / 2);
+    }
+  }
+  return i;
 }
 
 // The points with the wider vector units. The stack is realigned on entry: a thread's stack on 32-bit
@@ -170,8 +195,9 @@ void TruePeakMeter::Scan(const int16_t* x, size_t from, size_t to) {
   const auto stride = static_cast<size_t>(channels_);
   bool vector = false, wide = false;
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-  vector = HasVectorUnits();
-  wide = HasWideUnits();
+  const VectorUnits units = AvailableVectorUnits();
+  vector = units >= VectorUnits::kSse2;
+  wide = units >= VectorUnits::kAvx2;
 #endif
   size_t picked[kMostPicked];
   const size_t end = to * stride;
@@ -179,6 +205,7 @@ void TruePeakMeter::Scan(const int16_t* x, size_t from, size_t to) {
     size_t count = 0;
     const int floorLevel = FloorOf(peak_);
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (wide) i = PickWide(x, stride, i, end, floorLevel, picked, &count);
     if (vector) i = PickVector(x, stride, i, end, floorLevel, picked, &count);
 #endif
     i = PickPlain(x, stride, i, end, floorLevel, picked, &count);

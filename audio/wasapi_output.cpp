@@ -22,6 +22,8 @@ std::atomic<FirstFrameHook> gFirstFrameHook{nullptr};
 std::atomic<void*> gFirstFrameContext{nullptr};
 std::atomic<WasapiOutput::MixTap> gMixTap{nullptr};
 std::atomic<void*> gMixTapContext{nullptr};
+std::atomic<WasapiOutput::MixTap> gMonitorMixTap{nullptr};
+std::atomic<void*> gMonitorMixTapContext{nullptr};
 std::atomic<bool> gPlainBuffering{false};
 
 // The stuck-driver seam: threads wait on `gHangRelease` at their open or close while the flag is set.
@@ -158,6 +160,11 @@ void WasapiOutput::PublishStats() {
   glitches_.store(fill.Glitches(), std::memory_order_release);
   lateWakeups_.store(fill.LateWakeups(), std::memory_order_release);
   deviceEvents_.store(fill.DeviceEvents(), std::memory_order_release);
+}
+
+void WasapiOutput::SetMonitorMixTap(MixTap tap, void* context) {
+  gMonitorMixTapContext.store(context, std::memory_order_release);
+  gMonitorMixTap.store(tap, std::memory_order_release);
 }
 
 void WasapiOutput::SetMixTap(MixTap tap, void* context) {
@@ -460,10 +467,11 @@ bool WasapiOutput::FillBuffer(bool deviceEvent) {
                                 : RenderVoices(*current_, mixTarget, frames, channels_, &started, now.QuadPart,
                                                heardAt);
   }
-  const MixTap tap = mixer_ == nullptr ? gMixTap.load(std::memory_order_acquire) : nullptr;
+  const MixTap tap = (mixer_ == nullptr ? gMixTap : gMonitorMixTap).load(std::memory_order_acquire);
   if (tap != nullptr) {
     if (!audible) std::fill(mixTarget, mixTarget + samples, 0.0f);
-    tap(mixTarget, frames, channels_, gMixTapContext.load(std::memory_order_acquire));
+    tap(mixTarget, frames, channels_,
+        (mixer_ == nullptr ? gMixTapContext : gMonitorMixTapContext).load(std::memory_order_acquire));
   }
   if (audible && d.kind == SampleKind::kInt16) {
     auto* out = reinterpret_cast<int16_t*>(data);

@@ -83,6 +83,8 @@ class WasapiOutput : public std::enable_shared_from_this<WasapiOutput> {
   static int Hanging();  // threads hanging there now
   using MixTap = void (*)(const float* samples, size_t frames, int channels, void* context);
   static void SetMixTap(MixTap tap, void* context);
+  // The same for the buffers of outputs that mix through a Mixer of their own (the monitor).
+  static void SetMonitorMixTap(MixTap tap, void* context);
 
  private:
   enum class SampleKind { kFloat32, kInt16, kInt32 };

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "app/soundpad/loudness_memory.h"
 #include "app/soundpad/playback.h"
 #include "audio/audio_engine.h"
 #include "bench/bench_timing.h"
@@ -109,6 +110,10 @@ void TouchFile(const std::wstring& path) {
   CloseHandle(file);
 }
 
+// Whether presses take 音量均衡's path: the stream's gain looked up and set before it plays, as a press
+// with the switch on does.
+bool gLevelling = false;
+
 // One press of a slot button: what the sound pad does, timed.
 Series Trigger(const std::vector<std::wstring>& paths, int count, BeforePress before = BeforePress::kNothing,
                int64_t waitMs = 1000) {
@@ -128,6 +133,10 @@ Series Trigger(const std::vector<std::wstring>& paths, int count, BeforePress be
     const int64_t trigger = Now();
     current = audio::StreamCreateFile(paths[static_cast<size_t>(i) % paths.size()]);
     const int64_t created = Now();
+    if (gLevelling) {
+      const float gain = soundpad::PressGain(current);
+      if (gain != 1.0f) audio::ChannelSetAttribute(current, audio::kAttribGain, gain);
+    }
     audio::ChannelPlay(current, true);
     audio::ChannelSetAttribute(current, audio::kAttribVolume, 0.8f);
     series.handlerMs.push_back(Ms(Now() - trigger));
@@ -560,6 +569,33 @@ int wmain(int argc, wchar_t** argv) {
   Print("cached MP3 (0.5 s, 44.1 kHz), opened on a worker", Press({cachedMp3}, triggers));
   Print("cached WAV (0.5 s, 44.1 kHz), calls on the GUI thread", Trigger({cachedWav}, triggers));
   Print("cached WAV (0.5 s, 44.1 kHz), opened on a worker", Press({cachedWav}, triggers));
+
+  // 音量均衡: the same presses with the switch off and on, side by side (a measured sound, and sounds not
+  // decoded yet, whose loudness is not known: they must start as soon).
+  {
+    soundpad::UseLoudnessFileForTesting(dir + L"loudness.txt");
+    soundpad::StartLoudnessMemory(false);
+    audio::MeasureFile(cachedWav, nullptr);
+    std::vector<std::wstring> freshOff, freshOn;
+    for (int i = 0; i < triggers; ++i) {
+      freshOff.push_back(dir + L"level-off" + std::to_wstring(i) + L".wav");
+      WriteBytes(freshOff.back(), wav);
+      freshOn.push_back(dir + L"level-on" + std::to_wstring(i) + L".wav");
+      WriteBytes(freshOn.back(), wav);
+    }
+    for (const bool on : {false, true}) {
+      soundpad::SetLevellingOn(on);
+      gLevelling = on;
+      Print(on ? "levelling on: cached WAV, measured" : "levelling off: cached WAV", Trigger({cachedWav}, triggers));
+      Print(on ? "levelling on: not yet decoded WAV" : "levelling off: not yet decoded WAV",
+            Trigger(on ? freshOn : freshOff, triggers));
+    }
+    soundpad::SetLevellingOn(false);
+    gLevelling = false;
+    for (const auto& path : freshOff) DeleteFileW(path.c_str());
+    for (const auto& path : freshOn) DeleteFileW(path.c_str());
+    DeleteFileW((dir + L"loudness.txt").c_str());
+  }
 
   std::vector<std::wstring> freshMp3, freshWav;
   for (int i = 0; i < triggers; ++i) {

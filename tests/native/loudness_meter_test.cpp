@@ -7,7 +7,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
+
+#include "audio/vector_units.h"
 
 namespace audio {
 namespace {
@@ -151,6 +154,33 @@ INSTANTIATE_TEST_SUITE_P(Tech3341, EbuTruePeak,
                                            PeakCase{"case 18: fs/8, 67.5 degrees", 0.125, 67.5, -6, -6},
                                            PeakCase{"case 19: fs/4, 45 degrees, +3 dBTP", 0.25, 45, 3.0103, 3.0103},
                                            PeakCase{"1 kHz at -1 dBFS", 1000.0 / 48000, 10, -1, -1}));
+
+// Each processor gets the widest path it has: the paths for narrower ones must measure the same.
+TEST(LoudnessMeter, EveryVectorPathMeasuresAlike) {
+  std::mt19937 random(7);
+  std::normal_distribution<double> gauss(0, 3000);
+  std::vector<int16_t> noise;
+  for (int i = 0; i < 48000 * 6; ++i) {
+    const double v = gauss(random) * (i % 48000 < 24000 ? 1.0 : 0.1);
+    noise.push_back(static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)));
+    noise.push_back(static_cast<int16_t>(std::clamp(std::lround(0.5 * v), -32768L, 32767L)));
+  }
+  const auto gates = Sine(48000, 2, 1000, {{-72, 10}, {-36, 10}, {-23, 60}, {-36, 10}, {-72, 10}});
+  const auto peak = Sine(48000, 2, 12000, {{-6, 2}}, 45, 0.01);
+  std::vector<Loudness> seen;
+  for (VectorUnits units : {VectorUnits::kAvx512, VectorUnits::kAvx2, VectorUnits::kSse2, VectorUnits::kPlain}) {
+    LimitVectorUnits(units);
+    const Loudness a = Measure(noise, 48000, 2), b = Measure(gates, 48000, 2), c = Measure(peak, 48000, 2);
+    EXPECT_NEAR(b.integratedLufs, -23, 0.1) << static_cast<int>(units);
+    EXPECT_NEAR(c.truePeakDbtp, -6.0, 0.3) << static_cast<int>(units);
+    if (!seen.empty()) {
+      EXPECT_NEAR(a.integratedLufs, seen[0].integratedLufs, 0.01) << static_cast<int>(units);
+      EXPECT_NEAR(a.truePeakDbtp, seen[0].truePeakDbtp, 0.01) << static_cast<int>(units);
+    }
+    seen.push_back(a);
+  }
+  LimitVectorUnits(VectorUnits::kAvx512);
+}
 
 }  // namespace
 }  // namespace audio
