@@ -83,7 +83,11 @@ inline __attribute__((always_inline)) float PointsAround(const int16_t* x, size_
   return best;
 }
 
-inline int FloorOf(double peak) { return static_cast<int>(std::min(32767.0, std::floor(peak / 2.0))); }
+// A sample is looked at closely when it reaches this share of the highest level so far (-3.5 dB): a sine
+// below a quarter of the rate peaks at most 3 dB (1 / cos 45 degrees) above the sample nearest its crest.
+constexpr double kLookedAtShare = 0.668;
+
+inline int FloorOf(double peak) { return static_cast<int>(std::min(32767.0, std::floor(peak * kLookedAtShare))); }
 
 int LevelOf(int16_t v) { return std::abs(static_cast<int>(v)); }
 
@@ -189,7 +193,7 @@ void TruePeakMeter::Begin(int channels) {
 }
 
 // Frames [from, to) of `x` (interleaved), which holds kHalf frames before and after them: a sample is
-// looked at closely when its level is at least that of both its neighbours and at least half the highest
+// looked at closely when its level is at least that of both its neighbours and within 3.5 dB of the highest
 // level found so far.
 void TruePeakMeter::Scan(const int16_t* x, size_t from, size_t to) {
   const auto stride = static_cast<size_t>(channels_);
@@ -212,7 +216,7 @@ void TruePeakMeter::Scan(const int16_t* x, size_t from, size_t to) {
     for (size_t k = 0; k < count; ++k) {
       const size_t at = picked[k];
       const int a = LevelOf(x[at]);
-      if (2.0 * a < peak_) continue;  // the peak has risen since it was picked
+      if (a < peak_ * kLookedAtShare) continue;  // the peak has risen since it was picked
       float around = 0;
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
       if (wide) around = PointsAroundWide(x + at, stride);

@@ -5,8 +5,10 @@
 //
 // Interpolating every sample of a minute of stereo is most of the cost of a measurement, and nearly all of
 // it is wasted: a peak between samples lies beside a sample that is itself a local peak of the sound's
-// level, and over a sound band-limited below a third of its rate it is at most 6 dB above that sample. So
-// only local peaks within 6 dB of the highest level found so far are interpolated around.
+// level, and where the sound lies below a quarter of its rate it is at most 3 dB above that sample (a sine
+// at a quarter of the rate, sampled 45 degrees off its crest). So only local peaks within 3.5 dB of the
+// highest level found so far are interpolated around. What a sound holds above a quarter of its rate (above
+// 11 kHz at 44.1 kHz) is rarely loud enough to matter; a peak made by it alone may read up to 3 dB low.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

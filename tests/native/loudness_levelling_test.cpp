@@ -14,6 +14,7 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct GainCase {
+  const char* id;  // the test's name
   double lufs, dbtp, expectedDb;
   const char* why;
 };
@@ -28,13 +29,14 @@ TEST_P(LevellingGainRule, BringsTheSoundToMinus18WithinItsCaps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevellingGainRule,
-    ::testing::Values(GainCase{-9.2, -0.4, -8.8, "a loud sound is brought down to -18"},
-                      GainCase{-24.0, -12.0, 6.0, "a quiet one is raised to -18"},
-                      GainCase{-40.0, -30.0, 12.0, "at most +12 dB however quiet"},
-                      GainCase{-26.0, -4.0, 3.0, "no further than leaves the true peak at -1 dBTP"},
-                      GainCase{-45.0, -10.0, 9.0, "the peak cap below the boost cap"},
-                      GainCase{-18.0, 0.5, -1.5, "even at -18 a peak past -1 dBTP is brought down"},
-                      GainCase{-kInf, -80.0, 0.0, "too quiet to measure: as it is"}));
+    ::testing::Values(GainCase{"Loud", -9.2, -0.4, -8.8, "a loud sound is brought down to -18"},
+                      GainCase{"Quiet", -24.0, -12.0, 6.0, "a quiet one is raised to -18"},
+                      GainCase{"BoostCap", -40.0, -30.0, 12.0, "at most +12 dB however quiet"},
+                      GainCase{"PeakCap", -26.0, -4.0, 3.0, "no further than leaves the true peak at -1 dBTP"},
+                      GainCase{"PeakCapBelowBoostCap", -45.0, -10.0, 9.0, "the peak cap below the boost cap"},
+                      GainCase{"PeakAtTarget", -18.0, 0.5, -1.5, "even at -18 a peak past -1 dBTP is brought down"},
+                      GainCase{"TooQuiet", -kInf, -80.0, 0.0, "too quiet to measure: as it is"}),
+    [](const auto& info) { return std::string(info.param.id); });
 
 TEST(LoudnessTipLine, SaysTheLoudnessAndTheGainOrThatItIsNotMeasured) {
   EXPECT_EQ(LoudnessTipLine(audio::Loudness{-9.2, -0.4}), L"响度 \u22129.2 LUFS，均衡 \u22128.8 dB");

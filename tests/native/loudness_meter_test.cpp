@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "audio/vector_units.h"
@@ -58,6 +59,7 @@ Loudness Measure(const std::vector<int16_t>& samples, uint32_t rate, int channel
 }
 
 struct EbuCase {
+  const char* id;  // the test's name
   const char* name;
   std::vector<Stretch> stretches;
   double expectedLufs;
@@ -76,13 +78,18 @@ const double kSilence = -std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Tech3341, EbuLoudness,
     ::testing::Combine(
-        ::testing::Values(EbuCase{"case 1: -23 dBFS", {{-23, 20}}, -23},
-                          EbuCase{"case 2: -33 dBFS", {{-33, 20}}, -33},
-                          EbuCase{"case 3: relative gate", {{-36, 10}, {-23, 60}, {-36, 10}}, -23},
-                          EbuCase{"case 4: both gates", {{-72, 10}, {-36, 10}, {-23, 60}, {-36, 10}, {-72, 10}}, -23},
-                          EbuCase{"case 5: levels averaged", {{-26, 20}, {-20, 20.1}, {-26, 20}}, -23},
-                          EbuCase{"silence around", {{kSilence, 5}, {-23, 20}, {kSilence, 5}}, -23}),
-        ::testing::Values(2, 1), ::testing::Values(48000u, 44100u)));
+        ::testing::Values(
+            EbuCase{"Case1", "case 1: -23 dBFS", {{-23, 20}}, -23},
+            EbuCase{"Case2", "case 2: -33 dBFS", {{-33, 20}}, -33},
+            EbuCase{"Case3", "case 3: relative gate", {{-36, 10}, {-23, 60}, {-36, 10}}, -23},
+            EbuCase{"Case4", "case 4: both gates", {{-72, 10}, {-36, 10}, {-23, 60}, {-36, 10}, {-72, 10}}, -23},
+            EbuCase{"Case5", "case 5: levels averaged", {{-26, 20}, {-20, 20.1}, {-26, 20}}, -23},
+            EbuCase{"SilenceAround", "silence around", {{kSilence, 5}, {-23, 20}, {kSilence, 5}}, -23}),
+        ::testing::Values(2, 1), ::testing::Values(48000u, 44100u)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).id) + (std::get<1>(info.param) == 2 ? "Stereo" : "Mono") +
+             std::to_string(std::get<2>(info.param));
+    });
 
 TEST(LoudnessMeter, SilenceIsBelowTheAbsoluteGate) {
   const Loudness measured = Measure(Sine(48000, 2, 1000, {{kSilence, 3}}), 48000, 2);
@@ -129,6 +136,7 @@ TEST(KWeighting, MatchesTheRecommendationsTableAt48kHz) {
 }
 
 struct PeakCase {
+  const char* id;  // the test's name
   const char* name;
   double hzOfRate;  // the sine's frequency as a part of the rate
   double phaseDegrees;
@@ -148,12 +156,50 @@ TEST_P(EbuTruePeak, WithinTheTolerance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tech3341, EbuTruePeak,
-                         ::testing::Values(PeakCase{"case 15: fs/4, 0 degrees", 0.25, 0, -6, -6},
-                                           PeakCase{"case 16: fs/4, 45 degrees", 0.25, 45, -6, -6},
-                                           PeakCase{"case 17: fs/6, 60 degrees", 1.0 / 6, 60, -6, -6},
-                                           PeakCase{"case 18: fs/8, 67.5 degrees", 0.125, 67.5, -6, -6},
-                                           PeakCase{"case 19: fs/4, 45 degrees, +3 dBTP", 0.25, 45, 3.0103, 3.0103},
-                                           PeakCase{"1 kHz at -1 dBFS", 1000.0 / 48000, 10, -1, -1}));
+                         ::testing::Values(PeakCase{"Case15", "case 15: fs/4, 0 degrees", 0.25, 0, -6, -6},
+                                           PeakCase{"Case16", "case 16: fs/4, 45 degrees", 0.25, 45, -6, -6},
+                                           PeakCase{"Case17", "case 17: fs/6, 60 degrees", 1.0 / 6, 60, -6, -6},
+                                           PeakCase{"Case18", "case 18: fs/8, 67.5 degrees", 0.125, 67.5, -6, -6},
+                                           PeakCase{"Case19", "case 19: fs/4, 45 degrees, +3 dBTP", 0.25, 45,
+                                                    3.0103, 3.0103},
+                                           PeakCase{"OneKilohertz", "1 kHz at -1 dBFS", 1000.0 / 48000, 10, -1, -1}),
+                         [](const auto& info) { return std::string(info.param.id); });
+
+// The lanes, each started silent a warm-up ahead of its stretch, measure what one filter run over the
+// whole sound sample by sample measures, low notes included (the high pass's memory is the longest).
+TEST(LoudnessMeter, MatchesTheFiltersRunSampleBySample) {
+  constexpr uint32_t kRate = 44100;
+  std::mt19937 random(11);
+  std::normal_distribution<double> gauss(0, 2500);
+  std::vector<int16_t> samples;
+  for (uint32_t i = 0; i < kRate * 20; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double low = 12000 * std::sin(2 * std::numbers::pi * 45 * t) * (std::fmod(t, 2.0) < 1.3 ? 1.0 : 0.05);
+    const double v = low + (std::fmod(t, 0.7) < 0.2 ? gauss(random) : 0.0) + 1500;  // and an offset
+    samples.push_back(static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)));
+    samples.push_back(static_cast<int16_t>(std::clamp(std::lround(0.7 * v), -32768L, 32767L)));
+  }
+  const KWeighting w = KWeightingFor(kRate);
+  const size_t frames = samples.size() / 2, step = kRate / 10;
+  std::vector<double> energy(frames, 0.0);
+  for (int c = 0; c < 2; ++c) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0, z1 = 0, z2 = 0;
+    for (size_t n = 0; n < frames; ++n) {
+      const double x = samples[2 * n + c] / 32768.0;
+      const double y = w.shelf.b0 * x + w.shelf.b1 * x1 + w.shelf.b2 * x2 - w.shelf.a1 * y1 - w.shelf.a2 * y2;
+      const double z = y - 2 * y1 + y2 - w.highPass.a1 * z1 - w.highPass.a2 * z2;
+      x2 = x1, x1 = x, y2 = y1, y1 = y, z2 = z1, z1 = z;
+      energy[n] += z * z;
+    }
+  }
+  std::vector<double> steps;
+  for (size_t at = 0; at + step <= frames; at += step) {
+    double sum = 0;
+    for (size_t k = 0; k < step; ++k) sum += energy[at + k];
+    steps.push_back(sum / static_cast<double>(step));
+  }
+  EXPECT_NEAR(Measure(samples, kRate, 2).integratedLufs, GatedLoudness(steps, 0, false), 0.005);
+}
 
 // Each processor gets the widest path it has: the paths for narrower ones must measure the same.
 TEST(LoudnessMeter, EveryVectorPathMeasuresAlike) {
@@ -166,8 +212,9 @@ TEST(LoudnessMeter, EveryVectorPathMeasuresAlike) {
     noise.push_back(static_cast<int16_t>(std::clamp(std::lround(0.5 * v), -32768L, 32767L)));
   }
   const auto gates = Sine(48000, 2, 1000, {{-72, 10}, {-36, 10}, {-23, 60}, {-36, 10}, {-72, 10}});
-  const auto peak = Sine(48000, 2, 12000, {{-6, 2}}, 45, 0.01);
+  const auto peak = Sine(48000, 2, 12000, {{-6, 2}}, 45);  // every sample as loud as its neighbours
   std::vector<Loudness> seen;
+  double firstPeak = 0;
   for (VectorUnits units : {VectorUnits::kAvx512, VectorUnits::kAvx2, VectorUnits::kSse2, VectorUnits::kPlain}) {
     LimitVectorUnits(units);
     const Loudness a = Measure(noise, 48000, 2), b = Measure(gates, 48000, 2), c = Measure(peak, 48000, 2);
@@ -176,6 +223,9 @@ TEST(LoudnessMeter, EveryVectorPathMeasuresAlike) {
     if (!seen.empty()) {
       EXPECT_NEAR(a.integratedLufs, seen[0].integratedLufs, 0.01) << static_cast<int>(units);
       EXPECT_NEAR(a.truePeakDbtp, seen[0].truePeakDbtp, 0.01) << static_cast<int>(units);
+      EXPECT_NEAR(c.truePeakDbtp, firstPeak, 0.01) << static_cast<int>(units);
+    } else {
+      firstPeak = c.truePeakDbtp;
     }
     seen.push_back(a);
   }

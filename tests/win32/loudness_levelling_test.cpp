@@ -105,6 +105,15 @@ TEST_F(LoudnessLevellingTest, TheGainReachesTheFirstBufferOfTheMainOutputAndOfTh
   ASSERT_TRUE(soundpad::KnownLoudness(file));
   const double gainDb = soundpad::LevellingGainDb(loudness);
   ASSERT_NEAR(gainDb, -6.0, 0.2) << "a stereo sine at -12 dBFS measures -12 LUFS: " << loudness.integratedLufs;
+  // An import copies the file into "mp3" and renames it there, keeping its size and write time: the copy's
+  // first press is levelled by the measurement of the file chosen.
+  const std::wstring named = dir_ + L"named.wav";
+  ASSERT_TRUE(CopyFileW((dir_ + L"tone.wav").c_str(), named.c_str(), FALSE));
+  soundpad::SetLevellingOn(true);
+  const uint32_t copy = audio::StreamCreateFile(named);
+  EXPECT_NEAR(soundpad::PressGain(copy), soundpad::LevellingGain(loudness), 1e-6);
+  audio::StreamFree(copy);
+  DeleteFileW(named.c_str());
   for (const bool on : {true, false}) {
     soundpad::SetLevellingOn(on);
     FirstBuffer main, monitor;
