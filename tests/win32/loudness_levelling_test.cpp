@@ -95,7 +95,13 @@ class LoudnessLevellingTest : public testing::Test {
 std::wstring LoudnessLevellingTest::dir_;
 
 TEST_F(LoudnessLevellingTest, TheGainReachesTheFirstBufferOfTheMainOutputAndOfTheMonitor) {
-  audio::SetMonitor(audio::DefaultDeviceId());
+  // The monitor on an output beside the default one, which the main output plays on (under the sound server
+  // both reach the same sink; the monitor never plays on the main output's own device).
+  std::wstring other, id;
+  for (int device = 1; other.empty() && audio::GetDeviceInfo(device, nullptr, &id); ++device)
+    if (id != audio::DefaultDeviceId()) other = id;
+  ASSERT_FALSE(other.empty()) << "the test needs a second output";
+  audio::SetMonitor(other);
   ASSERT_TRUE(WaitUntil([] { return audio::MonitorPlaying(); })) << "the monitor did not open";
   // Measured once by a decode to its end, as the start-up prefetch does.
   ASSERT_TRUE(audio::Prefetch(dir_ + L"tone.wav"));
