@@ -135,7 +135,7 @@ std::wstring TempCleanupText(const TempCleanupResult& result) {
       why = L"是用户文件夹或包含它";
       break;
     case TempFolderVerdict::kProgramFolder:
-      why = L"包含本程序所在的文件夹";
+      why = L"是本程序的文件夹、在其中或包含它";
       break;
   }
   return folder + why + L"，为安全起见没有删除任何文件。";

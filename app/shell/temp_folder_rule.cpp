@@ -77,7 +77,9 @@ TempFolderVerdict JudgeTempFolder(std::wstring_view temp, const ProtectedFolders
   const std::wstring profiles = ParentOf(profile);
   if (HoldsOrIs(path, profile) || (!profiles.empty() && (path == profiles || ParentOf(path) == profiles)))
     return TempFolderVerdict::kProfileFolder;
-  if (HoldsOrIs(path, ComparablePath(folders.program))) return TempFolderVerdict::kProgramFolder;
+  // The program's own folder holds its settings and sounds: neither it, a folder in it nor one holding it.
+  const std::wstring program = ComparablePath(folders.program);
+  if (HoldsOrIs(path, program) || HoldsOrIs(program, path)) return TempFolderVerdict::kProgramFolder;
   return TempFolderVerdict::kCleanable;
 }
 

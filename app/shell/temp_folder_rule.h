@@ -1,8 +1,9 @@
 #pragma once
 // Which folder the clean-up "清理系统垃圾" may empty. It deletes everything inside the user's temporary
 // folder, so a temporary folder that is unset, a drive's root, the Windows folder, a user's profile or a
-// folder holding any of them (or the program itself) must be refused: emptying it would wipe the drive, the
-// system or the user's files. Portable (no Windows header): the rule is tested natively.
+// folder holding any of them, or the program's own folder must be refused: emptying it would wipe the drive,
+// the system, the user's files or the program's settings and sounds. Portable (no Windows header): the rule
+// is tested natively.
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,7 @@ enum class TempFolderVerdict {
   kDriveRoot,      // a drive's root ("D:\") or a share's ("\\server\share")
   kWindowsFolder,  // the Windows or system folder, or a folder that holds one of them
   kProfileFolder,  // the user's profile, a folder holding it, or the folder of all profiles or one of them
-  kProgramFolder,  // the program folder or a folder that holds it
+  kProgramFolder,  // the program folder, a folder in it, or a folder that holds it
 };
 
 // The verdict on `temp`, a folder as the system names it (GetTempPathW's answer, trailing backslash and all).

@@ -60,9 +60,12 @@ TEST(TempFolderRule, EachFolderGetsItsVerdict) {
       {L"C:\\Users", V::kProfileFolder},
       {L"C:\\Users\\Public", V::kProfileFolder},
       {L"C:\\Users\\李四\\", V::kProfileFolder},
-      // The program folder and what holds it.
+      // The program folder, what is in it and what holds it.
       {L"D:\\Tools\\澜汐音效台\\", V::kProgramFolder},
       {L"D:\\Tools", V::kProgramFolder},
+      {L"D:\\Tools\\澜汐音效台\\data", V::kProgramFolder},
+      {L"d:/tools/澜汐音效台/mp3/", V::kProgramFolder},
+      {L"D:\\Tools\\澜汐音效台2", V::kCleanable},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(JudgeTempFolder(c.temp, kFolders), c.verdict)
