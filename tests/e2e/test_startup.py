@@ -31,11 +31,19 @@ class StartupTest(h.ProgramTestCase):
 
     def assert_slot_paths(self, folder):
         """Keys 1 to 60 of section 配置, each the current program folder + \\mp3\\ + the old file name."""
+        sound_dir = self.program_dir(folder) + "\\mp3\\"
+        expected = {str(n): sound_dir + OLD_PATHS.get(str(n), ("", ""))[1] for n in range(1, 61)}
+        # The paths are rebased on a worker beside the window's first paint: on a busy machine the file may
+        # still be partly old when the window shows.
+        try:
+            h.poll(lambda: h.read_ini(self.data("路径.ini", folder)).get("配置") == expected, 15, 0.2,
+                   "the slot paths to be rebased")
+        except AssertionError:
+            pass  # what is wrong is told below, key by key
         ini = h.read_ini(self.data("路径.ini", folder))  # decodes as GBK, so a wrong encoding fails here
         self.assertIn("配置", ini)
         keys = ini["配置"]
         self.assertEqual(sorted(keys, key=int), [str(n) for n in range(1, 61)])
-        sound_dir = self.program_dir(folder) + "\\mp3\\"
         for n in range(1, 61):
             with self.subTest(slot=n):
                 self.assertEqual(keys[str(n)], sound_dir + OLD_PATHS.get(str(n), ("", ""))[1])
