@@ -26,6 +26,45 @@ TEST(SlotPaths, NormaliseKeepsOnlyTheFileName) {
   }
 }
 
+// The file name is what follows the last "\", "/" or ":" of the stored value; a name the system would not
+// take as a file inside the sound folder is no name.
+TEST(SlotPaths, TheFileNameFollowsTheLastSeparator) {
+  const struct {
+    const char* stored;
+    const char* name;
+  } cases[] = {
+      {"../../x.wav", "x.wav"},
+      {"C:\\p\\mp3/../../x.wav", "x.wav"},
+      {"C:x.wav", "x.wav"},          // relative to a drive's current folder
+      {"bell.mp3:stream", "stream"},  // an alternate data stream
+      {"a/b\\c:d", "d"},
+      {"\\\\server\\share\\x.mp3", "x.mp3"},
+      {"x.mp3/", ""},
+      {"C:", ""},
+      {"..", ""},  // the parent of the sound folder
+      {"C:\\p\\mp3\\..", ""},
+      {"...", ""},
+      {". .", ""},
+      {"CON", ""},  // devices, in every folder
+      {"nul.mp3", ""},
+      {"Com1 .wav", ""},
+      {"lpt9", ""},
+      {"CONSOLE.mp3", "CONSOLE.mp3"},
+      {"COM10.mp3", "COM10.mp3"},
+      {"..mp3", "..mp3"},  // the naming window's file for the name "."
+      {"a..", "a.."},
+      // "\x81" has no valid second byte before '/', so the '/' is a character of its own, as the system's
+      // conversion of the path reads it.
+      {"\x81/../x.mp3", "x.mp3"},
+      {"E:\\x\\\x95/.mp3", ".mp3"},
+      {"E:\\x\\\x95\x5C.mp3", "\x95\x5C.mp3"},  // 0x955C is one character
+      {"E:\\x\\\x81\x3A.mp3", ".mp3"},             // 0x3A (':') is no second byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(soundpad::SlotSoundFileName(c.stored), c.name) << c.stored;
+  EXPECT_EQ(soundpad::NormaliseSlotPath("../../x.wav", "D:\\p"), "D:\\p\\mp3\\x.wav");
+  EXPECT_EQ(soundpad::NormaliseSlotPath("C:\\p\\mp3\\..", "D:\\p"), "D:\\p\\mp3\\");
+}
+
 TEST(SlotPaths, NormalisingTwiceChangesNothing) {
   std::string once = soundpad::NormaliseSlotPath("C:\\a\\b.mp3", "D:\\p");
   EXPECT_EQ(soundpad::NormaliseSlotPath(once, "D:\\p"), once);
