@@ -22,9 +22,11 @@ declare -A sources=(
   [slot_paths]="app/soundpad/slot_paths.cpp"
   [slot_name_check]="app/soundpad/slot_name_check.cpp app/soundpad/slot_paths.cpp"
   [picture_scale]="skin/picture_scale.cpp"
+  [saved_device]="app/soundpad/saved_device.cpp"
 )
 declare -A max_len=([wav_reader]=16384 [audio_tags]=16384 [ini_store]=8192 [picture_scale]=10000)
-all=(wav_reader audio_tags ini_store song_file song_search key_chart_file slot_paths slot_name_check picture_scale)
+all=(wav_reader audio_tags ini_store song_file song_search key_chart_file slot_paths slot_name_check picture_scale
+  saved_device)
 targets=("$@"); [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 share=$((seconds / ${#targets[@]})); [ "$share" -ge 1 ] || share=1
 

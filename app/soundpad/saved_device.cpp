@@ -1,6 +1,7 @@
 #include "app/soundpad/saved_device.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace soundpad {
 namespace {
@@ -13,9 +14,23 @@ int IndexOf(const std::vector<std::wstring>& itemIds, const std::wstring& id) {
 
 }  // namespace
 
+int SavedDeviceNumber(std::string_view text) {
+  int number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    const int digit = c - '0';
+    if (number > (INT_MAX - digit) / 10) return INT_MAX;
+    number = number * 10 + digit;
+  }
+  return number;
+}
+
 DeviceToOpen ChooseSavedDevice(bool numberSaved, int savedNumber, const std::wstring& savedId,
                                const std::vector<std::wstring>& itemIds, const std::wstring& defaultId) {
   if (!numberSaved) return {-1, 0};
+  // Numbers come from SavedDeviceNumber and are never negative; one that is anyway counts as the silent
+  // device rather than reaching the arithmetic below.
+  savedNumber = std::max(savedNumber, 0);
   if (savedId.empty()) return {savedNumber, savedNumber - 1};
   const int count = static_cast<int>(itemIds.size());
   if (savedNumber >= 1 && savedNumber <= count && itemIds[savedNumber - 1] == savedId)

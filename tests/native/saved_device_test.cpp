@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 using soundpad::ChooseSavedDevice;
+using soundpad::SavedDeviceNumber;
 
 const std::vector<std::wstring> kItems = {L"{a}", L"{b}", L"{c}"};
 
@@ -40,6 +43,43 @@ TEST(SavedDevice, OpensTheDeviceTheSavedIdNames) {
     EXPECT_EQ(chosen.device, c.device) << c.what;
     EXPECT_EQ(chosen.selectIndex, c.select) << c.what;
   }
+}
+
+// "通道" is read as its leading decimal digits, 0 when there are none.
+TEST(SavedDevice, TheSavedNumberIsItsLeadingDigits) {
+  const struct {
+    const char* text;
+    int number;
+  } cases[] = {
+      {"3", 3},
+      {"12", 12},
+      {"007", 7},
+      {"3abc", 3},
+      {"2 1", 2},
+      {"abc", 0},
+      {"", 0},
+      {"-1", 0},  // a sign is not a digit: no way to the default device
+      {"+2", 0},
+      {" 2", 0},
+      {"\xC8\xFD", 0},  // 三
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"99999999999999999999", 2147483647},
+      {"-2147483649", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SavedDeviceNumber(c.text), c.number) << c.text;
+}
+
+// The largest and smallest numbers reach no arithmetic that overflows (UBSan watches the native build).
+TEST(SavedDevice, ExtremeNumbersChooseWithoutOverflow) {
+  const auto huge = ChooseSavedDevice(true, INT_MAX, L"", kItems, L"{a}");
+  EXPECT_EQ(huge.device, INT_MAX);
+  EXPECT_EQ(huge.selectIndex, INT_MAX - 1);  // past the end: the box shows its last item
+  EXPECT_EQ(ChooseSavedDevice(true, INT_MAX, L"{b}", kItems, L"{a}").device, 2);
+  const auto negative = ChooseSavedDevice(true, INT_MIN, L"", kItems, L"{a}");
+  EXPECT_EQ(negative.device, 0);
+  EXPECT_EQ(negative.selectIndex, -1);
+  EXPECT_EQ(ChooseSavedDevice(true, INT_MIN, L"{c}", kItems, L"{a}").device, 3);
 }
 
 }  // namespace
