@@ -177,10 +177,9 @@ Series Press(const std::vector<std::wstring>& paths, int count, BeforePress befo
     if (before == BeforePress::kTouchFile) TouchFile(path);
     if (before == BeforePress::kTrimWorkingSet)
       SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
-    const std::string gbk = platform::ToGbk(path);
     gStartedHandle.store(0);
     const int64_t trigger = Now();
-    soundpad::PlayPress([gbk] { return gbk; });
+    soundpad::PlayPress([path] { return path; });
     const int64_t handed = Now();
     series.handlerMs.push_back(Ms(handed - trigger));
     const int64_t deadline = handed + perSecond.QuadPart * waitMs / 1000;
@@ -403,10 +402,9 @@ void PrintStalledPath(const std::wstring& path) {
               stalledMs);
   audio::testing::StallFileOpens(true);
   std::vector<double> ms;
-  const std::string gbk = platform::ToGbk(path);
   for (int i = 0; i < 20; ++i) {
     const int64_t t0 = Now();
-    soundpad::PlayPress([gbk] { return gbk; });
+    soundpad::PlayPress([path] { return path; });
     ms.push_back(Ms(Now() - t0));
     Sleep(20);
   }
@@ -437,10 +435,9 @@ void PrintClicksWhileAnOpenHangs(const std::wstring& path) {
   std::printf("click while a device open hangs, engine calls   p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
               Percentile(ms, 50), Percentile(ms, 99), Percentile(ms, 100));
   ms.clear();
-  const std::string gbk = platform::ToGbk(path);
   for (int i = 0; i < 200; ++i) {
     const int64_t t0 = Now();
-    soundpad::PlayPress([gbk] { return gbk; });
+    soundpad::PlayPress([path] { return path; });
     ms.push_back(Ms(Now() - t0));
     Sleep(5);
   }

@@ -1,6 +1,8 @@
 #pragma once
-// Whole-file access for the settings store. Paths are GBK byte strings, as everywhere in the settings layer;
-// the Windows implementation opens them through their UTF-16 form, the native one passes them through.
+// Whole-file access for the settings and song files. Paths are wide text from the program folder to the file
+// system, so a folder whose name GBK cannot hold (\Zoë\) is found like any other; only the files' contents
+// are GBK. The Windows implementation hands the UTF-16 path to the W functions, the native one converts it to
+// the UTF-8 bytes POSIX paths are.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,12 +15,12 @@ enum class FileReadStatus {
   kFailed,   // the file exists but cannot be read (no access, not a plain file, larger than maxBytes)
 };
 
-FileReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& contents);
+FileReadStatus ReadWholeFile(const std::wstring& path, std::size_t maxBytes, std::string& contents);
 
 // Replaces the file's contents without ever leaving a half-written or empty file behind: the new text goes
 // to a temporary file in the same folder, is flushed to disk and then renamed over the original. Fails,
 // leaving the original untouched, when the folder is missing or read-only or the file itself is read-only.
 // Never creates a folder.
-bool ReplaceWholeFile(const std::string& path, std::string_view contents);
+bool ReplaceWholeFile(const std::wstring& path, std::string_view contents);
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// Native file access: POSIX paths are byte strings, so the GBK path is used as it is.
+// Native file access: POSIX paths are byte strings; the wide path becomes the UTF-8 bytes the file system
+// holds names in.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +44,32 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// UTF-8 of a wide path (UTF-32 here). A code point that UTF-8 cannot hold (a lone surrogate, anything past
+// U+10FFFF) names no file.
+bool ToUtf8(const std::wstring& wide, std::string& bytes) {
+  bytes.clear();
+  for (wchar_t wc : wide) {
+    const auto c = static_cast<unsigned long>(wc);
+    if (c == 0 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+      bytes += static_cast<char>(0xC0 | (c >> 6));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      bytes += static_cast<char>(0xE0 | (c >> 12));
+      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xF0 | (c >> 18));
+      bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return !bytes.empty();
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -57,8 +84,10 @@ std::string TemporaryPathFor(const std::string& path) {
 
 }  // namespace
 
-FileReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
+FileReadStatus ReadWholeFile(const std::wstring& widePath, std::size_t maxBytes, std::string& contents) {
   contents.clear();
+  std::string path;
+  if (!ToUtf8(widePath, path)) return FileReadStatus::kMissing;
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.valid()) {
     return (errno == ENOENT || errno == ENOTDIR) ? FileReadStatus::kMissing : FileReadStatus::kFailed;
@@ -82,7 +111,9 @@ FileReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std:
   return FileReadStatus::kRead;
 }
 
-bool ReplaceWholeFile(const std::string& path, std::string_view contents) {
+bool ReplaceWholeFile(const std::wstring& widePath, std::string_view contents) {
+  std::string path;
+  if (!ToUtf8(widePath, path)) return false;
   // A file without any write permission counts as read-only, as the read-only attribute does on Windows,
   // even for a user whom the system would let through.
   mode_t mode = 0644;

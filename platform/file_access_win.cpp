@@ -1,12 +1,11 @@
-// Windows file access: the GBK path is opened through its UTF-16 form, so the files are found whatever
-// the system's ANSI code page is.
+// Windows file access: the UTF-16 path goes to the W functions as it is, so the files are found whatever the
+// system's ANSI code page is and whatever characters the program folder's name holds.
 #include <windows.h>
 
 #include <atomic>
 #include <string>
 
 #include "platform/file_access.h"
-#include "platform/text_encoding.h"
 #include "platform/virtual_store.h"
 
 namespace platform {
@@ -80,8 +79,7 @@ FileReadStatus ReadWholeFileAt(const std::wstring& widePath, std::size_t maxByte
 
 }  // namespace
 
-FileReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
-  const std::wstring widePath = FromGbk(path);
+FileReadStatus ReadWholeFile(const std::wstring& widePath, std::size_t maxBytes, std::string& contents) {
   const FileReadStatus status = ReadWholeFileAt(widePath, maxBytes, contents);
   if (status != FileReadStatus::kMissing) return status;
   // A file that an older build kept through the system's file virtualisation still holds the host's
@@ -93,8 +91,7 @@ FileReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std:
   return status;
 }
 
-bool ReplaceWholeFile(const std::string& path, std::string_view contents) {
-  const std::wstring widePath = FromGbk(path);
+bool ReplaceWholeFile(const std::wstring& widePath, std::string_view contents) {
   if (widePath.empty()) return false;
   // Replacing by rename would go through a read-only file, which the profile functions refuse to write.
   const DWORD attributes = GetFileAttributesW(widePath.c_str());

@@ -7,12 +7,12 @@ namespace platform {
 
 std::wstring IniReadW(const std::wstring& file, std::wstring_view section, std::wstring_view key,
                       std::wstring_view defaultValue) {
-  return FromGbk(IniRead(ToGbk(file), ToGbk(section), ToGbk(key), ToGbk(defaultValue)));
+  return FromGbk(IniRead(file, ToGbk(section), ToGbk(key), ToGbk(defaultValue)));
 }
 
 bool IniWriteW(const std::wstring& file, std::wstring_view section, std::wstring_view key,
                std::wstring_view value) {
-  return IniWrite(ToGbk(file), ToGbk(section), ToGbk(key), ToGbk(value));
+  return IniWrite(file, ToGbk(section), ToGbk(key), ToGbk(value));
 }
 
 }  // namespace platform

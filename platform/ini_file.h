@@ -1,6 +1,6 @@
 #pragma once
-// The settings store for UTF-16 callers: converts at the edge to the GBK bytes the files hold.
-// A file path with characters that GBK cannot hold names no file: reads give the default, writes fail.
+// The settings store for UTF-16 callers: sections, keys and values are converted at the edge to the GBK bytes
+// the files hold; the file path stays wide all the way to the file system.
 #include <string>
 #include <string_view>
 

@@ -41,6 +41,16 @@ std::string_view SkipLeadingControls(std::string_view text) {
   return text;
 }
 
+// The file argument loses the same leading characters.
+std::wstring FileArgument(const std::wstring& file) {
+  std::wstring_view path(file);
+  path = path.substr(0, path.find(L'\0'));
+  while (!path.empty() && (static_cast<unsigned long>(path.front()) <= 0x20 || path.front() == L'\x7F')) {
+    path.remove_prefix(1);
+  }
+  return std::wstring(path);
+}
+
 std::string_view NameArgument(std::string_view text) { return TrimIniBlanks(SkipLeadingControls(text)); }
 
 // GBK characters, checked strictly so that a stray lead byte never swallows the byte after it.
@@ -241,8 +251,8 @@ struct IniSnapshot::Parsed {
   IniDocument doc;
 };
 
-IniSnapshot::IniSnapshot(const std::string& file) {
-  const std::string path(SkipLeadingControls(file));
+IniSnapshot::IniSnapshot(const std::wstring& file) {
+  const std::wstring path = FileArgument(file);
   auto parsed = std::make_unique<Parsed>();
   if (path.empty() || ReadWholeFile(path, kMaxIniFileBytes, parsed->content) != FileReadStatus::kRead) return;
   parsed->doc = ParseDocument(parsed->content);
@@ -262,7 +272,7 @@ std::string IniSnapshot::Read(std::string_view section, std::string_view key,
   return ToResult(StripMatchingQuotes(UpToZero(*doc.lines[*place.keyLine].value)));
 }
 
-std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
+std::string IniRead(const std::wstring& file, std::string_view section, std::string_view key,
                     std::string_view defaultValue) {
   return IniSnapshot(file).Read(section, key, defaultValue);
 }
@@ -321,14 +331,14 @@ bool PutValue(std::string& content, std::string_view section, std::string_view k
 
 }  // namespace
 
-bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
+bool IniWrite(const std::wstring& file, std::string_view section, std::string_view key,
               std::string_view value) {
   const IniValue one{section, key, value};
   return IniWriteAll(file, std::span<const IniValue>(&one, 1));
 }
 
-bool IniWriteAll(const std::string& file, std::span<const IniValue> values) {
-  const std::string path(SkipLeadingControls(file));
+bool IniWriteAll(const std::wstring& file, std::span<const IniValue> values) {
+  const std::wstring path = FileArgument(file);
   if (path.empty()) return false;
 
   std::string content;

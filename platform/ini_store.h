@@ -1,7 +1,7 @@
 #pragma once
 // The settings store: INI files in the Windows profile-string syntax, read and written one value at a time
-// straight from and to the file (there is no cache; an IniSnapshot reads a file once for many values). Files,
-// sections, keys and values are GBK bytes.
+// straight from and to the file (there is no cache; an IniSnapshot reads a file once for many values). File
+// paths are wide text (see file_access.h); the files' sections, keys and values are GBK bytes.
 //
 // Reading follows what the system's profile functions return, so files written by either side read the
 // same on both:
@@ -34,7 +34,7 @@ namespace platform {
 inline constexpr std::size_t kMaxIniValueBytes = 10239;
 
 // The stored value, or `defaultValue` when the file, the section or the key is missing.
-std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
+std::string IniRead(const std::wstring& file, std::string_view section, std::string_view key,
                     std::string_view defaultValue = {});
 
 // One settings file read once, for many values read in a row (every hotkey record at start-up): each Read
@@ -42,7 +42,7 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
 // again. Later writes to the file are not seen.
 class IniSnapshot {
  public:
-  explicit IniSnapshot(const std::string& file);
+  explicit IniSnapshot(const std::wstring& file);
   ~IniSnapshot();
   IniSnapshot(IniSnapshot&&) noexcept;
   IniSnapshot& operator=(IniSnapshot&&) noexcept;
@@ -60,7 +60,7 @@ class IniSnapshot {
 // break or starts with '[' or with the bytes of a UTF-8 byte-order mark (EF BB BF), or the section contains a
 // line break or ends in a lone GBK lead byte (which would pair with the ']' of its header). Callers may
 // ignore the result.
-bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
+bool IniWrite(const std::wstring& file, std::string_view section, std::string_view key,
               std::string_view value);
 
 // One value of IniWriteAll.
@@ -72,6 +72,6 @@ struct IniValue {
 
 // Stores several values in one file as one change, each as IniWrite would: the file afterwards holds all of
 // them, or, when the file cannot be written or any of them could not be stored, stays exactly as it was.
-bool IniWriteAll(const std::string& file, std::span<const IniValue> values);
+bool IniWriteAll(const std::wstring& file, std::span<const IniValue> values);
 
 }  // namespace platform

@@ -17,7 +17,7 @@ inline constexpr int kStopRecord = 60;
 inline constexpr std::string_view kListPositionSection = "\xD0\xF2";              // 序
 inline constexpr std::string_view kModifierSection = "\xD7\xB4\xCC\xAC\xBC\xFC";  // 状态键
 inline constexpr std::string_view kKeyCodeSection = "\xC5\xE4\xD6\xC3";           // 配置
-inline constexpr std::string_view kHotkeyFileName = "\xC8\xC8\xBC\xFC.ini";       // 热键.ini
+inline constexpr std::wstring_view kHotkeyFileName = L"热键.ini";
 
 // Modifier codes of the program (a sum when several are held): the service translates them to the system's.
 inline constexpr int kModifierNone = 0;

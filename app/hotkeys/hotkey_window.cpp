@@ -29,8 +29,8 @@ constexpr wchar_t kConfirmButton[] = L"按钮1";
 constexpr wchar_t kFeedbackLabel[] = L"标签1";
 
 // "热键.ini" beside the program, read and written one value at a time.
-std::string HotkeyFileGbk() { return HotkeyFilePath(soundpad::ProgramDirGbk() + "\\data"); }
-IniRecordStore HotkeyFile() { return IniRecordStore(HotkeyFileGbk()); }
+std::wstring HotkeyFileOfProgram() { return HotkeyFilePath(soundpad::ProgramPath(L"\\data")); }
+IniRecordStore HotkeyFile() { return IniRecordStore(HotkeyFileOfProgram()); }
 
 struct State {
   HotkeyIds ids{};
@@ -154,7 +154,7 @@ void OnCreated(form::Form& window) {
         [] { soundpad::StopPlayback(); });
   });
   // Every record at once: the file is read a single time, not twice for each record.
-  IniRecordSnapshot records(HotkeyFileGbk());
+  IniRecordSnapshot records(HotkeyFileOfProgram());
   TheState().ids = RegisterAll(records, RegisterOn(window), &TheState().bindings);
   skin::Skin().AttachWindow(window.Hwnd());
   // The arrow and letter keys choose the key at once when the window opens.

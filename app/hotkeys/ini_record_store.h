@@ -12,8 +12,8 @@ namespace hotkeys {
 
 class IniRecordStore : public RecordStore {
  public:
-  // `file`: the full path of the hotkey file in GBK bytes.
-  explicit IniRecordStore(std::string file) : file_(std::move(file)) {}
+  // `file`: the full path of the hotkey file.
+  explicit IniRecordStore(std::wstring file) : file_(std::move(file)) {}
 
   std::string Read(std::string_view section, int record, std::string_view defaultValue = {}) override {
     return platform::IniRead(file_, section, std::to_string(record), defaultValue);
@@ -28,7 +28,7 @@ class IniRecordStore : public RecordStore {
   }
 
  private:
-  std::string file_;
+  std::wstring file_;
 };
 
 // The same records as the file held them when this was made: the file is read once for every record, where
@@ -36,7 +36,7 @@ class IniRecordStore : public RecordStore {
 // file as IniRecordStore's does, and the records are read again after it.
 class IniRecordSnapshot : public RecordStore {
  public:
-  explicit IniRecordSnapshot(std::string file) : file_(std::move(file)), snapshot_(file_) {}
+  explicit IniRecordSnapshot(std::wstring file) : file_(std::move(file)), snapshot_(file_) {}
 
   std::string Read(std::string_view section, int record, std::string_view defaultValue = {}) override {
     return snapshot_.Read(section, std::to_string(record), defaultValue);
@@ -48,14 +48,14 @@ class IniRecordSnapshot : public RecordStore {
   }
 
  private:
-  std::string file_;
+  std::wstring file_;
   platform::IniSnapshot snapshot_;
 };
 
-// The hotkey file's path for a data folder given without a trailing backslash (GBK bytes).
-inline std::string HotkeyFilePath(std::string_view dataDir) {
-  std::string path(dataDir);
-  path += '\\';
+// The hotkey file's path for a data folder given without a trailing backslash.
+inline std::wstring HotkeyFilePath(std::wstring_view dataDir) {
+  std::wstring path(dataDir);
+  path += L'\\';
   path += kHotkeyFileName;
   return path;
 }

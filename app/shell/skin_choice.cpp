@@ -27,7 +27,7 @@ constexpr wchar_t kCustomFolder[] = L"\\data\\zdpf";
 constexpr wchar_t kCustomPicture[] = L"\\data\\zdpf\\皮肤.jpg";
 constexpr int kSkinAccent = 0xFF8800;
 
-std::string StyleFile() { return platform::ToGbk(soundpad::ProgramPath(kStyleFile)); }
+std::wstring StyleFile() { return soundpad::ProgramPath(kStyleFile); }
 
 std::wstring SavedStyle() {
   return platform::FromGbk(platform::IniRead(StyleFile(), platform::ToGbk(kStyleSection), kStyleKey));

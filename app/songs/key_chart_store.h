@@ -9,12 +9,12 @@
 
 namespace songs {
 
-inline constexpr char kBackupSuffix[] = ".bak";
+inline constexpr wchar_t kBackupSuffix[] = L".bak";
 
 class KeyChartStore {
  public:
-  // `gbkPath`: the chart file, as a GBK path (the form the file layer takes).
-  explicit KeyChartStore(std::string gbkPath) : path_(std::move(gbkPath)) {}
+  // `path`: the chart file.
+  explicit KeyChartStore(std::wstring path) : path_(std::move(path)) {}
 
   // The chart the file holds; nothing when the file is missing or does not load (unreadable, damaged, cut
   // short, not a chart file). In the last case the file is marked to be kept before the next Save.
@@ -25,11 +25,11 @@ class KeyChartStore {
   // the save fails. False when nothing was written; the next Save tries again, backup included.
   bool Save(const Grid& grid);
 
-  const std::string& Path() const { return path_; }
-  std::string BackupPath() const { return path_ + kBackupSuffix; }
+  const std::wstring& Path() const { return path_; }
+  std::wstring BackupPath() const { return path_ + kBackupSuffix; }
 
  private:
-  std::string path_;
+  std::wstring path_;
   bool keepBeforeWriting_ = false;
 };
 

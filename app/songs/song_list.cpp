@@ -33,8 +33,8 @@ void SongList::Remove(const std::vector<int>& indices) {
 
 SongFileSnapshot::SongFileSnapshot(const SongList& list) : bytes_(SerializeSongFile(list.Lines())) {}
 
-bool SongFileSnapshot::WriteTo(const std::string& gbkPath) const {
-  return platform::ReplaceWholeFile(gbkPath, bytes_);
+bool SongFileSnapshot::WriteTo(const std::wstring& path) const {
+  return platform::ReplaceWholeFile(path, bytes_);
 }
 
 }  // namespace songs

@@ -32,9 +32,9 @@ class SongFileSnapshot {
  public:
   explicit SongFileSnapshot(const SongList& list);
   const std::string& Bytes() const { return bytes_; }
-  // Replaces the file at `gbkPath` as a whole with the snapshot (never leaving a half-written file); false
+  // Replaces the file at `path` as a whole with the snapshot (never leaving a half-written file); false
   // when it could not be written, the old file then being untouched.
-  bool WriteTo(const std::string& gbkPath) const;
+  bool WriteTo(const std::wstring& path) const;
 
  private:
   std::string bytes_;

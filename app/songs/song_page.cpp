@@ -100,7 +100,7 @@ void LoadSongList(form::Form& main) {
   HWND list = List(main);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   std::string bytes;
-  if (platform::ReadWholeFile(platform::ToGbk(SongFilePath()), kSongFileLimit, bytes) == platform::FileReadStatus::kRead) {
+  if (platform::ReadWholeFile(SongFilePath(), kSongFileLimit, bytes) == platform::FileReadStatus::kRead) {
     Songs().LoadFromFileBytes(bytes);
   } else {
     Songs().LoadFromFileBytes({});
@@ -114,7 +114,7 @@ bool SaveSongList() {
   // lets other messages run, so the file always holds a list as it was at one moment. It is replaced as a
   // whole, so an interruption cannot truncate it.
   const SongFileSnapshot snapshot(Songs());
-  return snapshot.WriteTo(platform::ToGbk(SongFilePath()));
+  return snapshot.WriteTo(SongFilePath());
 }
 
 void PutPromptBack(form::Form& main) { main.SetText(name::kSearchBox, kSearchPrompt); }
@@ -128,7 +128,7 @@ void SetUpKeyChart(form::Form& main) {
   grid->SetColumnWidth(0, kKeyChartFirstColumnWidth);
   for (int row = 1; row < kKeyChartRows; ++row) grid->SetCellText(row, 0, kPitchNames[row - 1]);
   for (int column = 1; column < kKeyChartColumns; ++column) grid->SetCellText(0, column, kKeyChartColumnTitles[column - 1]);
-  auto store = std::make_shared<KeyChartStore>(platform::ToGbk(KeyChartPath()));
+  auto store = std::make_shared<KeyChartStore>(KeyChartPath());
   // The chart's white cells show the skin picture through them.
   skin::Skin().SkinGrid(grid->Hwnd(), 0xFFFFFF, /*containerColour=*/0, /*containerAlpha=*/50);
   LoadKeyChart(*grid, *store);

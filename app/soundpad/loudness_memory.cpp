@@ -23,7 +23,7 @@ constexpr size_t kMostFileBytes = 1 << 20;
 struct Memory {
   std::mutex lock;
   LoudnessRecords records;
-  std::string file;  // GBK
+  std::wstring file;
   bool loaded = false;
   std::mutex saveLock;  // one write at a time, in the order of the changes
   uint64_t changes = 0;
@@ -39,11 +39,11 @@ std::atomic<bool> gOn{false};
 std::atomic<bool> gLearnedPosted{false};
 std::atomic<void (*)()> gLearnedHook{nullptr};
 
-std::string DefaultFile() { return platform::ToGbk(ProgramPath(text::kLoudnessFile)); }
+std::wstring DefaultFile() { return ProgramPath(text::kLoudnessFile); }
 
 void Load(Memory& m) {
   std::string text;
-  const std::string file = m.file.empty() ? DefaultFile() : m.file;
+  const std::wstring file = m.file.empty() ? DefaultFile() : m.file;
   LoudnessRecords records;
   if (platform::ReadWholeFile(file, kMostFileBytes, text) == platform::FileReadStatus::kRead)
     records = LoudnessRecords::Parse(text);
@@ -57,7 +57,8 @@ void Load(Memory& m) {
 // told: it is a record of measurements that are made again.
 void Save(Memory& m) {
   std::lock_guard<std::mutex> saving(m.saveLock);
-  std::string text, file;
+  std::string text;
+  std::wstring file;
   uint64_t changes;
   {
     std::lock_guard<std::mutex> guard(m.lock);
@@ -116,9 +117,8 @@ std::optional<audio::Loudness> KnownLoudness(const audio::FileStamp& file) {
   return m.records.Find(path, file.size, file.writeTime);
 }
 
-std::optional<audio::Loudness> KnownLoudnessOfPath(const std::string& gbkPath) {
+std::optional<audio::Loudness> KnownLoudnessOfPath(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  const std::wstring path = platform::FromGbk(gbkPath);
   if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return std::nullopt;
@@ -141,7 +141,7 @@ void UseLoudnessFileForTesting(const std::wstring& path) {
   Memory& m = TheMemory();
   {
     std::lock_guard<std::mutex> guard(m.lock);
-    m.file = platform::ToGbk(path);
+    m.file = path;
   }
   Load(m);
 }

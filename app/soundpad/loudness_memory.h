@@ -22,8 +22,9 @@ void SetLevellingOn(bool on);
 
 // What is known of the file (any thread).
 std::optional<audio::Loudness> KnownLoudness(const audio::FileStamp& file);
-// The same for a slot path in GBK, as "路径.ini" holds it: its size and write time are looked up now.
-std::optional<audio::Loudness> KnownLoudnessOfPath(const std::string& gbkPath);
+// The same for the sound file at `path` (a slot's, see SlotSoundPath): its size and write time are looked up
+// now.
+std::optional<audio::Loudness> KnownLoudnessOfPath(const std::wstring& path);
 
 // The gain a stream just made is to play at: with the switch on, its sound's levelling gain when its
 // loudness is known; 1 otherwise. Asks the engine only, never the disk.

@@ -80,8 +80,10 @@ void StartFadeIn(HWND window) {
 // Re-bases every slot path onto this program folder's "mp3" folder, keeping each file name, so that a
 // program folder moved elsewhere still finds its sounds. Each slot reads and writes the file again.
 void NormaliseSlotPaths() {
-  const std::string file = platform::ToGbk(ProgramPath(text::kSlotPathsFile));
+  const std::wstring file = ProgramPath(text::kSlotPathsFile);
   const std::string section = platform::ToGbk(text::kSlotSection);
+  // The stored folder is only for the eye (a play takes the file name part into this folder's "mp3"): a
+  // folder name that GBK cannot spell is stored with its '?' and still plays.
   const std::string programDir = ProgramDirGbk();
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     const std::string key = std::to_string(slot);

@@ -52,12 +52,12 @@ std::wstring MonitorToUse(const std::wstring& chosenId, const std::wstring& main
   return chosenId == mainId ? std::wstring{} : chosenId;
 }
 
-std::wstring ReadSavedMonitor(const std::string& settingsFile) {
+std::wstring ReadSavedMonitor(const std::wstring& settingsFile) {
   return platform::FromGbk(platform::IniRead(settingsFile, platform::ToGbk(text::kSettingsSection),
                                              platform::ToGbk(text::kMonitorKey)));
 }
 
-bool SaveMonitor(const std::string& settingsFile, const std::wstring& endpointId) {
+bool SaveMonitor(const std::wstring& settingsFile, const std::wstring& endpointId) {
   return platform::IniWrite(settingsFile, platform::ToGbk(text::kSettingsSection),
                             platform::ToGbk(text::kMonitorKey), platform::ToGbk(endpointId));
 }

@@ -35,10 +35,10 @@ std::optional<std::wstring> MonitorOfCommand(UINT command, const std::vector<std
 // every sound twice on one device.
 std::wstring MonitorToUse(const std::wstring& chosenId, const std::wstring& mainId);
 
-// The stored choice in `settingsFile` (a GBK path); empty when the key is missing or empty.
-std::wstring ReadSavedMonitor(const std::string& settingsFile);
+// The stored choice in `settingsFile`; empty when the key is missing or empty.
+std::wstring ReadSavedMonitor(const std::wstring& settingsFile);
 // Stores the choice (empty: no monitor); false, with the file as it was, when it cannot be written.
-bool SaveMonitor(const std::string& settingsFile, const std::wstring& endpointId);
+bool SaveMonitor(const std::wstring& settingsFile, const std::wstring& endpointId);
 
 // The choice in force, read by the device opens on their worker threads.
 void SetMonitorChoice(const std::wstring& endpointId);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMenuOffset = 3;
 
-std::string SettingsFile() { return platform::ToGbk(ProgramPath(text::kSettingsFile)); }
+std::wstring SettingsFile() { return ProgramPath(text::kSettingsFile); }
 
 std::vector<std::wstring> ItemNames(HWND box) {
   std::vector<std::wstring> names;

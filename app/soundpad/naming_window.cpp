@@ -41,12 +41,11 @@ constexpr wchar_t kNameNotSaved[] = L"名字没有保存：设置文件无法写
 bool SaveSlotName(int slot, const std::wstring& name) {
   const std::string key = std::to_string(slot);
   const std::string section = platform::ToGbk(text::kSlotSection);
-  const std::string pathsFile = platform::ToGbk(ProgramPath(text::kSlotPathsFile));
+  const std::wstring pathsFile = ProgramPath(text::kSlotPathsFile);
   const std::string oldPath = platform::IniRead(pathsFile, section, key);
   if (!platform::IniWrite(pathsFile, section, key, NamedSlotPath(ProgramDirGbk(), platform::ToGbk(name))))
     return false;
-  if (platform::IniWrite(platform::ToGbk(ProgramPath(text::kSlotCaptionsFile)), section, key,
-                         platform::ToGbk(name)))
+  if (platform::IniWrite(ProgramPath(text::kSlotCaptionsFile), section, key, platform::ToGbk(name)))
     return true;
   platform::IniWrite(pathsFile, section, key, oldPath);
   return false;

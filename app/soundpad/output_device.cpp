@@ -1,6 +1,5 @@
 #include "app/soundpad/output_device.h"
 
-#include "app/hotkeys/hotkey_records.h"
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/monitor_choice.h"
 #include "app/soundpad/monitor_menu.h"
@@ -21,7 +20,7 @@ constexpr int kSampleRate = 44100;
 // number alone names another device once the device list changes between runs.
 constexpr wchar_t kDeviceIdKey[] = L"通道标识";
 
-std::string SettingsFile() { return platform::ToGbk(ProgramPath(text::kSettingsFile)); }
+std::wstring SettingsFile() { return ProgramPath(text::kSettingsFile); }
 
 // What the box shows, GUI thread only: the ids and names of its items, as last filled.
 struct Box {
@@ -221,7 +220,7 @@ void FillAndOpenOutputDevice(form::Form& main) {
   const std::wstring savedId =
       platform::FromGbk(platform::IniRead(SettingsFile(), section, platform::ToGbk(kDeviceIdKey)));
   const DeviceToOpen chosen =
-      ChooseSavedDevice(!saved.empty(), saved.empty() ? 0 : hotkeys::TextToNumber(saved), savedId,
+      ChooseSavedDevice(!saved.empty(), SavedDeviceNumber(saved), savedId,
                         savedId.empty() ? std::vector<std::wstring>{} : TheBox().ids,
                         savedId.empty() ? std::wstring{} : audio::DefaultDeviceId());
   // Opening the device only feeds the audio engine: it runs beside the GUI thread (see audio_startup.h).

@@ -10,6 +10,7 @@
 #include "app/soundpad/press_workers.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/slot_paths.h"
+#include "app/soundpad/slot_sound_path.h"
 #include "app/soundpad/sound_prefetch.h"
 #include "app/soundpad/texts.h"
 #include "audio/audio_engine.h"
@@ -52,11 +53,12 @@ bool StillLatest(uint64_t press) {
 
 // On a press worker: waits for the device (within the press's time to live), reads where the file is and
 // creates its stream, then starts it if no later press or stop came meanwhile.
-void OpenAndPlay(uint64_t press, ULONGLONG pressedAt, const std::function<std::string()>& gbkPathOf) {
+void OpenAndPlay(uint64_t press, ULONGLONG pressedAt, const std::function<std::wstring()>& pathOf) {
   const ULONGLONG waited = GetTickCount64() - pressedAt;
   if (!StillLatest(press) || waited > kKeptClickMs) return;
   if (!WaitForAudioReady(static_cast<unsigned long>(kKeptClickMs - waited)) || !StillLatest(press)) return;
-  const uint32_t stream = audio::StreamCreateFile(gbkPathOf());
+  const std::wstring path = pathOf();
+  const uint32_t stream = path.empty() ? 0 : audio::StreamCreateFile(path);
   // 音量均衡: the gain its sound was measured for ahead; a sound not measured yet plays as it is.
   const float gain = PressGain(stream);
   {
@@ -89,15 +91,15 @@ uint64_t CutOff(bool free) {
 void PlaySlot(int slot) {
   // Read at every play, so a hand-edited "路径.ini" takes effect at the next click.
   PlayPress([slot] {
-    return platform::IniRead(platform::ToGbk(ProgramPath(text::kSlotPathsFile)), platform::ToGbk(text::kSlotSection),
-                             std::to_string(slot));
+    return SlotSoundPath(platform::IniRead(ProgramPath(text::kSlotPathsFile), platform::ToGbk(text::kSlotSection),
+                                           std::to_string(slot)));
   });
 }
 
-void PlayPress(std::function<std::string()> gbkPathOf) {
+void PlayPress(std::function<std::wstring()> pathOf) {
   const uint64_t press = CutOff(/*free=*/true);
   const ULONGLONG pressedAt = GetTickCount64();
-  RunBesideGui([press, pressedAt, pathOf = std::move(gbkPathOf)] { OpenAndPlay(press, pressedAt, pathOf); });
+  RunBesideGui([press, pressedAt, pathOf = std::move(pathOf)] { OpenAndPlay(press, pressedAt, pathOf); });
 }
 
 void StopPlayback() { CutOff(/*free=*/true); }

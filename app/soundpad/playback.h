@@ -21,9 +21,9 @@ extern float OutputVolume;
 // Stops and frees the current sound, then plays the file that key N of "路径.ini" names, from the start,
 // at OutputVolume. A slot without a playable file just silences what was playing. Returns at once.
 void PlaySlot(int slot);
-// The same for the file `gbkPathOf` names (a GBK path, as the settings hold it), asked on the worker: a
-// press as PlaySlot makes it, for the benchmarks.
-void PlayPress(std::function<std::string()> gbkPathOf);
+// The same for the file `pathOf` names, asked on the worker (empty: no file): a press as PlaySlot makes it,
+// for the benchmarks.
+void PlayPress(std::function<std::wstring()> pathOf);
 // Stops and frees the current sound; a press still opening its file stays silent.
 void StopPlayback();
 // The main window's close request: stops the sound without freeing it.

@@ -15,7 +15,7 @@ namespace soundpad {
 void StartCaptionLoad(form::Form& main) {
   std::array<HWND, kSlotCount> buttons{};
   for (int slot = 1; slot <= kSlotCount; ++slot) buttons[slot - 1] = main.Control(SlotButtonName(slot));
-  std::string file = platform::ToGbk(ProgramPath(text::kSlotCaptionsFile));
+  std::wstring file = ProgramPath(text::kSlotCaptionsFile);
   std::string section = platform::ToGbk(text::kSlotSection);
   std::thread([buttons, file, section] {
     for (int slot = 1; slot <= kSlotCount; ++slot) {

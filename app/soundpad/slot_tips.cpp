@@ -14,6 +14,7 @@
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/slot_paths.h"
+#include "app/soundpad/slot_sound_path.h"
 #include "app/soundpad/slot_tip_text.h"
 #include "app/soundpad/texts.h"
 #include "platform/ini_store.h"
@@ -52,10 +53,8 @@ struct SlotFiles {
 SlotFiles ReadSlotFiles(int slot) {
   const std::string section = platform::ToGbk(text::kSlotSection);
   const std::string key = std::to_string(slot);
-  const std::string path =
-      platform::IniRead(platform::ToGbk(ProgramPath(text::kSlotPathsFile)), section, key);
-  return {platform::FromGbk(
-              platform::IniRead(platform::ToGbk(ProgramPath(text::kSlotCaptionsFile)), section, key)),
+  const std::string path = platform::IniRead(ProgramPath(text::kSlotPathsFile), section, key);
+  return {platform::FromGbk(platform::IniRead(ProgramPath(text::kSlotCaptionsFile), section, key)),
           platform::FromGbk(std::string(SlotSoundFileName(path))), path};
 }
 
@@ -63,7 +62,7 @@ std::wstring TipOf(int slot, const SlotFiles& files) {
   const hotkeys::RegisteredHotkey hotkey = hotkeys::RegisteredHotkeyOf(slot - 1);
   // The loudness line only with 音量均衡 on (the sound's size and write time looked up now).
   const std::wstring loudness =
-      LevellingOn() && !files.soundFile.empty() ? LoudnessTipLine(KnownLoudnessOfPath(files.path)) : L"";
+      LevellingOn() && !files.soundFile.empty() ? LoudnessTipLine(KnownLoudnessOfPath(SlotSoundPath(files.path))) : L"";
   return SlotTipText(
       {files.name, files.soundFile, hotkey.modifiers, hotkey.keyCode, hotkey.id, hotkey.holder, loudness});
 }

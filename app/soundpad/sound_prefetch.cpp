@@ -9,6 +9,7 @@
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/slot_paths.h"
+#include "app/soundpad/slot_sound_path.h"
 #include "app/soundpad/texts.h"
 #include "audio/audio_engine.h"
 #include "platform/ini_store.h"
@@ -23,12 +24,12 @@ std::atomic<bool> gStop{false};
 DWORD WINAPI PrefetchSlots(void*) {
   // The paths re-based and the device open (sounds are kept at its rate): both may still be under way.
   WaitForAudioStartup();
-  const std::string file = platform::ToGbk(ProgramPath(text::kSlotPathsFile));
+  const std::wstring file = ProgramPath(text::kSlotPathsFile);
   const std::string section = platform::ToGbk(text::kSlotSection);
   // Slots often share a file (and every unassigned slot names the same folder): each path is loaded once.
-  std::set<std::string> done;
+  std::set<std::wstring> done;
   for (int slot = 1; slot <= kSlotCount && !gStop.load(std::memory_order_acquire); ++slot) {
-    std::string path = platform::IniRead(file, section, std::to_string(slot));
+    const std::wstring path = SlotSoundPath(platform::IniRead(file, section, std::to_string(slot)));
     if (path.empty() || !done.insert(path).second) continue;
     audio::Prefetch(path);
   }

@@ -110,7 +110,7 @@ form::FormSpec SongPageSpec() {
   return layout;
 }
 
-std::string SongFilePath() { return platform::ToGbk(soundpad::ProgramPath(L"\\data\\dat.txt")); }
+std::wstring SongFilePath() { return soundpad::ProgramPath(L"\\data\\dat.txt"); }
 
 // The start-up load: read, parse, and the list box filled from the song list, as the main window runs it.
 void TimeLoad(form::Form& page, int rounds, const char* when) {
@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
   const size_t sizes[] = {kShortListLines, lineCount};
   for (size_t lines : sizes) {
     if (!WriteSongFile(lines)) {
-      std::printf("cannot write %s\n", SongFilePath().c_str());
+      std::printf("cannot write %ls\n", SongFilePath().c_str());
       return 1;
     }
     std::printf("song page with %zu lines, %d rounds each\n", lines, rounds);

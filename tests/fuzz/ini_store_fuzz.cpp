@@ -27,12 +27,12 @@
 
 namespace platform {
 
-std::map<std::string, std::string>& Files() {
-  static std::map<std::string, std::string> files;
+std::map<std::wstring, std::string>& Files() {
+  static std::map<std::wstring, std::string> files;
   return files;
 }
 
-FileReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
+FileReadStatus ReadWholeFile(const std::wstring& path, std::size_t maxBytes, std::string& contents) {
   contents.clear();
   const auto found = Files().find(path);
   if (found == Files().end()) return FileReadStatus::kMissing;
@@ -41,7 +41,7 @@ FileReadStatus ReadWholeFile(const std::string& path, std::size_t maxBytes, std:
   return FileReadStatus::kRead;
 }
 
-bool ReplaceWholeFile(const std::string& path, std::string_view contents) {
+bool ReplaceWholeFile(const std::wstring& path, std::string_view contents) {
   Files()[path] = std::string(contents);
   return true;
 }
@@ -50,7 +50,7 @@ bool ReplaceWholeFile(const std::string& path, std::string_view contents) {
 
 namespace {
 
-const std::string kFile = "settings.ini";
+const std::wstring kFile = L"settings.ini";
 constexpr std::size_t kMaxProbes = 32;
 
 [[noreturn]] void Fail(const char* what) {

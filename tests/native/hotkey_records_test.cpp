@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -236,7 +237,14 @@ TEST(HotkeyRecords, TheRecordHoldingARefusedCombination) {
 TEST(HotkeyRecords, RecordsReadOnceRegisterAsTheFileReadValueByValue) {
   std::string pattern = (std::filesystem::temp_directory_path() / "hotkey_file_XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::string file = hotkeys::HotkeyFilePath(pattern);
+  // The folder goes with everything in it, however the test ends.
+  const std::unique_ptr<std::string, void (*)(std::string*)> removeFolder(&pattern, [](std::string* folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(*folder, ignored);
+  });
+  EXPECT_EQ(hotkeys::HotkeyFilePath(L"D:\\p\\data"), L"D:\\p\\data\\热键.ini");
+  // The Windows separator of HotkeyFilePath would name a file beside the folder here.
+  const std::wstring file = std::filesystem::path(pattern).wstring() + L"/" + std::wstring(hotkeys::kHotkeyFileName);
   hotkeys::IniRecordStore store(file);
   const std::pair<int, std::vector<hotkeys::RecordValue>> records[] = {
       {3, {{hotkeys::kModifierSection, "1"}, {hotkeys::kKeyCodeSection, "65"}}},
@@ -266,7 +274,6 @@ TEST(HotkeyRecords, RecordsReadOnceRegisterAsTheFileReadValueByValue) {
   EXPECT_EQ(snapshot.Read(hotkeys::kKeyCodeSection, 3), "66");
   EXPECT_EQ(store.Read(hotkeys::kKeyCodeSection, 3), "66");
   EXPECT_EQ(snapshot.Read(hotkeys::kModifierSection, 3), "1");
-  std::filesystem::remove_all(pattern);
 }
 
 // One confirm of the hotkey window, from a prepared file.

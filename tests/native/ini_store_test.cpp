@@ -41,6 +41,7 @@ class IniStoreTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     file_ = (dir_ / "settings.ini").string();
+    wfile_ = (dir_ / "settings.ini").wstring();
   }
   void TearDown() override {
     std::error_code ignored;
@@ -64,6 +65,7 @@ class IniStoreTest : public ::testing::Test {
 
   fs::path dir_;
   std::string file_;
+  std::wstring wfile_;  // the same file, as the store takes it
 };
 
 struct ReadCase {
@@ -134,15 +136,15 @@ TEST_F(IniStoreTest, ReadsLikeTheProfileFunctions) {
   };
   for (const ReadCase& c : cases) {
     Put(c.content);
-    EXPECT_EQ(IniRead(file_, c.section, c.key, c.defaultValue), c.expected) << c.what;
-    EXPECT_EQ(IniSnapshot(file_).Read(c.section, c.key, c.defaultValue), c.expected) << c.what << ", read once";
+    EXPECT_EQ(IniRead(wfile_, c.section, c.key, c.defaultValue), c.expected) << c.what;
+    EXPECT_EQ(IniSnapshot(wfile_).Read(c.section, c.key, c.defaultValue), c.expected) << c.what << ", read once";
   }
 }
 
 TEST_F(IniStoreTest, SnapshotAnswersAsTheFileWasWhenRead) {
   Put("[a]\r\n1=x\r\n2='y'\r\n[b]\r\n1=z\r\n");
-  IniSnapshot snapshot(file_);
-  IniWrite(file_, "a", "1", "changed");
+  IniSnapshot snapshot(wfile_);
+  IniWrite(wfile_, "a", "1", "changed");
   std::remove(file_.c_str());
   EXPECT_EQ(snapshot.Read("a", "1", "d"), "x");
   EXPECT_EQ(snapshot.Read("A", "2", "d"), "y");
@@ -152,22 +154,22 @@ TEST_F(IniStoreTest, SnapshotAnswersAsTheFileWasWhenRead) {
   IniSnapshot moved = std::move(snapshot);
   EXPECT_EQ(moved.Read("b", "1"), "z");
   // A file that was missing when read gives every default.
-  IniSnapshot missing(file_);
+  IniSnapshot missing(wfile_);
   Put("[a]\r\n1=x\r\n");
   EXPECT_EQ(missing.Read("a", "1", "d  "), "d");
-  EXPECT_EQ(IniSnapshot(dir_.string()).Read("a", "1", "d"), "d");  // a folder is no settings file
-  EXPECT_EQ(IniSnapshot(" \t" + file_).Read("a", "1", "d"), "x");
+  EXPECT_EQ(IniSnapshot(dir_.wstring()).Read("a", "1", "d"), "d");  // a folder is no settings file
+  EXPECT_EQ(IniSnapshot(L" \t" + wfile_).Read("a", "1", "d"), "x");
 }
 
 TEST_F(IniStoreTest, MissingFileOrFolderGivesTheDefault) {
-  EXPECT_EQ(IniRead(file_, "s", "k", "d"), "d");
-  EXPECT_EQ(IniRead(file_, "s", "k"), "");
-  EXPECT_EQ(IniRead((dir_ / "none" / "x.ini").string(), "s", "k", "d"), "d");
-  EXPECT_EQ(IniRead(dir_.string(), "s", "k", "d"), "d");  // a folder is no settings file
-  EXPECT_EQ(IniRead("", "s", "k", "d"), "d");
+  EXPECT_EQ(IniRead(wfile_, "s", "k", "d"), "d");
+  EXPECT_EQ(IniRead(wfile_, "s", "k"), "");
+  EXPECT_EQ(IniRead((dir_ / "none" / "x.ini").wstring(), "s", "k", "d"), "d");
+  EXPECT_EQ(IniRead(dir_.wstring(), "s", "k", "d"), "d");  // a folder is no settings file
+  EXPECT_EQ(IniRead(L"", "s", "k", "d"), "d");
   // Leading blanks of the file argument are skipped.
   Put("[s]\r\nk=v\r\n");
-  EXPECT_EQ(IniRead(" \t" + file_, "s", "k", "d"), "v");
+  EXPECT_EQ(IniRead(L" \t" + wfile_, "s", "k", "d"), "v");
 }
 
 TEST_F(IniStoreTest, ReturnsAtMost10239BytesAndNeverHalfACharacter) {
@@ -185,9 +187,9 @@ TEST_F(IniStoreTest, ReturnsAtMost10239BytesAndNeverHalfACharacter) {
   };
   for (const auto& c : cases) {
     Put("[s]\r\nk=" + c.stored + "\r\n");
-    EXPECT_EQ(IniRead(file_, "s", "k"), c.expected) << c.stored.size();
+    EXPECT_EQ(IniRead(wfile_, "s", "k"), c.expected) << c.stored.size();
   }
-  EXPECT_EQ(IniRead(file_, "s", "missing", std::string(20000, 'd')), std::string(10239, 'd'));
+  EXPECT_EQ(IniRead(wfile_, "s", "missing", std::string(20000, 'd')), std::string(10239, 'd'));
 }
 
 struct WriteCase {
@@ -239,7 +241,7 @@ TEST_F(IniStoreTest, WritesOneValueAndKeepsTheRest) {
     std::error_code ignored;
     fs::remove(file_, ignored);
     if (c.before) Put(*c.before);
-    EXPECT_TRUE(IniWrite(file_, c.section, c.key, c.value)) << c.what;
+    EXPECT_TRUE(IniWrite(wfile_, c.section, c.key, c.value)) << c.what;
     EXPECT_EQ(Get(), c.after) << c.what;
   }
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.ini"}) << "temporary file left behind";
@@ -254,10 +256,10 @@ TEST_F(IniStoreTest, RefusesNamesThatCannotBeStored) {
   const std::string before = "[s]\nk=v\n";
   for (const auto& c : cases) {
     Put(before);
-    EXPECT_FALSE(IniWrite(file_, c.section, c.key, "v")) << c.section << "/" << c.key;
+    EXPECT_FALSE(IniWrite(wfile_, c.section, c.key, "v")) << c.section << "/" << c.key;
     EXPECT_EQ(Get(), before);
   }
-  EXPECT_FALSE(IniWrite("", "s", "k", "v"));
+  EXPECT_FALSE(IniWrite(L"", "s", "k", "v"));
 }
 
 TEST_F(IniStoreTest, WrittenValuesReadBack) {
@@ -276,21 +278,21 @@ TEST_F(IniStoreTest, WrittenValuesReadBack) {
       {"s", "long", std::string(10239, 'x'), ""},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(IniWrite(file_, c.section, c.key, c.value));
-    EXPECT_EQ(IniRead(file_, c.section, c.key, "d"), c.readBack.empty() ? c.value : c.readBack) << c.value;
+    ASSERT_TRUE(IniWrite(wfile_, c.section, c.key, c.value));
+    EXPECT_EQ(IniRead(wfile_, c.section, c.key, "d"), c.readBack.empty() ? c.value : c.readBack) << c.value;
   }
   // Keys of other sections survive the later writes.
-  EXPECT_EQ(IniRead(file_, kConfig, "1"), cases[0].value);
-  EXPECT_EQ(IniRead(file_, kTrailBracket, kTrailBackslash), cases[1].value);
+  EXPECT_EQ(IniRead(wfile_, kConfig, "1"), cases[0].value);
+  EXPECT_EQ(IniRead(wfile_, kTrailBracket, kTrailBackslash), cases[1].value);
 }
 
 TEST_F(IniStoreTest, CreatesTheFileButNeverTheFolder) {
   const fs::path missing = dir_ / "data";
-  EXPECT_FALSE(IniWrite((missing / "x.ini").string(), "s", "k", "v"));
+  EXPECT_FALSE(IniWrite((missing / "x.ini").wstring(), "s", "k", "v"));
   EXPECT_FALSE(fs::exists(missing));
-  EXPECT_TRUE(IniWrite(file_, "s", "k", "v"));
-  EXPECT_EQ(IniRead(file_, "s", "k"), "v");
-  EXPECT_FALSE(IniWrite(dir_.string(), "s", "k", "v"));  // a folder in place of the file
+  EXPECT_TRUE(IniWrite(wfile_, "s", "k", "v"));
+  EXPECT_EQ(IniRead(wfile_, "s", "k"), "v");
+  EXPECT_FALSE(IniWrite(dir_.wstring(), "s", "k", "v"));  // a folder in place of the file
   EXPECT_TRUE(fs::is_directory(dir_));
 }
 
@@ -298,10 +300,10 @@ TEST_F(IniStoreTest, ReadOnlyFileIsLeftUntouched) {
   const std::string before = "[s]\r\nk=v\r\n";
   Put(before);
   fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_FALSE(IniWrite(file_, "s", "k", "w"));
-  EXPECT_FALSE(IniWrite(file_, "s", "j", "w"));
+  EXPECT_FALSE(IniWrite(wfile_, "s", "k", "w"));
+  EXPECT_FALSE(IniWrite(wfile_, "s", "j", "w"));
   EXPECT_EQ(Get(), before);
-  EXPECT_EQ(IniRead(file_, "s", "k"), "v");
+  EXPECT_EQ(IniRead(wfile_, "s", "k"), "v");
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.ini"});
 }
 
@@ -309,7 +311,7 @@ TEST_F(IniStoreTest, ReadOnlyFolderLeavesTheFileIntact) {
   const std::string before = "[s]\r\nk=v\r\n";
   Put(before);
   const std::optional<bool> written =
-      read_only_folder::With(dir_.string(), [&] { return IniWrite(file_, "s", "k", "w"); });
+      read_only_folder::With(dir_.string(), [&] { return IniWrite(wfile_, "s", "k", "w"); });
   ASSERT_TRUE(written.has_value()) << "the folder could not be made read-only here";
   EXPECT_FALSE(*written);
   EXPECT_EQ(Get(), before);
@@ -322,23 +324,23 @@ TEST_F(IniStoreTest, SeveralValuesAreWrittenAllOrNone) {
   const std::string before = "[a]\r\n1=old\r\n[b]\r\n1=old\r\n";
   Put(before);
   const platform::IniValue record[] = {{"a", "1", "new"}, {"b", "1", "-1"}, {"c", "1", "65"}};
-  ASSERT_TRUE(platform::IniWriteAll(file_, record));
+  ASSERT_TRUE(platform::IniWriteAll(wfile_, record));
   EXPECT_EQ(Get(), "[a]\r\n1=new\r\n[b]\r\n1=-1\r\n[c]\r\n1=65\r\n");
 
   Put(before);
   const platform::IniValue badMiddle[] = {{"a", "1", "x"}, {"b", "k=v", "y"}, {"c", "1", "z"}};
-  EXPECT_FALSE(platform::IniWriteAll(file_, badMiddle));
+  EXPECT_FALSE(platform::IniWriteAll(wfile_, badMiddle));
   EXPECT_EQ(Get(), before);
 
   fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_FALSE(platform::IniWriteAll(file_, record));
+  EXPECT_FALSE(platform::IniWriteAll(wfile_, record));
   EXPECT_EQ(Get(), before);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.ini"});
   // Values the file already holds need no write, so they succeed even here.
   const platform::IniValue same[] = {{"a", "1", "old"}, {"b", "1", "old"}};
-  EXPECT_TRUE(platform::IniWriteAll(file_, same));
+  EXPECT_TRUE(platform::IniWriteAll(wfile_, same));
 
-  EXPECT_FALSE(platform::IniWriteAll((dir_ / "data" / "x.ini").string(), record));
+  EXPECT_FALSE(platform::IniWriteAll((dir_ / "data" / "x.ini").wstring(), record));
   EXPECT_FALSE(fs::exists(dir_ / "data"));
 }
 
@@ -351,9 +353,9 @@ TEST_F(IniStoreTest, GarbageFilesKeepTheirLinesAndTakeTheNewValue) {
     std::string content(random() % 80, ' ');
     for (char& c : content) c = alphabet[random() % sizeof alphabet];
     Put(content);
-    (void)IniRead(file_, "s", "k", "d");
-    ASSERT_TRUE(IniWrite(file_, "s", "k", "value")) << round;
-    EXPECT_EQ(IniRead(file_, "s", "k", "d"), "value") << round;
+    (void)IniRead(wfile_, "s", "k", "d");
+    ASSERT_TRUE(IniWrite(wfile_, "s", "k", "value")) << round;
+    EXPECT_EQ(IniRead(wfile_, "s", "k", "d"), "value") << round;
 
     // Every line of the old file is still there, in order, except possibly the one that held the key.
     auto lines = [](const std::string& text) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,17 +13,16 @@
 namespace songs {
 namespace {
 
-std::string ReadFile(const std::string& path) {
+std::wstring W(const std::string& path) { return std::filesystem::path(path).wstring(); }
+
+std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool Exists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
-}
+bool Exists(const std::filesystem::path& path) { return std::filesystem::exists(path); }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -49,7 +49,7 @@ class KeyChartStoreTest : public ::testing::Test {
 
 TEST_F(KeyChartStoreTest, ALoadedChartIsSavedWithoutBackup) {
   WriteFile(path_, SerializeGrid(kChart));
-  KeyChartStore store(path_);
+  KeyChartStore store(W(path_));
   EXPECT_EQ(store.Load(), kChart);
   ASSERT_TRUE(store.Save(kEdited));
   EXPECT_EQ(ParseGrid(ReadFile(path_)), kEdited);
@@ -57,7 +57,7 @@ TEST_F(KeyChartStoreTest, ALoadedChartIsSavedWithoutBackup) {
 }
 
 TEST_F(KeyChartStoreTest, AMissingFileIsCreatedWithoutBackup) {
-  KeyChartStore store(path_);
+  KeyChartStore store(W(path_));
   EXPECT_EQ(store.Load(), std::nullopt);
   ASSERT_TRUE(store.Save(kChart));
   EXPECT_EQ(ParseGrid(ReadFile(path_)), kChart);
@@ -78,7 +78,7 @@ TEST_F(KeyChartStoreTest, AFileThatDidNotLoadIsKeptBeforeTheFirstSave) {
   for (const std::string& old : damaged) {
     WriteFile(path_, old);
     WriteFile(path_ + ".bak", "older backup");
-    KeyChartStore store(path_);
+    KeyChartStore store(W(path_));
     EXPECT_EQ(store.Load(), std::nullopt);
     EXPECT_EQ(ReadFile(path_), old) << "loading alone changes nothing";
     ASSERT_TRUE(store.Save(kEdited));
@@ -93,13 +93,13 @@ TEST_F(KeyChartStoreTest, AFileThatDidNotLoadIsKeptBeforeTheFirstSave) {
 
 // What cannot be kept is not overwritten: a chart path that is a folder gives a failed save and stays.
 TEST_F(KeyChartStoreTest, ASaveThatCannotKeepTheOldFileFailsAndWritesNothing) {
-  KeyChartStore store(path_ + ".dir");
+  KeyChartStore store(W(path_ + ".dir"));
   ASSERT_EQ(mkdir((path_ + ".dir").c_str(), 0700), 0);
   EXPECT_EQ(store.Load(), std::nullopt);
   EXPECT_FALSE(store.Save(kChart));
   EXPECT_FALSE(Exists(store.BackupPath()));
 
-  KeyChartStore nowhere(folder_ + "/missing/gjbg.ini");
+  KeyChartStore nowhere(W(folder_ + "/missing/gjbg.ini"));
   EXPECT_EQ(nowhere.Load(), std::nullopt);
   EXPECT_FALSE(nowhere.Save(kChart));
 }

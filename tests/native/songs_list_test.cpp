@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +17,8 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+
+std::wstring W(const std::string& path) { return std::filesystem::path(path).wstring(); }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -105,7 +108,7 @@ TEST_F(SongListFiles, LinesThatAreNotGbkRoundTripByteForByte) {
   songs::SongList list;
   list.LoadFromFileBytes(ReadFile(path_));
   ASSERT_EQ(list.Lines(), odd);
-  ASSERT_TRUE(songs::SongFileSnapshot(list).WriteTo(path_));
+  ASSERT_TRUE(songs::SongFileSnapshot(list).WriteTo(W(path_)));
   std::string expected;
   for (const std::string& line : odd) expected += line + "\r\n";
   EXPECT_EQ(ReadFile(path_), expected);
@@ -119,7 +122,7 @@ TEST_F(SongListFiles, SaveWritesTheListAsItWasWhenTheSaveBegan) {
   list.Remove({0, 2});
   list.Append("d");
   list.LoadFromFileBytes("x\r\n");
-  ASSERT_TRUE(snapshot.WriteTo(path_));
+  ASSERT_TRUE(snapshot.WriteTo(W(path_)));
   EXPECT_EQ(ReadFile(path_), "a\r\nb\r\nc\r\n");
   EXPECT_EQ(list.Lines(), Lines{"x"});
 }
@@ -127,11 +130,11 @@ TEST_F(SongListFiles, SaveWritesTheListAsItWasWhenTheSaveBegan) {
 TEST_F(SongListFiles, EmptyListWritesAnEmptyFileAndAMissingFolderFailsTheSave) {
   WriteFile(path_, "old\r\n");
   songs::SongList list;
-  ASSERT_TRUE(songs::SongFileSnapshot(list).WriteTo(path_));
+  ASSERT_TRUE(songs::SongFileSnapshot(list).WriteTo(W(path_)));
   EXPECT_EQ(ReadFile(path_), "");
 
   list.Append("new");
-  EXPECT_FALSE(songs::SongFileSnapshot(list).WriteTo(folder_ + "/missing/dat.txt"));
+  EXPECT_FALSE(songs::SongFileSnapshot(list).WriteTo(W(folder_ + "/missing/dat.txt")));
 }
 
 TEST_F(SongListFiles, AReadOnlyFolderGivesAFailedSaveAndKeepsTheOldFile) {
@@ -139,7 +142,7 @@ TEST_F(SongListFiles, AReadOnlyFolderGivesAFailedSaveAndKeepsTheOldFile) {
   songs::SongList list;
   list.Append("new");
   const std::optional<bool> saved =
-      read_only_folder::With(folder_, [&] { return songs::SongFileSnapshot(list).WriteTo(path_); });
+      read_only_folder::With(folder_, [&] { return songs::SongFileSnapshot(list).WriteTo(W(path_)); });
   ASSERT_TRUE(saved.has_value()) << "the folder could not be made read-only here";
   EXPECT_FALSE(*saved);
   EXPECT_EQ(ReadFile(path_), "old\r\n");

@@ -283,7 +283,7 @@ TEST_F(GridControlTest, SavedCellsLoadIntoAFreshControl) {
   grid_->SetCellText(3, 4, L"two\r\nlines");
   grid_->SetCellText(12, 8, L"back\\slash 表");
   const std::wstring path = folder_ + L"\\gjbg.ini";
-  songs::KeyChartStore store(platform::ToGbk(path));
+  songs::KeyChartStore store(path);
   ASSERT_TRUE(songs::SaveKeyChart(*grid_, store));
   // Written in place of the old file, with no temporary left beside it.
   ASSERT_TRUE(songs::SaveKeyChart(*grid_, store));
@@ -293,7 +293,7 @@ TEST_F(GridControlTest, SavedCellsLoadIntoAFreshControl) {
 
   GridControl* fresh = GridControl::Create(host_, 10, 10, kWidth, kHeight, 101);
   ASSERT_NE(fresh, nullptr);
-  songs::KeyChartStore freshStore(platform::ToGbk(path));
+  songs::KeyChartStore freshStore(path);
   ASSERT_TRUE(songs::LoadKeyChart(*fresh, freshStore));
   ASSERT_EQ(fresh->RowCount(), kRows);
   ASSERT_EQ(fresh->ColumnCount(), kColumns);
@@ -307,7 +307,7 @@ TEST_F(GridControlTest, SavedCellsLoadIntoAFreshControl) {
 TEST_F(GridControlTest, MissingTruncatedOrGarbageFilesLeaveTheGridAsItWas) {
   grid_->SetCellText(1, 1, L"keep");
   const std::wstring good = folder_ + L"\\good.ini";
-  songs::KeyChartStore goodStore(platform::ToGbk(good));
+  songs::KeyChartStore goodStore(good);
   ASSERT_TRUE(songs::SaveKeyChart(*grid_, goodStore));
   const std::string bytes = ReadBytes(good);
   grid_->SetCellText(1, 1, L"current");
@@ -322,10 +322,10 @@ TEST_F(GridControlTest, MissingTruncatedOrGarbageFilesLeaveTheGridAsItWas) {
   };
   for (const std::string& content : contents) {
     WriteBytes(bad, content);
-    songs::KeyChartStore badStore(platform::ToGbk(bad));
+    songs::KeyChartStore badStore(bad);
     EXPECT_FALSE(songs::LoadKeyChart(*grid_, badStore));
   }
-  songs::KeyChartStore missingStore(platform::ToGbk(folder_ + L"\\missing.ini"));
+  songs::KeyChartStore missingStore(folder_ + L"\\missing.ini");
   EXPECT_FALSE(songs::LoadKeyChart(*grid_, missingStore));
   EXPECT_EQ(grid_->CellText(1, 1), L"current");
   EXPECT_EQ(grid_->CellText(0, 1), L"歌曲名称 1");

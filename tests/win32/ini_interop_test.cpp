@@ -18,8 +18,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::IniRead;
-using platform::IniWrite;
+
+// The files of these tests are named by their GBK bytes, which the system's ANSI functions take; the store
+// takes the same names as UTF-16.
+std::string IniRead(const std::string& file, std::string_view section, std::string_view key,
+                    std::string_view defaultValue = {}) {
+  return platform::IniRead(platform::FromGbk(file), section, key, defaultValue);
+}
+bool IniWrite(const std::string& file, std::string_view section, std::string_view key, std::string_view value) {
+  return platform::IniWrite(platform::FromGbk(file), section, key, value);
+}
 
 const std::string kConfig = "\xC5\xE4\xD6\xC3";                                    // 配置
 const std::string kChannel = "\xCD\xA8\xB5\xC0";                                   // 通道

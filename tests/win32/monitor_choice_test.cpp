@@ -110,7 +110,7 @@ class MonitorKey : public testing::Test {
     DeleteFileW(path_.c_str());
   }
   void TearDown() override { DeleteFileW(path_.c_str()); }
-  std::string File() const { return platform::ToGbk(path_); }
+  const std::wstring& File() const { return path_; }
   void Write(const std::string& bytes) const {
     std::ofstream out(path_.c_str(), std::ios::binary | std::ios::trunc);
     out << bytes;

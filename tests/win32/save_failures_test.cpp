@@ -165,10 +165,9 @@ TEST_F(SaveFailureTest, HotkeyConfirmThatCannotBeSavedSaysSoAndKeepsTheWindowAnd
     EXPECT_TRUE(answerer.seen.empty());
   }
   EXPECT_FALSE(window.IsVisible());
-  const std::string gbkFile = platform::ToGbk(file_);
-  EXPECT_EQ(platform::IniRead(gbkFile, "\xD0\xF2", "7"), "36");
-  EXPECT_EQ(platform::IniRead(gbkFile, "\xD7\xB4\xCC\xAC\xBC\xFC", "7"), "1");
-  EXPECT_EQ(platform::IniRead(gbkFile, "\xC5\xE4\xD6\xC3", "7"), "122");
+  EXPECT_EQ(platform::IniRead(file_, "\xD0\xF2", "7"), "36");
+  EXPECT_EQ(platform::IniRead(file_, "\xD7\xB4\xCC\xAC\xBC\xFC", "7"), "1");
+  EXPECT_EQ(platform::IniRead(file_, "\xC5\xE4\xD6\xC3", "7"), "122");
   EXPECT_EQ(hotkeys::RegisteredHotkeyOf(7).keyCode, 122);
   window.Destroy();
 }
@@ -220,7 +219,7 @@ TEST_F(SaveFailureTest, DeviceChoiceThatCannotBeSavedIsUndoneAndTold) {
     EXPECT_TRUE(answerer.seen.empty());
   }
   EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), picked);
-  EXPECT_EQ(platform::IniRead(platform::ToGbk(file_), "\xC9\xE8\xD6\xC3", "\xCD\xA8\xB5\xC0"),
+  EXPECT_EQ(platform::IniRead(file_, "\xC9\xE8\xD6\xC3", "\xCD\xA8\xB5\xC0"),
             std::to_string(picked + 1));
   // As at the program's end: the open of the device just chosen ends before the engine is freed.
   soundpad::FreeAudio();
@@ -316,13 +315,13 @@ TEST(VirtualStore, MissingSettingsFilesAreReadFromTheUsersCopy) {
   PutFile(twin, "[s]\r\nk=kept\r\n");
   DeleteFileW(real.c_str());
 
-  EXPECT_EQ(platform::IniRead(platform::ToGbk(real), "s", "k"), "kept");
+  EXPECT_EQ(platform::IniRead(real, "s", "k"), "kept");
   // The first save puts the file into the folder, with what the copy held.
-  EXPECT_TRUE(platform::IniWrite(platform::ToGbk(real), "s", "j", "new"));
+  EXPECT_TRUE(platform::IniWrite(real, "s", "j", "new"));
   EXPECT_EQ(FileBytes(real), "[s]\r\nk=kept\r\nj=new\r\n");
   // From then on the folder's own file counts.
   PutFile(twin, "[s]\r\nk=stale\r\n");
-  EXPECT_EQ(platform::IniRead(platform::ToGbk(real), "s", "k"), "kept");
+  EXPECT_EQ(platform::IniRead(real, "s", "k"), "kept");
 
   DeleteFileW(real.c_str());
   RemoveDirectoryW(program.c_str());

@@ -30,10 +30,10 @@ std::wstring CustomFolder() { return DataDir() + L"\\zdpf"; }
 std::wstring CustomCopy() { return CustomFolder() + L"\\皮肤.jpg"; }
 
 void WriteStyle(const std::wstring& value) {
-  platform::IniWrite(platform::ToGbk(StyleFile()), platform::ToGbk(L"配置"), "1", platform::ToGbk(value));
+  platform::IniWrite(StyleFile(), platform::ToGbk(L"配置"), "1", platform::ToGbk(value));
 }
 std::wstring StoredStyle() {
-  return platform::FromGbk(platform::IniRead(platform::ToGbk(StyleFile()), platform::ToGbk(L"配置"), "1"));
+  return platform::FromGbk(platform::IniRead(StyleFile(), platform::ToGbk(L"配置"), "1"));
 }
 
 class SkinChoiceTest : public ::testing::Test {
