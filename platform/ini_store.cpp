@@ -236,6 +236,21 @@ bool IsValidSection(std::string_view section) {
          last + 2 == section.size();
 }
 
+// The value as it goes into the file. The reader trims blanks around a value and takes off one pair of
+// matching quotes, so a value that starts or ends with a blank, or is itself wrapped in quotes (a name such as
+// " 欢迎" or "'掌声'"), is written inside double quotes, which the reader takes off again.
+std::string StoredForm(std::string_view value) {
+  const bool changedByRead = !value.empty() && (IsIniBlank(value.front()) || IsIniBlank(value.back()) ||
+                                                StripMatchingQuotes(value).size() != value.size());
+  if (!changedByRead) return std::string(value);
+  std::string quoted;
+  quoted.reserve(value.size() + 2);
+  quoted += '"';
+  quoted += value;
+  quoted += '"';
+  return quoted;
+}
+
 std::string KeyLine(std::string_view key, std::string_view value) {
   std::string line(key);
   line += '=';
@@ -289,7 +304,7 @@ bool PutValue(std::string& content, std::string_view section, std::string_view k
 
   value = UpToZero(value);
   value = value.substr(0, std::min(value.find('\r'), value.find('\n')));
-  while (!value.empty() && IsIniBlank(value.front())) value.remove_prefix(1);
+  const std::string stored = StoredForm(value);
 
   const IniDocument doc = ParseDocument(content);
   const KeyPlace place = FindKey(doc, sectionName, keyName);
@@ -302,19 +317,19 @@ bool PutValue(std::string& content, std::string_view section, std::string_view k
   std::string changedLine;
   if (place.keyLine) {
     const IniLine& old = doc.lines[*place.keyLine];
-    if (old.value && *old.value == value) return true;
+    if (old.value && *old.value == stored) return true;
     // The key keeps the spelling it has in the file.
-    changedLine = KeyLine(old.name, value);
+    changedLine = KeyLine(old.name, stored);
     lines[*place.keyLine] = changedLine;
   } else if (place.sectionFound) {
     // After the section's last non-blank line, so that blank lines stay between sections.
     std::size_t insertAt = place.sectionEnd;
     while (insertAt > place.sectionBegin && doc.lines[insertAt - 1].kind == LineKind::kBlank) --insertAt;
-    changedLine = KeyLine(keyName, value);
+    changedLine = KeyLine(keyName, stored);
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), changedLine);
   } else {
     headerLine.append("[").append(sectionName).append("]");
-    changedLine = KeyLine(keyName, value);
+    changedLine = KeyLine(keyName, stored);
     lines.push_back(headerLine);
     lines.push_back(changedLine);
   }

@@ -54,8 +54,9 @@ class IniSnapshot {
   std::unique_ptr<Parsed> parsed_;  // null when the file could not be read
 };
 
-// Stores `value` as the key's only value. Leading blanks of the value are not kept (a read would drop them
-// anyway) and the value ends at its first line break, which could not be stored otherwise. Returns false,
+// Stores `value` as the key's only value, so that a read gives it back exactly: a value with blanks at its
+// start or end, or wrapped in a pair of matching quotes, is written inside double quotes (which the read
+// takes off). The value ends at its first line break, which could not be stored otherwise. Returns false,
 // leaving the file as it was, when the file cannot be written, the key is empty, contains '=' or a line
 // break or starts with '[' or with the bytes of a UTF-8 byte-order mark (EF BB BF), or the section contains a
 // line break or ends in a lone GBK lead byte (which would pair with the ']' of its header). Callers may

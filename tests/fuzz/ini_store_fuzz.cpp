@@ -6,8 +6,8 @@
 // - a refused write (empty key; '=' or a line break in the key; a key starting with '[' or with the bytes
 //   of a UTF-8 byte-order mark; a line break in the section or a lone lead byte at its end) returns false
 //   and leaves the file as it was; any other write returns true;
-// - an accepted write reads back as the value as stored: cut at its first line break, without leading or
-//   trailing blanks, without a pair of matching quotes, at most kMaxIniValueBytes bytes;
+// - an accepted write reads back as the value exactly, up to its first line break (or zero byte) and at
+//   most kMaxIniValueBytes bytes of it: blanks at its ends and a pair of quotes round it are kept;
 // - every other line of the file keeps its bytes: the new file is the old one with one line replaced (with
 //   the bytes it had, too), one line inserted or a section header and a key line appended;
 // - every other key the run has seen (in the file or in its operations) reads as it did before.
@@ -112,10 +112,6 @@ std::string ExpectedRead(std::string_view written) {
       value = value.substr(0, i);
       break;
     }
-  }
-  value = Trim(value);
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
   }
   std::size_t end = 0;
   while (end < value.size() && end + CharLength(value, end) <= platform::kMaxIniValueBytes) {

@@ -33,6 +33,8 @@ const std::string kTrailUpperA = "\x81\x41";      // second byte 'A'
 const std::string kTrailLowerA = "\x81\x61";      // second byte 'a'
 const std::string kFullwidthA = "\xA3\xC1";       // Ａ
 const std::string kFullwidthSmallA = "\xA3\xE1";  // ａ
+const std::string kWelcome = "\xBB\xB6\xD3\xAD";    // 欢迎
+const std::string kApplause = "\xD5\xC6\xC9\xF9";   // 掌声
 
 class IniStoreTest : public ::testing::Test {
  protected:
@@ -216,8 +218,11 @@ TEST_F(IniStoreTest, WritesOneValueAndKeepsTheRest) {
        "[s]\r\nKey=new\r\nz=1\r\n"},
       {"gives a key line without '=' its value", "[s]\r\nk\r\n", "s", "k", "v", "[s]\r\nk=v\r\n"},
       {"'=' and ';' in the value", "[s]\r\n", "s", "k", "a=b;c", "[s]\r\nk=a=b;c\r\n"},
-      {"leading blanks of the value go", "[s]\r\n", "s", "k", " \t v w ", "[s]\r\nk=v w \r\n"},
-      {"quotes are stored as given", "[s]\r\n", "s", "k", "\" v \"", "[s]\r\nk=\" v \"\r\n"},
+      {"blanks at the ends: inside quotes", "[s]\r\n", "s", "k", " \t v w ", "[s]\r\nk=\" \t v w \"\r\n"},
+      {"a quoted value: inside another pair", "[s]\r\n", "s", "k", "\" v \"", "[s]\r\nk=\"\" v \"\"\r\n"},
+      {"inner blanks and a lone quote: bare", "[s]\r\n", "s", "k", "a b\"", "[s]\r\nk=a b\"\r\n"},
+      {"an unchanged quoted value leaves the file alone", "[s]\n k = \" v\" \n", "s", "k", " v",
+       "[s]\n k = \" v\" \n"},
       {"the value ends at a line break", "[s]\r\n", "s", "k", "a\r\nb=c", "[s]\r\nk=a\r\n"},
       {"names are trimmed", std::nullopt, " \x01s \t", "\tk ", "v", "[s]\r\nk=v\r\n"},
       {"duplicate section: the first one", "[s]\r\na=1\r\n[s]\r\nk=2\r\n", "s", "k", "3",
@@ -273,8 +278,22 @@ TEST_F(IniStoreTest, WrittenValuesReadBack) {
       {kTrailBracket, kTrailBackslash, kTrailUpperA + kTrailLowerA, ""},
       {"s", "k", "a=b;c", ""},
       {"s", "k", "", ""},
-      {"s", "k", "  v  ", "v"},
-      {"s", "k", "'v'", "v"},
+      // Blanks at the ends and a pair of quotes round the value are the value's own.
+      {"s", "k", "  v  ", ""},
+      {"s", "k", "'v'", ""},
+      {"s", "k", "\"v\"", ""},
+      {"s", "k", "\" \"", ""},
+      {"s", "k", "\"", ""},
+      {"s", "k", "'", ""},
+      {"s", "k", "''", ""},
+      {"s", "k", "\"a\" 'b'", ""},
+      {"s", "k", "'a\"", ""},
+      {"s", "k", " ", ""},
+      {"s", "k", "\t\x0B\x0C\x1A", ""},
+      {kConfig, "11", " " + kWelcome, ""},             // " 欢迎"
+      {kConfig, "12", "'" + kApplause + "'", ""},       // "'掌声'"
+      {kConfig, "13", kWelcome + "\xA1\xA1 ", ""},     // 欢迎, an ideographic space and a blank
+      {"s", "long", " " + std::string(10237, 'x') + " ", ""},
       {"s", "long", std::string(10239, 'x'), ""},
   };
   for (const auto& c : cases) {
