@@ -31,4 +31,39 @@ std::string ToGbk(std::wstring_view text) {
   return bytes;
 }
 
+namespace {
+
+bool FitsGbk(std::wstring_view text) {
+  if (text.empty()) return true;
+  if (text.size() > INT_MAX / 2) return false;
+  const int length = static_cast<int>(text.size());
+  const int needed = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, text.data(), length, nullptr, 0,
+                                         nullptr, nullptr);
+  if (needed <= 0) return false;
+  std::string bytes(static_cast<std::size_t>(needed), '\0');
+  BOOL usedDefault = FALSE;
+  const int converted = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, text.data(), length,
+                                            bytes.data(), needed, nullptr, &usedDefault);
+  // A '?' that the text really holds converts to itself; one that stands for a lost character is told by
+  // the flag. A lone surrogate is no character at all.
+  return converted > 0 && !usedDefault;
+}
+
+bool IsLeadSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsTrailSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+std::wstring FirstCharacterOutsideGbk(std::wstring_view text) {
+  if (FitsGbk(text)) return {};
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length =
+        (IsLeadSurrogate(text[i]) && i + 1 < text.size() && IsTrailSurrogate(text[i + 1])) ? 2 : 1;
+    const std::wstring_view character = text.substr(i, length);
+    if (!FitsGbk(character)) return std::wstring(character);
+    i += length;
+  }
+  return {};
+}
+
 }  // namespace platform

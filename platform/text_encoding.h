@@ -14,4 +14,8 @@ std::wstring FromGbk(std::string_view text);
 // Characters that GBK cannot hold become '?'.
 std::string ToGbk(std::wstring_view text);
 
+// The first character of `text` that GBK cannot hold (a surrogate pair as one), for a message that names it;
+// empty when every character fits, so that ToGbk changes nothing.
+std::wstring FirstCharacterOutsideGbk(std::wstring_view text);
+
 }  // namespace platform

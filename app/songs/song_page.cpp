@@ -3,9 +3,12 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "app/songs/key_chart_cells.h"
 #include "app/songs/notation_search.h"
+#include "app/songs/song_file_store.h"
 #include "app/songs/song_list.h"
 #include "app/songs/song_list_search.h"
 #include "app/songs/song_list_view.h"
@@ -26,8 +29,6 @@ namespace {
 constexpr int kKeyChartRows = 13;
 constexpr int kKeyChartColumns = 9;
 constexpr int kKeyChartId = 3001;
-// A song list is a few hundred lines; anything beyond this is not a song list.
-constexpr size_t kSongFileLimit = 64u << 20;
 
 std::wstring SongFilePath() { return soundpad::ProgramPath(L"\\data") + kSongFileName; }
 std::wstring KeyChartPath() { return soundpad::ProgramPath(L"\\data") + kKeyChartFileName; }
@@ -40,6 +41,30 @@ SongList& Songs() {
   return songs;
 }
 
+SongFileStore& SongFile() {
+  static SongFileStore store(SongFilePath());
+  return store;
+}
+
+// What the start-up load found, until the song page has said it once.
+SongFileLoad& LoadToTell() {
+  static SongFileLoad load = SongFileLoad::kLoaded;
+  return load;
+}
+
+void TellLoadOnce(form::Form& main) {
+  const SongFileLoad load = std::exchange(LoadToTell(), SongFileLoad::kLoaded);
+  if (load == SongFileLoad::kUnreadable || load == SongFileLoad::kNotText) {
+    form::ShowMessage(main.Hwnd(),
+                      load == SongFileLoad::kUnreadable ? kSongFileUnreadableMessage : kSongFileNotTextMessage,
+                      kWarningCaption, MB_ICONWARNING);
+  }
+}
+
+std::wstring NotGbkMessage(const wchar_t* opening, const std::wstring& character) {
+  return opening + (L"“" + character + L"”") + kNotGbkAdvice;
+}
+
 void Warn(form::Form& main, const wchar_t* message) {
   form::ShowMessage(main.Hwnd(), message, kWarningCaption, MB_ICONWARNING);
 }
@@ -48,6 +73,12 @@ void Add(form::Form& main) {
   std::wstring text = main.Text(name::kSearchBox);
   if (text.empty()) {
     Warn(main, kAddNeedsTextMessage);
+    return;
+  }
+  // The list is kept as GBK bytes: a character GBK lacks would be stored as '?', another song.
+  const std::wstring outside = platform::FirstCharacterOutsideGbk(text);
+  if (!outside.empty()) {
+    form::ShowMessage(main.Hwnd(), NotGbkMessage(kLineNotGbkMessage, outside), kWarningCaption, MB_ICONWARNING);
     return;
   }
   Songs().Append(platform::ToGbk(text));
@@ -69,10 +100,16 @@ void Delete(form::Form& main) {
 
 void Save(form::Form& main) {
   // The list exists only in memory until saved: a failed write must say so rather than report success.
-  if (SaveSongList()) {
-    form::ShowMessage(main.Hwnd(), kSavedMessage, kSavedCaption);
-  } else {
-    form::ShowMessage(main.Hwnd(), kSaveFailedMessage, kSavedCaption, MB_ICONERROR);
+  switch (SaveSongListToFile()) {
+    case SongFileSave::kSaved:
+      form::ShowMessage(main.Hwnd(), kSavedMessage, kSavedCaption);
+      break;
+    case SongFileSave::kNotWritten:
+      form::ShowMessage(main.Hwnd(), kSaveFailedMessage, kSavedCaption, MB_ICONERROR);
+      break;
+    case SongFileSave::kOldFileNotKept:
+      form::ShowMessage(main.Hwnd(), kSongFileNotKeptMessage, kSavedCaption, MB_ICONERROR);
+      break;
   }
   PutPromptBack(main);
 }
@@ -99,23 +136,20 @@ void WebSearch(form::Form& main) {
 void LoadSongList(form::Form& main) {
   HWND list = List(main);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  std::string bytes;
-  if (platform::ReadWholeFile(SongFilePath(), kSongFileLimit, bytes) == platform::FileReadStatus::kRead) {
-    Songs().LoadFromFileBytes(bytes);
-  } else {
-    Songs().LoadFromFileBytes({});
-  }
+  LoadToTell() = SongFile().Load(Songs());
   ShowNewLines(list, Songs(), true);
   soundpad::ReportMoment(L"songs_loaded");
 }
 
-bool SaveSongList() {
+SongFileSave SaveSongListToFile() {
   // The file's bytes are taken from the list in one go before anything is written, and nothing in between
   // lets other messages run, so the file always holds a list as it was at one moment. It is replaced as a
   // whole, so an interruption cannot truncate it.
   const SongFileSnapshot snapshot(Songs());
-  return snapshot.WriteTo(SongFilePath());
+  return SongFile().Save(snapshot);
 }
+
+bool SaveSongList() { return SaveSongListToFile() == SongFileSave::kSaved; }
 
 void PutPromptBack(form::Form& main) { main.SetText(name::kSearchBox, kSearchPrompt); }
 
@@ -132,10 +166,28 @@ void SetUpKeyChart(form::Form& main) {
   // The chart's white cells show the skin picture through them.
   skin::Skin().SkinGrid(grid->Hwnd(), 0xFFFFFF, /*containerColour=*/0, /*containerAlpha=*/50);
   LoadKeyChart(*grid, *store);
-  grid->OnCellEdited([grid, store, &main](int, int) {
+  // The cells as the file holds them, for an edit that cannot be stored to go back to.
+  auto stored = std::make_shared<platform::GridControl::Cells>(grid->AllCells());
+  grid->OnCellEdited([grid, store, stored, &main](int row, int column) {
+    // The chart file holds GBK text: a character GBK lacks would come back as '?'. Such an edit is undone
+    // and said so, and nothing is written.
+    const std::wstring outside = platform::FirstCharacterOutsideGbk(grid->CellText(row, column));
+    if (!outside.empty()) {
+      const bool known = static_cast<size_t>(row) < stored->size() &&
+                         static_cast<size_t>(column) < (*stored)[static_cast<size_t>(row)].size();
+      grid->SetCellText(row, column,
+                        known ? (*stored)[static_cast<size_t>(row)][static_cast<size_t>(column)] : L"");
+      main.Post([&main, outside] {
+        form::ShowMessage(main.Hwnd(), NotGbkMessage(kCellNotGbkMessage, outside), kWarningCaption,
+                          MB_ICONWARNING);
+      });
+      return;
+    }
     // Each edit is written at once; one that could not be is said so, like a failed song list save. The
     // message waits for the grid to finish ending the edit (an edit can also end while the grid goes away).
-    if (!SaveKeyChart(*grid, *store)) {
+    if (SaveKeyChart(*grid, *store)) {
+      *stored = grid->AllCells();
+    } else {
       main.Post([&main] {
         form::ShowMessage(main.Hwnd(), kKeyChartSaveFailedMessage, kSavedCaption, MB_ICONERROR);
       });
@@ -151,6 +203,11 @@ void ConnectSongPage(form::Form& main) {
   main.OnDoubleClick(name::kSongList, [&main] { CopyCurrentItemToSearchBox(main); });
   main.OnTextChanged(name::kSearchBox, [&main] { Search(main); });
   main.OnGotFocus(name::kSearchBox, [&main] { main.SetText(name::kSearchBox, L""); });
+  // The list box shows when the song page does: a song file that did not load is told then, once, after
+  // the page has painted.
+  main.OnControlMessage(name::kSongList, WM_SHOWWINDOW, [&main](LPARAM shown) {
+    if (shown) main.Post([&main] { TellLoadOnce(main); });
+  });
 }
 
 }  // namespace songs

@@ -19,6 +19,23 @@ inline constexpr wchar_t kDeleteNeedsItemMessage[] = L"请选择要删除的项�
 inline constexpr wchar_t kSavedMessage[] = L"保存完毕";
 inline constexpr wchar_t kSavedCaption[] = L"保存基调";
 inline constexpr wchar_t kSaveFailedMessage[] = L"保存失败：歌曲列表文件无法写入，列表仍在程序中，请检查后再保存。";
+// A "dat.txt" that is there but did not load: said once, when the song page is first shown.
+inline constexpr wchar_t kSongFileUnreadableMessage[] =
+    L"歌曲列表文件 dat.txt 无法读取（可能正被其他程序占用），列表暂时为空。\r\n"
+    L"保存时会先把原来的文件另存为 dat.txt.bak，原来的歌曲不会丢失。";
+inline constexpr wchar_t kSongFileNotTextMessage[] =
+    L"歌曲列表文件 dat.txt 不是 GBK 文本（可能是 Unicode 格式），无法读取，列表暂时为空。\r\n"
+    L"保存时会先把原来的文件另存为 dat.txt.bak，原来的歌曲不会丢失。";
+// "保存" while the file that did not load still cannot be copied aside.
+inline constexpr wchar_t kSongFileNotKeptMessage[] =
+    L"保存失败：原来的歌曲列表文件 dat.txt 无法读取，无法先另存为 dat.txt.bak，为免丢失没有覆盖它。\r\n"
+    L"请关闭占用它的程序后再保存，列表仍在程序中。";
+// A line or chart cell with a character GBK cannot hold is refused, not stored as '?'; the message goes on
+// with the character in quotes.
+inline constexpr wchar_t kLineNotGbkMessage[] = L"这一行无法保存：含有 GBK 编码不支持的字符 ";
+inline constexpr wchar_t kCellNotGbkMessage[] = L"这一格无法保存，已恢复原样：含有 GBK 编码不支持的字符 ";
+inline constexpr wchar_t kNotGbkAdvice[] = L"。请换用其他字符。";
+
 // After a key chart cell edit that could not be written; the next edit tries again.
 inline constexpr wchar_t kKeyChartSaveFailedMessage[] = L"保存失败：基调表文件无法写入，表格仍在程序中，请检查后再修改。";
 
