@@ -109,6 +109,28 @@ class NamingTest(h.ProgramTestCase):
         self.assertEqual(h.control("按钮13")["text"], "")
         self.assertEqual(x.read_bytes(named), x.read_bytes(tone))
 
+    def test_names_with_blanks_and_quotes_come_back_exactly_after_a_restart(self):
+        tone = h.tone("a440", (6, 440))
+        self.start()
+        self.load_buttons()
+        names = {2: " 欢迎", 3: "'掌声'"}
+        for slot, name in names.items():
+            self.import_for_slot(slot, tone)
+            self.enter_name(name)
+            self.confirm()
+            h.wait_window(x.NAMING_CAPTION, False, 10)
+            self.assertEqual(h.control(f"按钮{slot}")["text"], name)
+        # Written inside double quotes, which a reader takes off again.
+        self.assertIn(b'2=" ' + "欢迎".encode("gbk") + b'"', x.ini_lines(self.data("标题.ini")))
+        self.assertIn(b"3=\"'" + "掌声".encode("gbk") + b"'\"", x.ini_lines(self.data("标题.ini")))
+
+        self.stop_programs()
+        self.start()
+        for slot, name in names.items():
+            h.poll(lambda: x.control_state(f"按钮{slot}", MAIN_CAPTION, "text") == name, 10, 0.2,
+                   f"slot {slot}'s caption {name!r} after the restart")
+            self.assertTrue(os.path.exists(os.path.join(self.folder, "mp3", name + ".mp3")))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -226,5 +226,126 @@ class KeyChartBackupTest(KeyChartCase):
         x.dismiss_msgbox(box)
 
 
+class SongFileKeptTest(SongPageCase):
+    """A dat.txt that is there but does not load as a song list is told once on the song page, and 保存 never
+    replaces it silently: it is kept as dat.txt.bak first, and while it cannot even be read it is not written."""
+
+    UNREADABLE = "歌曲列表文件 dat.txt 无法读取"
+    NOT_TEXT = "歌曲列表文件 dat.txt 不是 GBK 文本"
+    KEPT_BEFORE = "保存时会先把原来的文件另存为 dat.txt.bak"
+    NOT_KEPT = "保存失败：原来的歌曲列表文件 dat.txt 无法读取"
+
+    def wait_notice(self, text):
+        box = h.poll(lambda: [b for b in h.msgboxes() if any(text in t for t in b["texts"])], 10, 0.1,
+                     f"a message box saying {text!r}")[0]
+        self.assertEqual(box["caption"], "提示")
+        self.assertTrue(any(self.KEPT_BEFORE in t for t in box["texts"]), box["texts"])
+        x.dismiss_msgbox(box)
+
+    def add_line(self, text):
+        h.settext(MAIN_CAPTION, "编辑框1", text)
+        h.poll(lambda: self.search_text() == text, 5, 0.1, "the line in the search box")
+        self.click_button("按钮71")
+        self.assert_prompt_back()
+
+    def save_and_expect(self, text):
+        self.click_button("按钮73")
+        box = h.poll(lambda: [b for b in h.msgboxes() if any(text in t for t in b["texts"])], 10, 0.1,
+                     f"a message box saying {text!r}")[0]
+        self.assertEqual(box["caption"], "保存基调")
+        x.dismiss_msgbox(box)
+
+    def test_a_utf16_song_file_is_told_and_kept_before_the_first_save(self):
+        original = "\ufeff".encode("utf-16-le") + "\r\n".join(SONGS).encode("utf-16-le")
+        with open(self.data("dat.txt"), "wb") as f:
+            f.write(original)
+        self.start()
+        self.assertEqual(h.msgboxes(), [], "told before the song page is shown")
+        self.open_song_page()
+        self.wait_notice(self.NOT_TEXT)
+        h.holds(lambda: not h.msgboxes(), 1.5, 0.2, "the notice to be said once")
+        self.assertEqual(self.song_list()["items"], [], "no junk line from the UTF-16 text")
+        self.add_line(NEW_LINE)
+        self.save_and_expect("保存完毕")
+        self.assertEqual(x.read_bytes(self.data("dat.txt.bak")), original)
+        self.assertEqual(x.read_bytes(self.data("dat.txt")), gbk_lines([NEW_LINE]))
+
+    def hold_song_file(self):
+        """Another program that holds dat.txt open, sharing it with nobody; returns it (stop() lets go)."""
+        out = os.path.join(self.work, "holder.out")
+        with open(out, "wb") as f:
+            holder = h.Process([os.environ["WINE"], os.environ["LANXI_PROBE"], "holdfile",
+                                h.windows_path(self.data("dat.txt"))],
+                               pid_file=os.path.join(self.work, "holder.pid"), cwd=h.build_dir(), stdout=f)
+        self.addCleanup(holder.stop)
+
+        def answer():
+            with open(out, "rb") as f:
+                text = f.read().decode("utf-8", "replace").replace(" ", "")
+            if '"held":false' in text:
+                raise AssertionError("the holder could not open dat.txt")
+            return '"held":true' in text
+        h.poll(answer, 60, 0.2, "the other program to hold dat.txt")
+        return holder
+
+    def test_a_song_file_held_by_another_program_is_never_written_over(self):
+        original = gbk_lines(SONGS)
+        with open(self.data("dat.txt"), "wb") as f:
+            f.write(original)
+        holder = self.hold_song_file()
+        self.start()
+        self.open_song_page()
+        self.wait_notice(self.UNREADABLE)
+        self.assertEqual(self.song_list()["items"], [])
+        self.add_line(NEW_LINE)
+        # Still held: it can be neither kept nor replaced, and the save says why.
+        self.save_and_expect(self.NOT_KEPT)
+        self.assertEqual(x.read_bytes(self.data("dat.txt")), original)
+        self.assertFalse(os.path.exists(self.data("dat.txt.bak")))
+        # Let go: the next save keeps it first.
+        holder.stop()
+        self.save_and_expect("保存完毕")
+        self.assertEqual(x.read_bytes(self.data("dat.txt.bak")), original)
+        self.assertEqual(x.read_bytes(self.data("dat.txt")), gbk_lines([NEW_LINE]))
+
+
+class TextOutsideGbkTest(SongPageCase):
+    """A song line or a chart cell with characters GBK cannot hold is refused with the character named,
+    never stored as '?' under "保存完毕"."""
+
+    def test_a_line_outside_gbk_is_refused(self):
+        self.start()
+        self.open_song_page()
+        line = "사랑해 Zoë 🎤 E 小调"
+        h.settext(MAIN_CAPTION, "编辑框1", line)
+        h.poll(lambda: self.search_text() == line, 5, 0.1, "the line in the search box")
+        self.click_button("按钮71")
+        box = x.wait_msgbox("这一行无法保存：含有 GBK 编码不支持的字符 “사”。请换用其他字符。")
+        self.assertEqual(box["caption"], "提示")
+        x.dismiss_msgbox(box)
+        self.assertEqual(self.song_list()["items"], SONGS, "the line was added")
+        self.click_button("按钮73")
+        x.dismiss_msgbox(x.wait_msgbox("保存完毕"))
+        self.assertEqual(x.read_bytes(self.data("dat.txt")), gbk_lines(SONGS))
+
+
+class ChartCellOutsideGbkTest(KeyChartCase):
+
+    def test_a_cell_outside_gbk_is_refused_and_undone(self):
+        self.start()
+        self.open_song_page()
+        self.type_into_cell(2, 2)
+        saved = x.read_bytes(self.data("gjbg.ini"))
+        self.edit_cell(3, 2, "Zoë")
+        box = x.wait_msgbox("这一格无法保存，已恢复原样：含有 GBK 编码不支持的字符 “ë”。请换用其他字符。")
+        x.dismiss_msgbox(box)
+        self.assertEqual(x.read_bytes(self.data("gjbg.ini")), saved, "the chart file changed")
+        h.move(*self.cell_point(3, 2))
+        h.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        shown = h.poll(lambda: self.editor_text() is not None and [self.editor_text()], 5, 0.1, "the cell editor")
+        self.assertEqual(shown, [""], "the cell keeps the refused text")
+        h.key("Escape")
+
+
 if __name__ == "__main__":
     unittest.main()

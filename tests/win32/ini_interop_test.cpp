@@ -97,7 +97,11 @@ struct Entry {
   std::string key;
   std::string value;
   std::string readBack;  // what both sides read, when it is not the value itself
+  // What both sides read of the value as the system writes it (bare, so a read trims its blanks and takes
+  // off a pair of quotes), when that is not readBack.
+  std::string systemReadBack = {};
   const std::string& expected() const { return readBack.empty() ? value : readBack; }
+  const std::string& expectedOfSystem() const { return systemReadBack.empty() ? expected() : systemReadBack; }
 };
 
 // Written into one file, one after the other, so that the later writes must keep the earlier keys.
@@ -107,11 +111,14 @@ std::vector<Entry> Entries() {
       {kConfig, "2", "", ""},
       {"\xC9\xE8\xD6\xC3", kChannel, "3", ""},  // [设置] 通道=3
       {kTrailBracket + kTrailOpen, kTrailBackslash, kTrailUpperA + kTrailLowerA + "\\", ""},
-      {"s", "spaces", "  a  b  ", "a  b"},
+      // Blanks at the ends and a pair of quotes round a value are kept: the store writes such a value inside
+      // double quotes, which both readers take off.
+      {"s", "spaces", "  a  b  ", "", "a  b"},
       {"s", "equals and semicolons", "a=b;c ;d=", ""},
       {"s", ";starts like a comment", "x", ""},
-      {"s", "quoted", "\" q \"", " q "},
-      {"s", "single quoted", "'q'", "q"},
+      {"s", "quoted", "\" q \"", "", " q "},
+      {"s", "single quoted", "'q'", "", "q"},
+      {"s", "a leading blank", " \xBB\xB6\xD3\xAD", "", "\xBB\xB6\xD3\xAD"},  // " 欢迎"
       {"s", "one quote", "\"q", ""},
       {"s", "Chinese value", "\xC7\xE0\xBB\xA8\xB4\xC9", ""},
       {"s", "long", std::string(10239, 'x'), ""},
@@ -135,8 +142,10 @@ TEST_F(IniInteropTest, SystemReadsWhatTheStoreWrites) {
 TEST_F(IniInteropTest, StoreReadsWhatTheSystemWrites) {
   const std::string file = NewFile();
   for (const Entry& e : Entries()) ASSERT_TRUE(SystemWrite(file, e.section, e.key, e.value)) << e.key;
-  for (const Entry& e : Entries())
-    EXPECT_EQ(IniRead(file, e.section, e.key, "<none>"), e.expected()) << e.key;
+  for (const Entry& e : Entries()) {
+    EXPECT_EQ(IniRead(file, e.section, e.key, "<none>"), e.expectedOfSystem()) << e.key;
+    EXPECT_EQ(SystemRead(file, e.section, e.key), e.expectedOfSystem()) << e.key;
+  }
 }
 
 struct Query {
@@ -246,7 +255,7 @@ TEST_F(IniInteropTest, BothWritersProduceTheSameFile) {
       {"key without '=' gets the value", "[s]\r\nk\r\n", "s", "k", "v"},
       {"empty value", "[s]\r\nk=v\r\n", "s", "k", ""},
       {"GBK trail bytes", "", kTrailBracket, kTrailBackslash, kTrailOpen},
-      {"leading blanks of the value", "", "s", "k", "  v  "},
+      {"blanks inside the value", "", "s", "k", "v  w"},
   };
   for (const auto& c : cases) {
     const std::string mine = NewFile();
@@ -306,10 +315,31 @@ TEST_F(IniInteropTest, WideWrappersConvertAtTheEdge) {
   EXPECT_EQ(platform::IniReadW(file, section, L"8", L"\u65e0"), L"\u65e0");
   // The file holds GBK bytes that the system's A functions read.
   EXPECT_EQ(SystemRead(platform::ToGbk(file), kConfig, "7"), platform::ToGbk(caption));
-  // A path that GBK cannot spell names no file.
-  const std::wstring unspellable = (dir_ / L"\U0001F3B5.ini").wstring();
-  EXPECT_FALSE(platform::IniWriteW(unspellable, section, L"1", L"x"));
-  EXPECT_EQ(platform::IniReadW(unspellable, section, L"1", L"d"), L"d");
+  // The path stays UTF-16 down to the file system: a folder and a file name that GBK cannot spell are files
+  // like any other (a program folder under "...\Zoë\").
+  const fs::path folder = dir_ / L"Zo\u00EB";
+  ASSERT_TRUE(fs::create_directory(folder));
+  const std::wstring unspellable = (folder / L"\U0001F3B5.ini").wstring();
+  ASSERT_TRUE(platform::IniWriteW(unspellable, section, L"1", L"x"));
+  EXPECT_EQ(platform::IniReadW(unspellable, section, L"1", L"d"), L"x");
+  EXPECT_TRUE(fs::exists(unspellable));
+}
+
+// The character a song line or chart cell is refused for: the first one GBK cannot hold, whole.
+TEST(TextEncoding, NamesTheFirstCharacterGbkCannotHold) {
+  const struct {
+    std::wstring text;
+    std::wstring outside;
+  } cases[] = {
+      {L"", L""},
+      {L"\u9752\u82b1\u74f7 C \u5927\u8c03", L""},  // 青花瓷 C 大调
+      {L"\u2605 \u00EA ?", L""},                       // ★, ê and a question mark of its own are GBK
+      {L"Zo\u00EB", L"\u00EB"},
+      {L"\uC0AC\uB791\uD574 Zo\u00EB \U0001F3A4 E \u5C0F\u8C03", L"\uC0AC"},  // 사랑해 Zoë 🎤 E 小调
+      {L"a \U0001F3A4", L"\U0001F3A4"},                                        // a surrogate pair stays whole
+      {L"a\xD800" L"b", L"\xD800"},                                              // a lone surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::FirstCharacterOutsideGbk(c.text), c.outside);
 }
 
 TEST(TextEncoding, ConvertsThroughCodePage936) {

@@ -716,6 +716,17 @@ int CmdHoldHotkey(long long modifiers, long long key) {
   return 0;
 }
 
+// Another program that holds a file open and shares it with nobody, as an editor or a sync tool may: every
+// other open of it fails until this ends.
+int CmdHoldFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  PrintLine(Json().Add("held", Bool(file != INVALID_HANDLE_VALUE)).Text());
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  Sleep(INFINITE);
+  return 0;
+}
+
 int CmdModules(long long pid) {
   HANDLE process =
       OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, static_cast<DWORD>(pid));
@@ -777,10 +788,11 @@ int Run(const std::vector<std::wstring>& args) {
   if (cmd == L"modules" && args.size() >= 2) return CmdModules(ParseNumber(args[1].c_str()));
   if (cmd == L"holdhotkey" && args.size() >= 3)
     return CmdHoldHotkey(ParseNumber(args[1].c_str()), ParseNumber(args[2].c_str()));
+  if (cmd == L"holdfile" && args.size() >= 2) return CmdHoldFile(arg(1));
   return Fail(
       L"usage: probe "
       L"windows|controls|send|post|settext|answer|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|"
-      L"regpost|modules|holdhotkey|serve ...");
+      L"regpost|modules|holdhotkey|holdfile|serve ...");
 }
 
 int Answer(const std::vector<std::wstring>& args) {
@@ -819,7 +831,8 @@ int Serve() {
         if (cut == std::string::npos) break;
         start = cut + 1;
       }
-      if (!args.empty() && (args[0] == L"watch" || args[0] == L"holdhotkey" || args[0] == L"serve"))
+      if (!args.empty() && (args[0] == L"watch" || args[0] == L"holdhotkey" || args[0] == L"holdfile" ||
+                             args[0] == L"serve"))
         args = {L"?"};
       Answer(args);
     }
