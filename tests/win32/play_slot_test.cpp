@@ -48,14 +48,13 @@ class PlaySlotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     madeDataDir_ = CreateDirectoryW(soundpad::ProgramPath(L"\\data").c_str(), nullptr) != FALSE;
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    dir_ = std::wstring(temp) + L"lanxi-play-slot-" + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(dir_.c_str(), nullptr);
+    // A slot plays from the sound folder beside the program, whatever folder its path names.
+    dir_ = soundpad::ProgramPath(L"\\mp3");
+    madeSoundDir_ = CreateDirectoryW(dir_.c_str(), nullptr) != FALSE;
     // Two seconds each at half scale, 440 and 660 Hz.
     WriteFile(dir_ + L"\\a.wav", test_support::ToneWav(44100, 2, 440, 2.0, 16384));
     WriteFile(dir_ + L"\\b.wav", test_support::ToneWav(44100, 2, 660, 2.0, 16384));
-    const std::string paths = platform::ToGbk(soundpad::ProgramPath(L"\\data\\路径.ini"));
+    const std::wstring paths = soundpad::ProgramPath(L"\\data\\路径.ini");
     const std::string section = platform::ToGbk(L"配置");
     ASSERT_TRUE(platform::IniWrite(paths, section, "1", platform::ToGbk(dir_ + L"\\a.wav")));
     ASSERT_TRUE(platform::IniWrite(paths, section, "2", platform::ToGbk(dir_ + L"\\b.wav")));
@@ -69,7 +68,7 @@ class PlaySlotTest : public ::testing::Test {
     audio::Free();
     DeleteFileW((dir_ + L"\\a.wav").c_str());
     DeleteFileW((dir_ + L"\\b.wav").c_str());
-    RemoveDirectoryW(dir_.c_str());
+    if (madeSoundDir_) RemoveDirectoryW(dir_.c_str());
     DeleteFileW(soundpad::ProgramPath(L"\\data\\路径.ini").c_str());
     if (madeDataDir_) RemoveDirectoryW(soundpad::ProgramPath(L"\\data").c_str());
   }
@@ -94,6 +93,7 @@ class PlaySlotTest : public ::testing::Test {
   Mix mix_;
   std::wstring dir_;
   bool madeDataDir_ = false;
+  bool madeSoundDir_ = false;
 };
 
 // Half-scale tones at a quarter volume: one sound alone peaks at an eighth of full scale; the previous sound

@@ -129,18 +129,17 @@ class PressBesideGui : public testing::Test {
  protected:
   void SetUp() override {
     gRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    dir_ = std::wstring(temp) + L"lanxi-press-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-    CreateDirectoryW(dir_.c_str(), nullptr);
+    // A slot plays from the sound folder beside the program, whatever folder its path names.
+    dir_ = soundpad::ProgramPath(L"\\mp3\\");
+    madeSoundDir_ = CreateDirectoryW(dir_.c_str(), nullptr) != FALSE;
     const std::vector<uint8_t> wav = test_support::ToneWav(44100, 1, 440, 1.0, 8000);
     for (const wchar_t* name : {L"never.wav", L"good.wav"}) {
       std::ofstream out((dir_ + name).c_str(), std::ios::binary | std::ios::trunc);
       out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     }
     madeDataDir_ = CreateDirectoryW(soundpad::ProgramPath(L"\\data").c_str(), nullptr) != FALSE;
-    paths_ = platform::ToGbk(soundpad::ProgramPath(L"\\data\\路径.ini"));
-    DeleteFileW(platform::FromGbk(paths_).c_str());
+    paths_ = soundpad::ProgramPath(L"\\data\\路径.ini");
+    DeleteFileW(paths_.c_str());
     platform::IniWrite(paths_, platform::ToGbk(L"配置"), "1", platform::ToGbk(dir_ + L"never.wav"));
     platform::IniWrite(paths_, platform::ToGbk(L"配置"), "2", platform::ToGbk(dir_ + L"good.wav"));
     ASSERT_TRUE(audio::Init(audio::kDefaultDevice, 44100, nullptr));
@@ -151,16 +150,17 @@ class PressBesideGui : public testing::Test {
     soundpad::StopPlayback();
     audio::SetDecoderForTesting(nullptr);
     audio::Free();
-    DeleteFileW(platform::FromGbk(paths_).c_str());
+    DeleteFileW(paths_.c_str());
     if (madeDataDir_) RemoveDirectoryW(soundpad::ProgramPath(L"\\data").c_str());
     DeleteFileW((dir_ + L"never.wav").c_str());
     DeleteFileW((dir_ + L"good.wav").c_str());
-    RemoveDirectoryW(dir_.c_str());
+    if (madeSoundDir_) RemoveDirectoryW(dir_.c_str());
     CloseHandle(gRelease);
   }
   std::wstring dir_;
-  std::string paths_;
+  std::wstring paths_;
   bool madeDataDir_ = false;
+  bool madeSoundDir_ = false;
 };
 
 TEST_F(PressBesideGui, APressOnADecodeThatNeverDeliversReturnsAtOnceAndIsSilent) {

@@ -117,7 +117,7 @@ void Remove(const std::wstring& path) {
 }
 
 std::string Ini(const std::wstring& file, const wchar_t* section, const wchar_t* key) {
-  return platform::IniRead(platform::ToGbk(file), platform::ToGbk(section), platform::ToGbk(key));
+  return platform::IniRead(file, platform::ToGbk(section), platform::ToGbk(key));
 }
 
 void Click(form::Form& window, const wchar_t* control) {
