@@ -86,7 +86,7 @@ form::FormSpec DeviceBoxWindow() {
 std::wstring Settings() { return soundpad::ProgramPath(L"\\data\\配置.ini"); }
 
 std::string Saved(const wchar_t* key) {
-  return platform::IniRead(platform::ToGbk(Settings()), platform::ToGbk(L"设置"), platform::ToGbk(key));
+  return platform::IniRead(Settings(), platform::ToGbk(L"设置"), platform::ToGbk(key));
 }
 
 class DeviceBoxTest : public testing::Test {
@@ -94,7 +94,7 @@ class DeviceBoxTest : public testing::Test {
   void SetUp() override {
     madeDataDir_ = CreateDirectoryW(soundpad::ProgramPath(L"\\data").c_str(), nullptr) != FALSE;
     DeleteFileW(Settings().c_str());
-    platform::IniWrite(platform::ToGbk(Settings()), platform::ToGbk(L"设置"), platform::ToGbk(L"监听标识"), "");
+    platform::IniWrite(Settings(), platform::ToGbk(L"设置"), platform::ToGbk(L"监听标识"), "");
     told_.clear();
     gTold = &told_;
   }
