@@ -4,6 +4,7 @@
 #include "app/shell/run_entry.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
+#include "app/soundpad/writable_folders.h"
 #include "platform/form.h"
 #include "platform/form_keyboard.h"
 #include "platform/ini_file.h"
@@ -91,7 +92,9 @@ StartWithWindowsOutcome ApplyStartWithWindows(bool checked, const std::wstring& 
   // says the whole truth about both.
   if (!platform::IniWriteW(choiceFile, kSection, kKey, outcome.stored)) {
     outcome.text += L"\r\n";
-    outcome.text += soundpad::kStartupChoiceNotSaved;
+    const std::wstring folder = choiceFile.substr(0, choiceFile.find_last_of(L"\\/"));
+    outcome.text +=
+        soundpad::WithRealCause(soundpad::kStartupChoiceNotSaved, soundpad::CanCreateFilesIn(folder));
   }
   return outcome;
 }

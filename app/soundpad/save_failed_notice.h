@@ -9,6 +9,10 @@
 namespace soundpad {
 
 inline constexpr wchar_t kNotSavedCaption[] = L"未能保存";
+// The cause the messages below give; told as it is only when the data folder takes no new file. In a folder
+// that does, what failed the save is the settings file itself.
+inline constexpr wchar_t kDataFolderCause[] = L"无法写入 data 文件夹";
+inline constexpr wchar_t kSettingsFileCause[] = L"data 文件夹中的设置文件是只读的，或正被其他程序占用";
 inline constexpr wchar_t kHotkeyNotSaved[] = L"快捷键未能保存：无法写入 data 文件夹。";
 inline constexpr wchar_t kDeviceNotSaved[] =
     L"输出设备的选择未能保存：无法写入 data 文件夹。仍使用原来的设备。";
@@ -25,7 +29,11 @@ inline constexpr wchar_t kFolderNotWritable[] =
     L"快捷键、按钮名称、导入的音效和其他设置都无法保存。\r\n"
     L"请把整个程序文件夹移到可以写入的位置（例如 D:\\澜汐音效台），或以管理员身份运行本程序。";
 
-// A short message with an OK button saying `text`, owned by `owner`.
+// `text` with kDataFolderCause replaced by kSettingsFileCause when `dataFolderWritable`.
+std::wstring WithRealCause(std::wstring_view text, bool dataFolderWritable);
+
+// A short message with an OK button saying `text` (with the cause the disk shows now, see WithRealCause),
+// owned by `owner`.
 void TellNotSaved(HWND owner, std::wstring_view text, std::wstring_view caption = kNotSavedCaption);
 
 }  // namespace soundpad

@@ -148,7 +148,9 @@ TEST_F(SaveFailureTest, HotkeyConfirmThatCannotBeSavedSaysSoAndKeepsTheWindowAnd
     Click(window, L"按钮1");
     ASSERT_EQ(answerer.seen.size(), 1u) << "the failed save is told once";
     EXPECT_EQ(answerer.seen[0].caption, soundpad::kNotSavedCaption);
-    EXPECT_EQ(answerer.seen[0].text, soundpad::kHotkeyNotSaved);
+    // The data folder can be written: the cause told is the read-only file.
+    EXPECT_EQ(answerer.seen[0].text, soundpad::WithRealCause(soundpad::kHotkeyNotSaved, true));
+    EXPECT_NE(answerer.seen[0].text.find(soundpad::kSettingsFileCause), std::wstring::npos);
   }
   EXPECT_TRUE(window.IsVisible()) << "the window stays open for another try";
   EXPECT_EQ(FileBytes(file_), before);
@@ -207,7 +209,7 @@ TEST_F(SaveFailureTest, DeviceChoiceThatCannotBeSavedIsUndoneAndTold) {
     PickItem(window, picked);
     ASSERT_EQ(answerer.seen.size(), 1u) << "the failed save is told once";
     EXPECT_EQ(answerer.seen[0].caption, soundpad::kNotSavedCaption);
-    EXPECT_EQ(answerer.seen[0].text, soundpad::kDeviceNotSaved);
+    EXPECT_EQ(answerer.seen[0].text, soundpad::WithRealCause(soundpad::kDeviceNotSaved, true));
   }
   EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 0) << "the list shows the device still in use";
   EXPECT_EQ(FileBytes(file_), before);
@@ -245,7 +247,8 @@ TEST_F(SaveFailureTest, StartWithWindowsChoiceThatCannotBeSavedIsToldInItsNotice
   SetReadOnly(file_, true);
   const shell::StartWithWindowsOutcome outcome =
       shell::ApplyStartWithWindows(false, file_, soundpad::ProgramDir() + L"\\澜汐音效台.exe");
-  EXPECT_NE(outcome.text.find(soundpad::kStartupChoiceNotSaved), std::wstring::npos)
+  EXPECT_NE(outcome.text.find(soundpad::WithRealCause(soundpad::kStartupChoiceNotSaved, true)),
+            std::wstring::npos)
       << platform::ToGbk(outcome.text);
   EXPECT_EQ(FileBytes(file_), "");
   SetReadOnly(file_, false);
@@ -270,6 +273,16 @@ TEST(WritableFolders, OnlyAFolderThatTakesANewFileCountsAsWritable) {
   EXPECT_EQ(entries, 0) << "the check leaves nothing behind";
   EXPECT_FALSE(soundpad::CanCreateFilesIn(folder + L"\\missing"));
   RemoveDirectoryW(folder.c_str());
+}
+
+// A save that failed names the folder only when the folder is what cannot be written.
+TEST(WritableFolders, AFailedSaveNamesTheFolderOrTheFile) {
+  EXPECT_EQ(soundpad::WithRealCause(soundpad::kHotkeyNotSaved, false), soundpad::kHotkeyNotSaved);
+  EXPECT_EQ(soundpad::WithRealCause(soundpad::kHotkeyNotSaved, true),
+            std::wstring(L"快捷键未能保存：") + soundpad::kSettingsFileCause + L"。");
+  EXPECT_EQ(soundpad::WithRealCause(soundpad::kDeviceNotSaved, true),
+            std::wstring(L"输出设备的选择未能保存：") + soundpad::kSettingsFileCause + L"。仍使用原来的设备。");
+  EXPECT_EQ(soundpad::WithRealCause(L"其他", true), L"其他");
 }
 
 TEST(WritableFolders, TheNoticeNamesTheFoldersAndSaysWhatToDo) {

@@ -308,7 +308,9 @@ void SaveTwice(const SavePlace& place, form::Form& main, const std::wstring& fil
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
   const std::vector<Said> failed = place.save(main);
   ASSERT_EQ(failed.size(), 1u) << "the failed save is told once";
-  EXPECT_NE(failed[0].text.find(place.notSaved), std::wstring::npos) << platform::ToGbk(failed[0].text);
+  // The data folder takes new files here, so the cause told is the read-only file, not the folder.
+  EXPECT_NE(failed[0].text.find(soundpad::WithRealCause(place.notSaved, true)), std::wstring::npos)
+      << platform::ToGbk(failed[0].text);
   EXPECT_NE(failed[0].text, place.saved) << "a failed save said only that it was saved";
   EXPECT_EQ(FileBytes(file), place.before) << "the read-only file changed";
 
