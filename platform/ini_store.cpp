@@ -237,8 +237,8 @@ bool IsValidSection(std::string_view section) {
 }
 
 // The value as it goes into the file. The reader trims blanks around a value and takes off one pair of
-// matching quotes, so a value that starts or ends with a blank, or is itself wrapped in quotes (a name such as
-// " 欢迎" or "'掌声'"), is written inside double quotes, which the reader takes off again.
+// matching quotes, so a value that starts or ends with a blank, or is itself wrapped in quotes (a name such
+// as " 欢迎" or "'掌声'"), is written inside double quotes, which the reader takes off again.
 std::string StoredForm(std::string_view value) {
   const bool changedByRead = !value.empty() && (IsIniBlank(value.front()) || IsIniBlank(value.back()) ||
                                                 StripMatchingQuotes(value).size() != value.size());

@@ -55,9 +55,9 @@ SongFileLoad& LoadToTell() {
 void TellLoadOnce(form::Form& main) {
   const SongFileLoad load = std::exchange(LoadToTell(), SongFileLoad::kLoaded);
   if (load == SongFileLoad::kUnreadable || load == SongFileLoad::kNotText) {
-    form::ShowMessage(main.Hwnd(),
-                      load == SongFileLoad::kUnreadable ? kSongFileUnreadableMessage : kSongFileNotTextMessage,
-                      kWarningCaption, MB_ICONWARNING);
+    form::ShowMessage(
+        main.Hwnd(), load == SongFileLoad::kUnreadable ? kSongFileUnreadableMessage : kSongFileNotTextMessage,
+        kWarningCaption, MB_ICONWARNING);
   }
 }
 
@@ -78,7 +78,8 @@ void Add(form::Form& main) {
   // The list is kept as GBK bytes: a character GBK lacks would be stored as '?', another song.
   const std::wstring outside = platform::FirstCharacterOutsideGbk(text);
   if (!outside.empty()) {
-    form::ShowMessage(main.Hwnd(), NotGbkMessage(kLineNotGbkMessage, outside), kWarningCaption, MB_ICONWARNING);
+    form::ShowMessage(main.Hwnd(), NotGbkMessage(kLineNotGbkMessage, outside), kWarningCaption,
+                      MB_ICONWARNING);
     return;
   }
   Songs().Append(platform::ToGbk(text));

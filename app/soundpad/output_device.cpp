@@ -219,10 +219,9 @@ void FillAndOpenOutputDevice(form::Form& main) {
   const std::string saved = platform::IniRead(SettingsFile(), section, platform::ToGbk(text::kDeviceKey));
   const std::wstring savedId =
       platform::FromGbk(platform::IniRead(SettingsFile(), section, platform::ToGbk(kDeviceIdKey)));
-  const DeviceToOpen chosen =
-      ChooseSavedDevice(!saved.empty(), SavedDeviceNumber(saved), savedId,
-                        savedId.empty() ? std::vector<std::wstring>{} : TheBox().ids,
-                        savedId.empty() ? std::wstring{} : audio::DefaultDeviceId());
+  const DeviceToOpen chosen = ChooseSavedDevice(!saved.empty(), SavedDeviceNumber(saved), savedId,
+                                                savedId.empty() ? std::vector<std::wstring>{} : TheBox().ids,
+                                                savedId.empty() ? std::wstring{} : audio::DefaultDeviceId());
   // Opening the device only feeds the audio engine: it runs beside the GUI thread (see audio_startup.h).
   // A device of the list is opened by its id: the numbers may change before the open runs.
   SetUpMonitorMenu(main);

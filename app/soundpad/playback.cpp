@@ -91,8 +91,8 @@ uint64_t CutOff(bool free) {
 void PlaySlot(int slot) {
   // Read at every play, so a hand-edited "路径.ini" takes effect at the next click.
   PlayPress([slot] {
-    return SlotSoundPath(platform::IniRead(ProgramPath(text::kSlotPathsFile), platform::ToGbk(text::kSlotSection),
-                                           std::to_string(slot)));
+    return SlotSoundPath(platform::IniRead(ProgramPath(text::kSlotPathsFile),
+                                           platform::ToGbk(text::kSlotSection), std::to_string(slot)));
   });
 }
 

@@ -39,7 +39,8 @@ int LeadingDigits(const std::string& text) {
 std::wstring SmallId(FuzzedDataProvider& input) {
   const std::size_t length = input.ConsumeIntegralInRange<std::size_t>(0, 2);
   std::wstring id;
-  for (std::size_t i = 0; i < length; ++i) id += static_cast<wchar_t>(L'a' + input.ConsumeIntegralInRange(0, 2));
+  for (std::size_t i = 0; i < length; ++i)
+    id += static_cast<wchar_t>(L'a' + input.ConsumeIntegralInRange(0, 2));
   return id;
 }
 
@@ -62,10 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     number = input.ConsumeIntegral<int>();
   }
 
-  const soundpad::DeviceToOpen chosen = soundpad::ChooseSavedDevice(numberSaved, number, savedId, items, defaultId);
+  const soundpad::DeviceToOpen chosen =
+      soundpad::ChooseSavedDevice(numberSaved, number, savedId, items, defaultId);
   if (chosen.device < -1) Fail("a device number below the default's");
   if (chosen.selectIndex < -1) Fail("an item index below -1");
-  if (!numberSaved && (chosen.device != -1 || chosen.selectIndex != 0)) Fail("nothing saved, yet not the default");
+  if (!numberSaved && (chosen.device != -1 || chosen.selectIndex != 0))
+    Fail("nothing saved, yet not the default");
   if (numberSaved && !savedId.empty()) {
     std::size_t first = items.size();
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -78,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const bool agreed = number >= 1 && static_cast<std::size_t>(number) <= items.size() &&
                           items[static_cast<std::size_t>(number) - 1] == savedId;
       const int index = agreed ? number - 1 : static_cast<int>(first);
-      if (chosen.device != index + 1 || chosen.selectIndex != index) Fail("the saved id's device was not chosen");
+      if (chosen.device != index + 1 || chosen.selectIndex != index)
+        Fail("the saved id's device was not chosen");
     } else if (chosen.device != -1) {
       Fail("a device gone since it was saved, yet not the default");
     }

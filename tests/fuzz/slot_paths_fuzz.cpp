@@ -33,10 +33,9 @@ std::vector<bool> Starts(std::string_view text) {
   for (std::size_t p = 0; p < text.size();) {
     starts[p] = true;
     const auto b = static_cast<unsigned char>(text[p]);
-    const bool pair = b >= 0x81 && b <= 0xFE && p + 1 < text.size() &&
-                      static_cast<unsigned char>(text[p + 1]) >= 0x40 &&
-                      static_cast<unsigned char>(text[p + 1]) <= 0xFE &&
-                      static_cast<unsigned char>(text[p + 1]) != 0x7F;
+    const bool pair =
+        b >= 0x81 && b <= 0xFE && p + 1 < text.size() && static_cast<unsigned char>(text[p + 1]) >= 0x40 &&
+        static_cast<unsigned char>(text[p + 1]) <= 0xFE && static_cast<unsigned char>(text[p + 1]) != 0x7F;
     p += pair ? 2 : 1;
   }
   return starts;

@@ -244,7 +244,8 @@ TEST(HotkeyRecords, RecordsReadOnceRegisterAsTheFileReadValueByValue) {
   });
   EXPECT_EQ(hotkeys::HotkeyFilePath(L"D:\\p\\data"), L"D:\\p\\data\\热键.ini");
   // The Windows separator of HotkeyFilePath would name a file beside the folder here.
-  const std::wstring file = std::filesystem::path(pattern).wstring() + L"/" + std::wstring(hotkeys::kHotkeyFileName);
+  const std::wstring file =
+      std::filesystem::path(pattern).wstring() + L"/" + std::wstring(hotkeys::kHotkeyFileName);
   hotkeys::IniRecordStore store(file);
   const std::pair<int, std::vector<hotkeys::RecordValue>> records[] = {
       {3, {{hotkeys::kModifierSection, "1"}, {hotkeys::kKeyCodeSection, "65"}}},

@@ -33,8 +33,8 @@ const std::string kTrailUpperA = "\x81\x41";      // second byte 'A'
 const std::string kTrailLowerA = "\x81\x61";      // second byte 'a'
 const std::string kFullwidthA = "\xA3\xC1";       // Ａ
 const std::string kFullwidthSmallA = "\xA3\xE1";  // ａ
-const std::string kWelcome = "\xBB\xB6\xD3\xAD";    // 欢迎
-const std::string kApplause = "\xD5\xC6\xC9\xF9";   // 掌声
+const std::string kWelcome = "\xBB\xB6\xD3\xAD";  // 欢迎
+const std::string kApplause = "\xD5\xC6\xC9\xF9";  // 掌声
 
 class IniStoreTest : public ::testing::Test {
  protected:
@@ -139,7 +139,8 @@ TEST_F(IniStoreTest, ReadsLikeTheProfileFunctions) {
   for (const ReadCase& c : cases) {
     Put(c.content);
     EXPECT_EQ(IniRead(wfile_, c.section, c.key, c.defaultValue), c.expected) << c.what;
-    EXPECT_EQ(IniSnapshot(wfile_).Read(c.section, c.key, c.defaultValue), c.expected) << c.what << ", read once";
+    EXPECT_EQ(IniSnapshot(wfile_).Read(c.section, c.key, c.defaultValue), c.expected)
+        << c.what << ", read once";
   }
 }
 
@@ -290,9 +291,9 @@ TEST_F(IniStoreTest, WrittenValuesReadBack) {
       {"s", "k", "'a\"", ""},
       {"s", "k", " ", ""},
       {"s", "k", "\t\x0B\x0C\x1A", ""},
-      {kConfig, "11", " " + kWelcome, ""},             // " 欢迎"
-      {kConfig, "12", "'" + kApplause + "'", ""},       // "'掌声'"
-      {kConfig, "13", kWelcome + "\xA1\xA1 ", ""},     // 欢迎, an ideographic space and a blank
+      {kConfig, "11", " " + kWelcome, ""},          // " 欢迎"
+      {kConfig, "12", "'" + kApplause + "'", ""},   // "'掌声'"
+      {kConfig, "13", kWelcome + "\xA1\xA1 ", ""},  // 欢迎, an ideographic space and a blank
       {"s", "long", " " + std::string(10237, 'x') + " ", ""},
       {"s", "long", std::string(10239, 'x'), ""},
   };

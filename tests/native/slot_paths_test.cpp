@@ -35,7 +35,7 @@ TEST(SlotPaths, TheFileNameFollowsTheLastSeparator) {
   } cases[] = {
       {"../../x.wav", "x.wav"},
       {"C:\\p\\mp3/../../x.wav", "x.wav"},
-      {"C:x.wav", "x.wav"},          // relative to a drive's current folder
+      {"C:x.wav", "x.wav"},           // relative to a drive's current folder
       {"bell.mp3:stream", "stream"},  // an alternate data stream
       {"a/b\\c:d", "d"},
       {"\\\\server\\share\\x.mp3", "x.mp3"},
@@ -58,7 +58,7 @@ TEST(SlotPaths, TheFileNameFollowsTheLastSeparator) {
       {"\x81/../x.mp3", "x.mp3"},
       {"E:\\x\\\x95/.mp3", ".mp3"},
       {"E:\\x\\\x95\x5C.mp3", "\x95\x5C.mp3"},  // 0x955C is one character
-      {"E:\\x\\\x81\x3A.mp3", ".mp3"},             // 0x3A (':') is no second byte
+      {"E:\\x\\\x81\x3A.mp3", ".mp3"},          // 0x3A (':') is no second byte
   };
   for (const auto& c : cases) EXPECT_EQ(soundpad::SlotSoundFileName(c.stored), c.name) << c.stored;
   EXPECT_EQ(soundpad::NormaliseSlotPath("../../x.wav", "D:\\p"), "D:\\p\\mp3\\x.wav");

@@ -48,7 +48,8 @@ class SongFileStoreTest : public ::testing::Test {
   fs::path Backup() const { return folder_ / "dat.txt.bak"; }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -73,7 +74,10 @@ TEST(SongFileText, TellsASongFileFromOneASaveWouldLose) {
       {"UTF-16 little-endian mark", kUtf16, false},
       {"UTF-16 big-endian mark", std::string("\xFE\xFF\x00\x61\x00\r\x00\n", 8), false},
       {"UTF-16 without a mark", std::string("a\0b\0\r\0\n\0c\0d\0", 12), false},
-      {"text after a Ctrl+Z", "a\r\n\x1A" "b\r\n", false},
+      {"text after a Ctrl+Z",
+       "a\r\n\x1A"
+       "b\r\n",
+       false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSongFileText(c.bytes), c.text) << c.what;
 }

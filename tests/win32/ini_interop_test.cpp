@@ -25,7 +25,8 @@ std::string IniRead(const std::string& file, std::string_view section, std::stri
                     std::string_view defaultValue = {}) {
   return platform::IniRead(platform::FromGbk(file), section, key, defaultValue);
 }
-bool IniWrite(const std::string& file, std::string_view section, std::string_view key, std::string_view value) {
+bool IniWrite(const std::string& file, std::string_view section, std::string_view key,
+              std::string_view value) {
   return platform::IniWrite(platform::FromGbk(file), section, key, value);
 }
 
@@ -333,11 +334,13 @@ TEST(TextEncoding, NamesTheFirstCharacterGbkCannotHold) {
   } cases[] = {
       {L"", L""},
       {L"\u9752\u82b1\u74f7 C \u5927\u8c03", L""},  // 青花瓷 C 大调
-      {L"\u2605 \u00EA ?", L""},                       // ★, ê and a question mark of its own are GBK
+      {L"\u2605 \u00EA ?", L""},                    // ★, ê and a question mark of its own are GBK
       {L"Zo\u00EB", L"\u00EB"},
       {L"\uC0AC\uB791\uD574 Zo\u00EB \U0001F3A4 E \u5C0F\u8C03", L"\uC0AC"},  // 사랑해 Zoë 🎤 E 小调
-      {L"a \U0001F3A4", L"\U0001F3A4"},                                        // a surrogate pair stays whole
-      {L"a\xD800" L"b", L"\xD800"},                                              // a lone surrogate
+      {L"a \U0001F3A4", L"\U0001F3A4"},                                       // a surrogate pair stays whole
+      {L"a\xD800"
+       L"b",
+       L"\xD800"},  // a lone surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(platform::FirstCharacterOutsideGbk(c.text), c.outside);
 }

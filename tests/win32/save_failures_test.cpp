@@ -221,8 +221,7 @@ TEST_F(SaveFailureTest, DeviceChoiceThatCannotBeSavedIsUndoneAndTold) {
     EXPECT_TRUE(answerer.seen.empty());
   }
   EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), picked);
-  EXPECT_EQ(platform::IniRead(file_, "\xC9\xE8\xD6\xC3", "\xCD\xA8\xB5\xC0"),
-            std::to_string(picked + 1));
+  EXPECT_EQ(platform::IniRead(file_, "\xC9\xE8\xD6\xC3", "\xCD\xA8\xB5\xC0"), std::to_string(picked + 1));
   // As at the program's end: the open of the device just chosen ends before the engine is freed.
   soundpad::FreeAudio();
   window.Destroy();
@@ -280,8 +279,9 @@ TEST(WritableFolders, AFailedSaveNamesTheFolderOrTheFile) {
   EXPECT_EQ(soundpad::WithRealCause(soundpad::kHotkeyNotSaved, false), soundpad::kHotkeyNotSaved);
   EXPECT_EQ(soundpad::WithRealCause(soundpad::kHotkeyNotSaved, true),
             std::wstring(L"快捷键未能保存：") + soundpad::kSettingsFileCause + L"。");
-  EXPECT_EQ(soundpad::WithRealCause(soundpad::kDeviceNotSaved, true),
-            std::wstring(L"输出设备的选择未能保存：") + soundpad::kSettingsFileCause + L"。仍使用原来的设备。");
+  EXPECT_EQ(
+      soundpad::WithRealCause(soundpad::kDeviceNotSaved, true),
+      std::wstring(L"输出设备的选择未能保存：") + soundpad::kSettingsFileCause + L"。仍使用原来的设备。");
   EXPECT_EQ(soundpad::WithRealCause(L"其他", true), L"其他");
 }
 

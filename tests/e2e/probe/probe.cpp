@@ -831,8 +831,8 @@ int Serve() {
         if (cut == std::string::npos) break;
         start = cut + 1;
       }
-      if (!args.empty() && (args[0] == L"watch" || args[0] == L"holdhotkey" || args[0] == L"holdfile" ||
-                             args[0] == L"serve"))
+      if (!args.empty() &&
+          (args[0] == L"watch" || args[0] == L"holdhotkey" || args[0] == L"holdfile" || args[0] == L"serve"))
         args = {L"?"};
       Answer(args);
     }
