@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kMenuOffset = 3;
 
-std::string SettingsFile() { return platform::ToGbk(ProgramPath(text::kSettingsFile)); }
+std::wstring SettingsFile() { return ProgramPath(text::kSettingsFile); }
 
 void OnRightClick(form::Form& main, POINT at) {
   form::ShowPopupMenu(main.Hwnd(), POINT{at.x + kMenuOffset, at.y + kMenuOffset},
@@ -34,12 +34,12 @@ void OnChoose(form::Form& main) {
 
 }  // namespace
 
-bool ReadSavedLevelling(const std::string& settingsFile) {
+bool ReadSavedLevelling(const std::wstring& settingsFile) {
   return platform::IniRead(settingsFile, platform::ToGbk(text::kSettingsSection),
                            platform::ToGbk(text::kLevellingKey)) == platform::ToGbk(text::kTrue);
 }
 
-bool SaveLevelling(const std::string& settingsFile, bool on) {
+bool SaveLevelling(const std::wstring& settingsFile, bool on) {
   return platform::IniWrite(settingsFile, platform::ToGbk(text::kSettingsSection),
                             platform::ToGbk(text::kLevellingKey), platform::ToGbk(on ? text::kTrue : text::kFalse));
 }

@@ -13,10 +13,10 @@ namespace soundpad {
 
 inline constexpr UINT kLevellingCommand = 40501;
 
-// The stored switch in `settingsFile` (a GBK path): on only for "真".
-bool ReadSavedLevelling(const std::string& settingsFile);
+// The stored switch in `settingsFile` : on only for "真".
+bool ReadSavedLevelling(const std::wstring& settingsFile);
 // Stores it; false, with the file as it was, when it cannot be written.
-bool SaveLevelling(const std::string& settingsFile, bool on);
+bool SaveLevelling(const std::wstring& settingsFile, bool on);
 
 // Start-up, before the first decode: the saved switch in force, the kept measurements read, and the right
 // click of the slider connected.
