@@ -138,6 +138,42 @@ TEST_F(LoudnessLevellingTest, TheGainReachesTheFirstBufferOfTheMainOutputAndOfTh
   }
 }
 
+TEST_F(LoudnessLevellingTest, AFileWrittenAgainIsNotTakenForItsOldSelfAndIsMeasuredAgain) {
+  soundpad::SetLevellingOn(true);
+  const std::wstring path = dir_ + L"changing.wav";
+  WriteBytes(path, test_support::ToneWav(48000, 2, 1000, 1.0, kAmplitude));
+  ASSERT_TRUE(audio::Prefetch(path));
+  audio::FileStamp before;
+  const uint32_t first = audio::StreamCreateFile(path);
+  ASSERT_TRUE(audio::StreamFile(first, &before));
+  ASSERT_TRUE(soundpad::KnownLoudness(before));
+  const double louder = soundpad::KnownLoudness(before)->integratedLufs;
+  audio::StreamFree(first);
+  // The same size, 12 dB quieter, written later.
+  Sleep(20);
+  WriteBytes(path, test_support::ToneWav(48000, 2, 1000, 1.0, kAmplitude / 4));
+  FILETIME later;
+  GetSystemTimeAsFileTime(&later);
+  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  SetFileTime(file, nullptr, nullptr, &later);
+  CloseHandle(file);
+  const uint32_t second = audio::StreamCreateFile(path);
+  audio::FileStamp after;
+  ASSERT_TRUE(audio::StreamFile(second, &after));
+  ASSERT_NE(after.writeTime, before.writeTime);
+  // Not the old measurement: as it is, or already its own new one, never the louder file's gain.
+  const auto known = soundpad::KnownLoudness(after);
+  if (known) {
+    EXPECT_NEAR(known->integratedLufs, louder - 12.04, 0.1);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return soundpad::KnownLoudness(after).has_value(); }));
+  EXPECT_NEAR(soundpad::KnownLoudness(after)->integratedLufs, louder - 12.04, 0.1);
+  EXPECT_FALSE(soundpad::KnownLoudness(before)) << "the measurement of the file as it was is forgotten";
+  audio::StreamFree(second);
+  DeleteFileW(path.c_str());
+}
+
 // A decoder that hands over the first half second at once and the rest a second later.
 std::atomic<bool> gSlowDecodeEnded{false};
 bool SlowDecoder(const std::wstring&, audio::PcmSink& sink) {
