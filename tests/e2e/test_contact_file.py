@@ -40,12 +40,18 @@ class ContactFileTest(menu_tests.LinksTest):
         self.assertIn("\r\n\r\n    " + PHONE_LINE + "\r\n\r\n", text, "line 4 is the file's, with its spaces")
         x.dismiss_msgbox(box)
 
-        # An address that would start a program is not taken: the built-in shop page opens instead.
-        with open(self.data("联系方式.ini"), "wb") as f:
-            f.write("[联系方式]\r\n商城网址=C:\\windows\\system32\\winver.exe\r\n".encode("gbk"))
-        h.click_rect(h.control("淘宝")["rect"])
-        got = h.poll(lambda: self.lines() if len(self.lines()) >= 4 else None, 20, 0.2, "the shop's address")
-        self.assertTrue(got[3].startswith("https://"), f"the shop button opened {got[3]!r}")
+        # An address that would start a program, name a share or put words on the handler's command line is
+        # not taken: the built-in address opens instead.
+        refused = [("C:\\windows\\system32\\winver.exe", "淘宝", "https://shop.lanxi-studio.example/"),
+                   ("http://\\\\server\\share\\x.exe", "旺旺", "https://shop.lanxi-studio.example/"),
+                   ('tencent://message/?uin=1" & calc & "', "QQ", "tencent://message/?Menu=yes&uin=0")]
+        for n, (address, button, built_in) in enumerate(refused, 4):
+            key = "聊天链接" if button == "QQ" else "商城网址"
+            with open(self.data("联系方式.ini"), "wb") as f:
+                f.write(f"[联系方式]\r\n{key}={address}\r\n".encode("gbk"))
+            h.click_rect(h.control(button)["rect"])
+            got = h.poll(lambda: self.lines() if len(self.lines()) >= n else None, 20, 0.2, f"{button}'s address")
+            self.assertEqual(got[n - 1], built_in, f"{button} opened {got[n - 1]!r} for {address!r}")
 
 
 if __name__ == "__main__":
