@@ -45,6 +45,11 @@ constexpr unsigned kWindowPollMs = 5;
 // for the last reader to go; meanwhile it frees what the readers leave behind this often. Reader positions
 // move on without telling, and the sound's last blocks are freed this much later at most.
 constexpr unsigned kEndedLookMs = 1000;
+// A sound cut off by the next press before its decode ended is decoded on to its end, for the cache, only
+// when it is short: effects are, and the next press of the button then finds it. A long one decoded for
+// nobody would cost its whole size at every press of a quick host (twenty 10-minute files pressed in turn
+// ran twenty whole decodes at once, past 2 GB).
+constexpr uint32_t kFinishCutOffSeconds = 60;
 // How long a rewind waits for the readers to leave the frames it drops (they are in them for one device
 // buffer at most).
 constexpr unsigned kRewindWaitMs = 2000;
@@ -209,7 +214,9 @@ class SoundWriter : public PcmSink {
   // The file's headers tell its playing time: a sound longer than may be kept whole plays through its window
   // from the first frame on, so its decode never holds the whole-sound size for a moment.
   void ExpectSeconds(double seconds) {
-    if (seconds * rate_ > static_cast<double>(sound_.WholeCapacityFrames())) sound_.PlayThroughWindow();
+    const double frames = seconds * rate_;
+    expectedFrames_ = frames > 0 ? static_cast<uint64_t>(std::min(frames, 1e18)) : 0;
+    if (frames > static_cast<double>(sound_.WholeCapacityFrames())) sound_.PlayThroughWindow();
   }
 
   // Whether the sound is played through a window: a long one. It is then no longer found as decoding,
@@ -248,7 +255,10 @@ class SoundWriter : public PcmSink {
       // A sound a press asked for goes on to its end when its stream was cut off early (the host pressed
       // another button), as long as the cache is to keep it whole: the next press of the button finds it
       // there rather than decoding the file again.
-      givenUp_ = owner_.use_count() == 1 && (sound_.Windowed() || !cache_.DecodingForAPress(key_, owner_));
+      const uint64_t shortFrames = uint64_t{rate_} * kFinishCutOffSeconds;
+      const bool shortSound = sound_.Frames() <= shortFrames && expectedFrames_ <= shortFrames;
+      givenUp_ = owner_.use_count() == 1 &&
+                 (sound_.Windowed() || !shortSound || !cache_.DecodingForAPress(key_, owner_));
     }
     if (givenUp_) {
       std::lock_guard<std::mutex> guard(cacheLock_);
@@ -323,6 +333,7 @@ class SoundWriter : public PcmSink {
   bool rewind_ = false;
   bool windowNoted_ = false;
   uint64_t skip_ = 0;  // frames a pass after a rewind drops: the kept start has them
+  uint64_t expectedFrames_ = 0;  // the length the file's headers tell, at the device's rate; 0 unknown
   bool measuring_ = true;
   LoudnessMeter meter_;
   RateConverter converter_;
@@ -500,10 +511,14 @@ DWORD WINAPI DecodeThread(void* param) {
   return 0;
 }
 
+// The priority a decode started or joined from this thread runs at: the caller's (the start-up prefetch
+// decodes below the GUI thread), but never above normal: a press's worker waits for its sound above it.
+int DecodePriority() { return std::min(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_NORMAL); }
+
 // A load that will play a sound decoding at a low priority (begun ahead of need) lifts its decode to the
 // loader's own priority at once, so that it keeps ahead of the playing position from the first frame.
 void RaiseDecode(const DecodedSound* sound) {
-  const int wanted = GetThreadPriority(GetCurrentThread());
+  const int wanted = DecodePriority();
   RunningDecodes& running = Running();
   std::lock_guard<std::mutex> guard(running.lock);
   auto found = running.threads.find(sound);
@@ -614,7 +629,7 @@ std::shared_ptr<const DecodedSound> StartSound(const std::wstring& path, uint32_
       DecodeThread(started);  // no thread to be had (or the engine closed just now): decode here
     } else {
       // At the caller's priority: the start-up prefetch decodes below the GUI thread, a press at its level.
-      SetThreadPriority(thread, GetThreadPriority(GetCurrentThread()));
+      SetThreadPriority(thread, DecodePriority());
       ResumeThread(thread);
       CloseHandle(thread);
     }

@@ -56,8 +56,12 @@ void RunBesideGui(std::function<void()> job) {
     }
   }
   if (startOne) {
-    HANDLE thread = CreateThread(nullptr, 0, &WorkerMain, nullptr, 0, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, &WorkerMain, nullptr, CREATE_SUSPENDED, nullptr);
     if (thread != nullptr) {
+      // Above the GUI thread: a press's worker wakes and starts its sound at once however busy the window
+      // is; its decode runs at the normal priority all the same (sound_loader.h).
+      SetThreadPriority(thread, THREAD_PRIORITY_ABOVE_NORMAL);
+      ResumeThread(thread);
       CloseHandle(thread);
     } else {
       std::function<void()> here;

@@ -74,4 +74,35 @@ TEST(CutOffDecode, FastPressesThroughFourFilesDecodeEachOnce) {
   RemoveDirectoryW(dir.c_str());
 }
 
+// A long sound cut off early is not decoded on for nobody: five minutes would cost their whole size at every
+// press (twenty 10-minute files pressed in turn ran twenty whole decodes at once).
+TEST(CutOffDecode, ALongSoundCutOffIsNotDecodedOnForTheCache) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring stem = std::wstring(temp) + L"lanxi-cutoff-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring path = stem + L"-long.wav", next = stem + L"-next.wav";
+  for (const auto& [file, seconds] : {std::pair{path, 300.0}, std::pair{next, 0.5}}) {
+    const std::vector<uint8_t> wav = test_support::ToneWav(8000, 1, 440, seconds, 8000);
+    std::ofstream out(file.c_str(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  }
+  ASSERT_TRUE(audio::Init(audio::kDefaultDevice, 44100, nullptr));
+  const size_t cached = audio::CachedSoundCount();
+  const uint32_t stream = audio::StreamCreateFile(path);
+  ASSERT_NE(stream, 0u);
+  audio::ChannelPlay(stream, true);
+  audio::ChannelSetAttribute(stream, audio::kAttribVolume, 0.5f);
+  // Cut off at once by the next press, whose stream lets the render thread's lists go of the one before.
+  audio::ChannelStop(stream);
+  audio::StreamFree(stream);
+  Sleep(50);
+  const uint32_t pressed = audio::StreamCreateFile(next);
+  EXPECT_TRUE(WaitUntil([] { return audio::testing::RunningDecodeCount() == 0; }, 20000));
+  EXPECT_EQ(audio::CachedSoundCount(), cached + 1) << "a long sound cut off was decoded to its end for the cache";
+  audio::StreamFree(pressed);
+  audio::Free();
+  DeleteFileW(path.c_str());
+  DeleteFileW(next.c_str());
+}
+
 }  // namespace
