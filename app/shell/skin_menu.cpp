@@ -1,5 +1,6 @@
 #include "app/shell/skin_menu.h"
 
+#include "app/base/commands.h"
 #include "app/shell/skin_choice.h"
 #include "app/shell/skin_styles.h"
 #include "app/soundpad/save_failed_notice.h"
@@ -12,13 +13,11 @@ namespace shell {
 namespace {
 
 constexpr wchar_t kSkinMenuTip[] = L"换皮肤";
-// Command ids of the menu items, in menu order (apart from the slot menu's and the tray's).
-constexpr UINT kFirstSkinCommand = 40601;
 
 void ShowSkinMenu(form::Form& main) {
   std::vector<form::MenuItem> items;
   for (int i = 0; i < kSkinStyleCount; ++i) {
-    items.push_back({kFirstSkinCommand + static_cast<UINT>(i), kSkinStyles[i].menuText});
+    items.push_back({base::kFirstSkinCommand + static_cast<UINT>(i), kSkinStyles[i].menuText});
   }
   POINT at{};
   GetCursorPos(&at);
@@ -46,7 +45,7 @@ void ChooseOwnPicture(form::Form& main) {
 
 void ConnectSkinMenu(form::Form& main) {
   for (int i = 0; i < kSkinStyleCount; ++i) {
-    const UINT id = kFirstSkinCommand + static_cast<UINT>(i);
+    const UINT id = base::kFirstSkinCommand + static_cast<UINT>(i);
     if (kSkinStyles[i].picture == StylePicture::Custom) {
       main.OnCommand(id, [&main] { ChooseOwnPicture(main); });
     } else {

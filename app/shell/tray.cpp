@@ -1,5 +1,6 @@
 #include "app/shell/tray.h"
 
+#include "app/base/commands.h"
 #include "app/shell/help_commands.h"
 #include "app/soundpad/main_window.h"
 #include "platform/dialogs.h"
@@ -10,11 +11,6 @@ namespace shell {
 namespace {
 
 constexpr wchar_t kTrayTip[] = L"澜汐音效台";
-constexpr UINT kCommandShop = 40001;
-constexpr UINT kCommandCustomSoftware = 40002;
-constexpr UINT kCommandShow = 40003;
-constexpr UINT kCommandHide = 40004;
-constexpr UINT kCommandExit = 40005;
 constexpr int kSlideSteps = 255;
 constexpr int kSlideStartX = 400;
 constexpr int kSlideStartY = 220;
@@ -61,11 +57,11 @@ void ShowTrayMenu(form::Form& main) {
   GetCursorPos(&at);
   // Owned by a hidden window: "显示程序窗口" leaves a covered main window where it is, behind the others.
   form::ShowPopupMenuAside(main.Hwnd(), at,
-                           {{kCommandShop, L"音视频设备网"},
-                            {kCommandCustomSoftware, L"音频软件定制"},
-                            {kCommandShow, L"显示程序窗口"},
-                            {kCommandHide, L"隐藏程序窗口"},
-                            {kCommandExit, L"完全退出程序"}});
+                           {{base::kTrayShopCommand, L"音视频设备网"},
+                            {base::kTrayCustomSoftwareCommand, L"音频软件定制"},
+                            {base::kTrayShowCommand, L"显示程序窗口"},
+                            {base::kTrayHideCommand, L"隐藏程序窗口"},
+                            {base::kTrayExitCommand, L"完全退出程序"}});
 }
 
 void OnTrayEvent(form::Form& main, LPARAM mouseMessage) {
@@ -105,7 +101,7 @@ void SlideAwayAndHide(form::Form& main) {
 }
 
 void ConnectTray(form::Form& main) {
-  main.OnMessage(kTrayMessage, [&main](WPARAM, LPARAM lParam) -> LRESULT {
+  main.OnMessage(base::kTrayMessage, [&main](WPARAM, LPARAM lParam) -> LRESULT {
     OnTrayEvent(main, LOWORD(lParam));
     return 0;
   });
@@ -113,14 +109,16 @@ void ConnectTray(form::Form& main) {
     InstallTray(main);
     return 0;
   });
-  main.OnCommand(kCommandShop, [] { OpenShopPage(); });
-  main.OnCommand(kCommandCustomSoftware, [&main] { ShowCustomSoftwareNotice(main.Hwnd()); });
-  main.OnCommand(kCommandShow, [&main] { ShowMainWindow(main); });
-  main.OnCommand(kCommandHide, [&main] { SlideAwayAndHide(main); });
-  main.OnCommand(kCommandExit, [] { soundpad::FadeOutAndClose(); });
+  main.OnCommand(base::kTrayShopCommand, [] { OpenShopPage(); });
+  main.OnCommand(base::kTrayCustomSoftwareCommand, [&main] { ShowCustomSoftwareNotice(main.Hwnd()); });
+  main.OnCommand(base::kTrayShowCommand, [&main] { ShowMainWindow(main); });
+  main.OnCommand(base::kTrayHideCommand, [&main] { SlideAwayAndHide(main); });
+  main.OnCommand(base::kTrayExitCommand, [] { soundpad::FadeOutAndClose(); });
 }
 
-void InstallTray(form::Form& main) { Icon().Install(main.Hwnd(), kTrayMessage, TrayPicture(), kTrayTip); }
+void InstallTray(form::Form& main) {
+  Icon().Install(main.Hwnd(), base::kTrayMessage, TrayPicture(), kTrayTip);
+}
 
 void RemoveTray() { Icon().Remove(); }
 

@@ -4,9 +4,6 @@
 
 namespace shell {
 
-// The message the tray icon sends to the main window; lParam is the mouse message.
-inline constexpr UINT kTrayMessage = WM_APP + 1;
-
 void ConnectTray(form::Form& main);
 // Installs the tray icon, or installs it again (the close request does this every time).
 void InstallTray(form::Form& main);

@@ -1,5 +1,6 @@
 #include "app/soundpad/loudness_switch.h"
 
+#include "app/base/commands.h"
 #include "app/soundpad/loudness_memory.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
@@ -18,7 +19,7 @@ std::wstring SettingsFile() { return ProgramPath(text::kSettingsFile); }
 
 void OnRightClick(form::Form& main, POINT at) {
   form::ShowPopupMenu(main.Hwnd(), POINT{at.x + kMenuOffset, at.y + kMenuOffset},
-                      {{kLevellingCommand, text::kLevellingItem, LevellingOn(), false}});
+                      {{base::kLevellingCommand, text::kLevellingItem, LevellingOn(), false}});
 }
 
 void OnChoose(form::Form& main) {
@@ -48,7 +49,7 @@ void SetUpLevellingSwitch(form::Form& main) {
   StartLoudnessMemory(ReadSavedLevelling(SettingsFile()));
   SetLoudnessLearnedHook(&RefreshAllSlotTips);
   main.OnRightButtonUp(text::kVolumeSlider, [&main](POINT at) { OnRightClick(main, at); });
-  main.OnCommand(kLevellingCommand, [&main] { OnChoose(main); });
+  main.OnCommand(base::kLevellingCommand, [&main] { OnChoose(main); });
 }
 
 }  // namespace soundpad

@@ -11,8 +11,6 @@
 
 namespace soundpad {
 
-inline constexpr UINT kLevellingCommand = 40501;
-
 // The stored switch in `settingsFile` : on only for "真".
 bool ReadSavedLevelling(const std::wstring& settingsFile);
 // Stores it; false, with the file as it was, when it cannot be written.

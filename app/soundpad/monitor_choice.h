@@ -10,14 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "app/base/commands.h"
 #include "platform/dialogs.h"
 
 namespace soundpad {
 
-// The menu's commands: "不监听", then the device items, item i being kFirstMonitorDeviceCommand + i.
-inline constexpr UINT kNoMonitorCommand = 40301;
-inline constexpr UINT kFirstMonitorDeviceCommand = 40302;
-inline constexpr int kMostMonitorDevices = 128;
+// The menu's commands (kept with every other menu's): "不监听", then the device items, item i being
+// kFirstMonitorDeviceCommand + i.
+using base::kFirstMonitorDeviceCommand;
+using base::kMostMonitorDevices;
+using base::kNoMonitorCommand;
 
 // The menu for the device box's items (`names` and their endpoint `ids`, in the box's order): "不监听"
 // first, then every item by its name; the choice in force (`chosenId`, empty: none) checked; the item of

@@ -1,5 +1,6 @@
 #include "app/soundpad/slot_menu.h"
 
+#include "app/base/commands.h"
 #include "app/hotkeys/hotkey_window.h"
 #include "app/soundpad/main_window.h"
 #include "app/soundpad/main_window_layout.h"
@@ -14,8 +15,6 @@
 namespace soundpad {
 namespace {
 
-constexpr UINT kCommandCustomSound = 40101;
-constexpr UINT kCommandSetHotkey = 40102;
 constexpr int kMenuOffset = 3;
 
 // A chosen file is imported only when its first stretch decodes: one that never plays would take the slot's
@@ -45,11 +44,11 @@ void SetHotkeyOf(int slot) {
 // The command runs once this handler has returned (the open-file dialog has its own message loop).
 void OnSlotRightClick(form::Form& main, int slot, POINT at) {
   LoadHiddenWindows();
-  const UINT chosen = form::ChooseFromPopupMenu(
-      main.Hwnd(), POINT{at.x + kMenuOffset, at.y + kMenuOffset},
-      {{kCommandCustomSound, text::kSlotMenuCustomSound}, {kCommandSetHotkey, text::kSlotMenuHotkey}});
-  if (chosen == kCommandCustomSound) main.Post([&main, slot] { ImportCustomSound(main, slot); });
-  if (chosen == kCommandSetHotkey) main.Post([slot] { SetHotkeyOf(slot); });
+  const UINT chosen = form::ChooseFromPopupMenu(main.Hwnd(), POINT{at.x + kMenuOffset, at.y + kMenuOffset},
+                                                {{base::kSlotCustomSoundCommand, text::kSlotMenuCustomSound},
+                                                 {base::kSlotSetHotkeyCommand, text::kSlotMenuHotkey}});
+  if (chosen == base::kSlotCustomSoundCommand) main.Post([&main, slot] { ImportCustomSound(main, slot); });
+  if (chosen == base::kSlotSetHotkeyCommand) main.Post([slot] { SetHotkeyOf(slot); });
 }
 
 // Makes room for this import's file: a file left by an earlier import that was never named must not be
