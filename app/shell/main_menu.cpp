@@ -1,11 +1,11 @@
 #include "app/shell/main_menu.h"
 
+#include <utility>
+
 #include "app/base/commands.h"
 #include "app/shell/help_commands.h"
 #include "app/shell/start_with_windows.h"
 #include "app/shell/tray.h"
-#include "app/soundpad/main_window.h"
-#include "app/soundpad/texts.h"
 #include "platform/dialogs.h"
 #include "skin/skin_object.h"
 
@@ -25,15 +25,12 @@ void ShowMainMenu(form::Form& main) {
 
 }  // namespace
 
-void ConnectMainMenu(form::Form& main) {
+void ConnectMainMenu(form::Form& main, form::Handler exitProgram) {
   main.OnCommand(base::kMenuStartWithWindowsCommand, [&main] { OpenStartWithWindowsWindow(main.Hwnd()); });
   main.OnCommand(base::kMenuUpdateCommand, [&main] { ShowUpdateNotice(main.Hwnd()); });
   main.OnCommand(base::kMenuCleanupCommand, [&main] { CleanTemporaryFiles(main); });
   main.OnCommand(base::kMenuToTrayCommand, [&main] { SlideAwayAndHide(main); });
-  main.OnCommand(base::kMenuExitCommand, [] { soundpad::FadeOutAndClose(); });
-  main.OnClick(soundpad::text::kContactShop, [] { OpenShopPage(); });
-  main.OnClick(soundpad::text::kContactWangwang, [] { OpenShopPage(); });
-  main.OnClick(soundpad::text::kContactChat, [] { OpenChatContact(); });
+  main.OnCommand(base::kMenuExitCommand, std::move(exitProgram));
 }
 
 void AttachMainMenu(form::Form& main) {

@@ -1,8 +1,9 @@
 #include "app/shell/tray.h"
 
+#include <utility>
+
 #include "app/base/commands.h"
 #include "app/shell/help_commands.h"
-#include "app/soundpad/main_window.h"
 #include "platform/dialogs.h"
 #include "platform/tray_icon.h"
 #include "resources/art_ids.h"
@@ -100,7 +101,7 @@ void SlideAwayAndHide(form::Form& main) {
   main.Hide();
 }
 
-void ConnectTray(form::Form& main) {
+void ConnectTray(form::Form& main, form::Handler exitProgram) {
   main.OnMessage(base::kTrayMessage, [&main](WPARAM, LPARAM lParam) -> LRESULT {
     OnTrayEvent(main, LOWORD(lParam));
     return 0;
@@ -113,7 +114,7 @@ void ConnectTray(form::Form& main) {
   main.OnCommand(base::kTrayCustomSoftwareCommand, [&main] { ShowCustomSoftwareNotice(main.Hwnd()); });
   main.OnCommand(base::kTrayShowCommand, [&main] { ShowMainWindow(main); });
   main.OnCommand(base::kTrayHideCommand, [&main] { SlideAwayAndHide(main); });
-  main.OnCommand(base::kTrayExitCommand, [] { soundpad::FadeOutAndClose(); });
+  main.OnCommand(base::kTrayExitCommand, std::move(exitProgram));
 }
 
 void InstallTray(form::Form& main) {

@@ -4,7 +4,8 @@
 
 namespace shell {
 
-void ConnectTray(form::Form& main);
+// `exitProgram` ends the program ("完全退出程序").
+void ConnectTray(form::Form& main, form::Handler exitProgram);
 // Installs the tray icon, or installs it again (the close request does this every time).
 void InstallTray(form::Form& main);
 void RemoveTray();

@@ -8,6 +8,7 @@
 
 #include "app/hotkeys/hotkey_window.h"
 #include "app/shell/edge_docking_win.h"
+#include "app/shell/help_commands.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/side_bar.h"
 #include "app/shell/skin_choice.h"
@@ -112,8 +113,12 @@ void ConnectControlEvents(form::Form& main) {
   ConnectPlaybackControls(main);
   ConnectSlotMenu(main);
   songs::ConnectSongPage(main);
-  shell::ConnectTray(main);
-  shell::ConnectMainMenu(main);
+  shell::ConnectTray(main, FadeOutAndClose);
+  shell::ConnectMainMenu(main, FadeOutAndClose);
+  // The three contact buttons of the pad.
+  main.OnClick(text::kContactShop, [] { shell::OpenShopPage(); });
+  main.OnClick(text::kContactWangwang, [] { shell::OpenShopPage(); });
+  main.OnClick(text::kContactChat, [] { shell::OpenChatContact(); });
   shell::ConnectSkinMenu(main);
   AcceptMessageBoxCheck(main);
   AcceptSlotDrops(main);
