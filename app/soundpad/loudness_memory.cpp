@@ -7,7 +7,6 @@
 
 #include "app/soundpad/loudness_gain.h"
 #include "app/soundpad/loudness_records.h"
-#include "app/soundpad/main_window.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/texts.h"
 #include "audio/audio_engine.h"
@@ -38,6 +37,7 @@ Memory& TheMemory() {
 std::atomic<bool> gOn{false};
 std::atomic<bool> gLearnedPosted{false};
 std::atomic<void (*)()> gLearnedHook{nullptr};
+std::atomic<form::Form*> gLearnedWindow{nullptr};
 
 std::wstring DefaultFile() { return ProgramPath(text::kLoudnessFile); }
 
@@ -74,8 +74,10 @@ void Save(Memory& m) {
 
 void TellLearned() {
   void (*hook)() = gLearnedHook.load();
-  if (hook == nullptr || gLearnedPosted.exchange(true)) return;
-  MainWindow().Post([] {
+  // The window is stored before the hook, so a hook seen has its window.
+  form::Form* window = gLearnedWindow.load();
+  if (hook == nullptr || window == nullptr || gLearnedPosted.exchange(true)) return;
+  window->Post([] {
     gLearnedPosted.store(false);
     if (void (*h)() = gLearnedHook.load()) h();
   });
@@ -135,7 +137,10 @@ float PressGain(uint32_t stream) {
   return loudness ? LevellingGain(*loudness) : 1.0f;
 }
 
-void SetLoudnessLearnedHook(void (*hook)()) { gLearnedHook.store(hook); }
+void SetLoudnessLearnedHook(form::Form& window, void (*hook)()) {
+  gLearnedWindow.store(&window);
+  gLearnedHook.store(hook);
+}
 
 void UseLoudnessFileForTesting(const std::wstring& path) {
   Memory& m = TheMemory();

@@ -9,6 +9,7 @@
 
 #include "audio/file_stamp.h"
 #include "audio/loudness_meter.h"
+#include "platform/form.h"
 
 namespace soundpad {
 
@@ -30,8 +31,9 @@ std::optional<audio::Loudness> KnownLoudnessOfPath(const std::wstring& path);
 // loudness is known; 1 otherwise. Asks the engine only, never the disk.
 float PressGain(uint32_t stream);
 
-// Runs on the GUI thread (posted) after new measurements came, at most one waiting at a time.
-void SetLoudnessLearnedHook(void (*hook)());
+// Runs on the GUI thread of `window` (posted there) after new measurements came, at most one waiting at a
+// time.
+void SetLoudnessLearnedHook(form::Form& window, void (*hook)());
 
 // For tests: where the kept file is (default: data\响度.txt beside the program), read again from there.
 void UseLoudnessFileForTesting(const std::wstring& path);

@@ -47,7 +47,7 @@ bool SaveLevelling(const std::wstring& settingsFile, bool on) {
 
 void SetUpLevellingSwitch(form::Form& main) {
   StartLoudnessMemory(ReadSavedLevelling(SettingsFile()));
-  SetLoudnessLearnedHook(&RefreshAllSlotTips);
+  SetLoudnessLearnedHook(main, &RefreshAllSlotTips);
   main.OnRightButtonUp(text::kVolumeSlider, [&main](POINT at) { OnRightClick(main, at); });
   main.OnCommand(base::kLevellingCommand, [&main] { OnChoose(main); });
 }

@@ -107,11 +107,23 @@ void AttachMainWindowSkin(HWND window) {
   skin.AttachWindow(window, options);
 }
 
+// The slot menu's "设置快捷键": the hotkey window opens for the slot's record.
+void EditHotkeyOf(int slot) {
+  hotkeys::HotkeyWindow().SetTag(std::to_wstring(slot - 1));
+  hotkeys::OpenHotkeyWindow();
+}
+
+// A slot's tip tells its hotkey as the hotkey window registered it (record = slot - 1).
+SlotHotkey HotkeyOfSlot(int slot) {
+  const hotkeys::RegisteredHotkey hotkey = hotkeys::RegisteredHotkeyOf(slot - 1);
+  return {hotkey.modifiers, hotkey.keyCode, hotkey.id, hotkey.holder};
+}
+
 // Control events can only be connected once the controls exist, so that comes first.
 void ConnectControlEvents(form::Form& main) {
   ConnectSlotButtons(main);
   ConnectPlaybackControls(main);
-  ConnectSlotMenu(main);
+  ConnectSlotMenu(main, {.loadHiddenWindows = LoadHiddenWindows, .editHotkeyOf = EditHotkeyOf});
   songs::ConnectSongPage(main);
   shell::ConnectTray(main, FadeOutAndClose);
   shell::ConnectMainMenu(main, FadeOutAndClose);
@@ -223,9 +235,10 @@ void LoadHiddenWindows() {
   };
   shell::SideBar().Load(/*hidden=*/true);
   hotkeys::HotkeyWindow().Load(/*hidden=*/true);
+  ShowNamesOn(main);
   NamingWindow().Load(/*hidden=*/true);
   // The tips tell the hotkeys that the hotkey window has just registered.
-  StartSlotTips(main);
+  StartSlotTips(main, HotkeyOfSlot);
   shell::StartEdgeDocking(main, shell::SideBar());
 }
 

@@ -1,7 +1,6 @@
 #include "app/soundpad/naming_window.h"
 
 #include "app/soundpad/audio_startup.h"
-#include "app/soundpad/main_window.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/slot_name_check.h"
@@ -16,6 +15,12 @@
 
 namespace soundpad {
 namespace {
+
+// The window whose buttons show the names (ShowNamesOn).
+form::Form*& ThePad() {
+  static form::Form* pad = nullptr;
+  return pad;
+}
 
 constexpr wchar_t kNameBox[] = L"编辑框1";
 constexpr wchar_t kConfirmButton[] = L"按钮1";
@@ -86,13 +91,15 @@ void Confirm(form::Form& window) {
       form::ShowMessage(window.Hwnd(), kNameNotSaved, text::kDefaultMessageCaption);
       return;
     }
-    MainWindow().SetText(SlotButtonName(slot), name);
+    if (form::Form* pad = ThePad()) pad->SetText(SlotButtonName(slot), name);
     RefreshSlotTip(slot);
   }
   HideAndDropTopmost(window);
 }
 
 }  // namespace
+
+void ShowNamesOn(form::Form& pad) { ThePad() = &pad; }
 
 form::Form& NamingWindow() {
   static form::Form window(NamingWindowSpec());

@@ -7,4 +7,7 @@ namespace soundpad {
 
 form::Form& NamingWindow();
 
+// The window whose slot buttons show the names given from now on (the main window).
+void ShowNamesOn(form::Form& pad);
+
 }  // namespace soundpad

@@ -1,8 +1,8 @@
 #include "app/soundpad/slot_menu.h"
 
+#include <utility>
+
 #include "app/base/commands.h"
-#include "app/hotkeys/hotkey_window.h"
-#include "app/soundpad/main_window.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/program_folder.h"
@@ -16,6 +16,15 @@ namespace soundpad {
 namespace {
 
 constexpr int kMenuOffset = 3;
+
+SlotMenuCalls& Calls() {
+  static SlotMenuCalls calls;
+  return calls;
+}
+
+void LoadHiddenWindows() {
+  if (Calls().loadHiddenWindows) Calls().loadHiddenWindows();
+}
 
 // A chosen file is imported only when its first stretch decodes: one that never plays would take the slot's
 // sound away. The naming window names it for `slot`, whatever right clicks came during the dialog or the
@@ -35,8 +44,7 @@ void ImportCustomSound(form::Form& main, int slot) {
 }
 
 void SetHotkeyOf(int slot) {
-  hotkeys::HotkeyWindow().SetTag(std::to_wstring(slot - 1));
-  hotkeys::OpenHotkeyWindow();
+  if (Calls().editHotkeyOf) Calls().editHotkeyOf(slot);
 }
 
 // The windows keep the slot they were opened for: each command gives its window the slot of the menu it was
@@ -80,7 +88,8 @@ bool ImportSoundFile(form::Form& main, const std::wstring& file) {
   return true;
 }
 
-void ConnectSlotMenu(form::Form& main) {
+void ConnectSlotMenu(form::Form& main, SlotMenuCalls calls) {
+  Calls() = std::move(calls);
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     main.OnRightButtonUp(SlotButtonName(slot), [&main, slot](POINT at) { OnSlotRightClick(main, slot, at); });
   }

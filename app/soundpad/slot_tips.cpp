@@ -5,12 +5,11 @@
 #include <array>
 #include <memory>
 #include <thread>
+#include <utility>
 
-#include "app/hotkeys/hotkey_window.h"
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/loudness_gain.h"
 #include "app/soundpad/loudness_memory.h"
-#include "app/soundpad/main_window.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/slot_paths.h"
@@ -58,17 +57,10 @@ SlotFiles ReadSlotFiles(int slot) {
           platform::FromGbk(std::string(SlotSoundFileName(path))), path};
 }
 
-std::wstring TipOf(int slot, const SlotFiles& files) {
-  const hotkeys::RegisteredHotkey hotkey = hotkeys::RegisteredHotkeyOf(slot - 1);
-  // The loudness line only with 音量均衡 on (the sound's size and write time looked up now).
-  const std::wstring loudness =
-      LevellingOn() && !files.soundFile.empty() ? LoudnessTipLine(KnownLoudnessOfPath(SlotSoundPath(files.path))) : L"";
-  return SlotTipText(
-      {files.name, files.soundFile, hotkey.modifiers, hotkey.keyCode, hotkey.id, hotkey.holder, loudness});
-}
-
 struct SlotTips {
   ButtonTips tips;
+  form::Form* main = nullptr;                 // whose buttons have the tips
+  SlotHotkeyLookup hotkeyOf;                  // given with the start
   bool given = false;                         // the start-up has given the tips
   std::array<bool, kSlotCount> changed = {};  // refreshed before that
 };
@@ -76,6 +68,16 @@ struct SlotTips {
 SlotTips& TheTips() {
   static SlotTips tips;
   return tips;
+}
+
+std::wstring TipOf(int slot, const SlotFiles& files) {
+  const SlotHotkeyLookup& hotkeyOf = TheTips().hotkeyOf;
+  const SlotHotkey hotkey = hotkeyOf ? hotkeyOf(slot) : SlotHotkey{};
+  // The loudness line only with 音量均衡 on (the sound's size and write time looked up now).
+  const std::wstring loudness =
+      LevellingOn() && !files.soundFile.empty() ? LoudnessTipLine(KnownLoudnessOfPath(SlotSoundPath(files.path))) : L"";
+  return SlotTipText({files.name, files.soundFile, hotkey.modifiers, hotkey.keyCode, hotkey.registrationId,
+                      hotkey.holderRecord, loudness});
 }
 
 void GiveTips(form::Form& main, const std::array<SlotFiles, kSlotCount>& read) {
@@ -122,7 +124,9 @@ void ButtonTips::Set(HWND button, const std::wstring& text) {
 
 std::wstring ButtonTips::Text(HWND button) const { return tooltip_.ControlToolText(button); }
 
-void StartSlotTips(form::Form& main) {
+void StartSlotTips(form::Form& main, SlotHotkeyLookup hotkeyOf) {
+  TheTips().main = &main;
+  TheTips().hotkeyOf = std::move(hotkeyOf);
   std::thread([&main] {
     // The paths are being re-based on another thread; read them once that is done.
     WaitForSlotPaths();
@@ -138,7 +142,7 @@ void RefreshAllSlotTips() {
   if (!state.given) return;  // the start-up's tips, still to come, read the switch themselves
   WaitForSlotPaths();
   for (int slot = 1; slot <= kSlotCount; ++slot)
-    state.tips.Set(MainWindow().Control(SlotButtonName(slot)), TipOf(slot, ReadSlotFiles(slot)));
+    state.tips.Set(state.main->Control(SlotButtonName(slot)), TipOf(slot, ReadSlotFiles(slot)));
 }
 
 void RefreshSlotTip(int slot) {
@@ -149,7 +153,7 @@ void RefreshSlotTip(int slot) {
     return;
   }
   WaitForSlotPaths();
-  state.tips.Set(MainWindow().Control(SlotButtonName(slot)), TipOf(slot, ReadSlotFiles(slot)));
+  state.tips.Set(state.main->Control(SlotButtonName(slot)), TipOf(slot, ReadSlotFiles(slot)));
 }
 
 }  // namespace soundpad

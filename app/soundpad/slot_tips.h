@@ -3,6 +3,7 @@
 // The windows that change a slot (the naming window, the hotkey window) refresh its tip at once.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -34,9 +35,19 @@ class ButtonTips {
   HWND owner_ = nullptr;  // whose menus hide the tips
 };
 
+// A slot's hotkey as registered now (see slot_tip_text.h for the fields): asked of the hotkey window.
+struct SlotHotkey {
+  int modifiers = 0;
+  int keyCode = 0;
+  int registrationId = 0;
+  int holderRecord = -1;
+};
+using SlotHotkeyLookup = std::function<SlotHotkey(int slot)>;
+
 // Start-up: reads every slot's name and sound path on a thread of its own (once the slot paths are
-// re-based), then gives the sixty buttons their tips on the GUI thread.
-void StartSlotTips(form::Form& main);
+// re-based), then gives the sixty buttons of `main` their tips on the GUI thread, each slot's hotkey as
+// `hotkeyOf` tells it.
+void StartSlotTips(form::Form& main, SlotHotkeyLookup hotkeyOf);
 
 // After slot `slot`'s name, sound or hotkey changed (GUI thread): its tip says so from now on. A change
 // that comes before the start-up has given the tips is read again when it does.
