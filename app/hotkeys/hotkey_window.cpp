@@ -1,14 +1,14 @@
 #include "app/hotkeys/hotkey_window.h"
 
+#include <utility>
+
 #include "app/hotkeys/hotkey_confirm.h"
 #include "app/hotkeys/hotkey_dispatch.h"
 #include "app/hotkeys/hotkey_records.h"
 #include "app/hotkeys/hotkey_texts.h"
 #include "app/hotkeys/ini_record_store.h"
-#include "app/soundpad/playback.h"
 #include "app/soundpad/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
-#include "app/soundpad/slot_tips.h"
 #include "platform/dialogs.h"
 #include "platform/form_keyboard.h"
 #include "platform/hotkey_service.h"
@@ -31,6 +31,15 @@ constexpr wchar_t kFeedbackLabel[] = L"标签1";
 // "热键.ini" beside the program, read and written one value at a time.
 std::wstring HotkeyFileOfProgram() { return HotkeyFilePath(soundpad::ProgramPath(L"\\data")); }
 IniRecordStore HotkeyFile() { return IniRecordStore(HotkeyFileOfProgram()); }
+
+HotkeyCalls& TheCalls() {
+  static HotkeyCalls calls;
+  return calls;
+}
+
+void SlotHotkeyChanged(int slot) {
+  if (TheCalls().slotHotkeyChanged) TheCalls().slotHotkeyChanged(slot);
+}
 
 struct State {
   HotkeyIds ids{};
@@ -110,7 +119,7 @@ void RefreshTipsSharing(const RecordBinding& before, const RecordBinding& after,
     const auto index = static_cast<std::size_t>(other);
     if (other == record || state.ids[index] != 0) continue;
     if (SameCombination(state.bindings[index], before) || SameCombination(state.bindings[index], after))
-      soundpad::RefreshSlotTip(other + 1);
+      SlotHotkeyChanged(other + 1);
   }
 }
 
@@ -133,7 +142,7 @@ void Confirm(form::Form& window) {
     const int record = RecordFromTag(tag);
     const RecordBinding before = state.bindings[static_cast<std::size_t>(record)];
     state.bindings[static_cast<std::size_t>(record)] = ReadBinding(file, record);
-    if (record != kStopRecord) soundpad::RefreshSlotTip(record + 1);
+    if (record != kStopRecord) SlotHotkeyChanged(record + 1);
     RefreshTipsSharing(before, state.bindings[static_cast<std::size_t>(record)], record);
     window.Hide();
   }
@@ -150,8 +159,13 @@ void OnCreated(form::Form& window) {
   // A pressed hotkey plays its slot exactly as a click on the slot's button does, window shown or not.
   window.OnControlMessage(kFeedbackLabel, platform::kHotkeyFeedbackMessage, [](LPARAM id) {
     DispatchHotkey(
-        TheState().ids, static_cast<int>(id), [](int slot) { soundpad::PlaySlot(slot); },
-        [] { soundpad::StopPlayback(); });
+        TheState().ids, static_cast<int>(id),
+        [](int slot) {
+          if (TheCalls().playSlot) TheCalls().playSlot(slot);
+        },
+        [] {
+          if (TheCalls().stop) TheCalls().stop();
+        });
   });
   // Every record at once: the file is read a single time, not twice for each record.
   IniRecordSnapshot records(HotkeyFileOfProgram());
@@ -164,6 +178,8 @@ void OnCreated(form::Form& window) {
 }
 
 }  // namespace
+
+void SetHotkeyCalls(HotkeyCalls calls) { TheCalls() = std::move(calls); }
 
 form::Form& HotkeyWindow() {
   static form::Form window(HotkeyWindowSpec());

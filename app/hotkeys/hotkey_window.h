@@ -2,9 +2,21 @@
 // "选择快捷键组合（无=不需组合）": edits the hotkey of one sound slot. Loaded hidden at start-up, when it
 // registers every saved hotkey; it owns the registrations and receives their feedback, so it lives until the
 // program ends.
+#include <functional>
+
 #include "platform/form.h"
 
 namespace hotkeys {
+
+// What the window asks of the rest of the program: a slot's hotkey pressed (slot 1 to 60), the stop
+// hotkey pressed, and a slot whose hotkey, or the holder of its refused one, has changed.
+struct HotkeyCalls {
+  std::function<void(int slot)> playSlot;
+  form::Handler stop;
+  std::function<void(int slot)> slotHotkeyChanged;
+};
+// Given before the window is loaded.
+void SetHotkeyCalls(HotkeyCalls calls);
 
 form::Form& HotkeyWindow();
 

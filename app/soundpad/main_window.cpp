@@ -234,6 +234,7 @@ void LoadHiddenWindows() {
     shell::AttachSideBarSkin(shell::SideBar());
   };
   shell::SideBar().Load(/*hidden=*/true);
+  hotkeys::SetHotkeyCalls({.playSlot = PlaySlot, .stop = StopPlayback, .slotHotkeyChanged = RefreshSlotTip});
   hotkeys::HotkeyWindow().Load(/*hidden=*/true);
   ShowNamesOn(main);
   NamingWindow().Load(/*hidden=*/true);
