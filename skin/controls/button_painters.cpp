@@ -57,7 +57,11 @@ bool Checked(const ButtonRecord& button) {
   return SendMessageW(button.control, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void CopyToButton(PaintCanvas& canvas, HWND control) {
+void CopyToButton(PaintCanvas& canvas, HWND control, HDC target) {
+  if (target) {
+    canvas.CopyTo(target);
+    return;
+  }
   HDC dc = GetDC(control);
   canvas.CopyTo(dc);
   ReleaseDC(control, dc);
@@ -251,7 +255,7 @@ void PaintPictureButton(const ButtonRecord& button, HDC dc, UINT s, const RECT& 
   canvas.CopyTo(dc);
 }
 
-void PaintRadioButton(const ButtonRecord& button, UINT s) {
+void PaintRadioButton(const ButtonRecord& button, UINT s, HDC target) {
   const RECT rect = ClientRectOf(button.control);
   const int x = 0, y = 0, W = rect.right, H = rect.bottom;
   if (W <= 0 || H <= 0) return;
@@ -298,10 +302,10 @@ void PaintRadioButton(const ButtonRecord& button, UINT s) {
   format.SetAlignment(Gdiplus::StringAlignmentNear);
   format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
   DrawCaption(g, button, RectF(F(x + 18), 2, F(W), F(H)), Gdiplus::UnitPixel, format);
-  CopyToButton(canvas, button.control);
+  CopyToButton(canvas, button.control, target);
 }
 
-void PaintCheckBox(const ButtonRecord& button, UINT s) {
+void PaintCheckBox(const ButtonRecord& button, UINT s, HDC target) {
   const RECT rect = ClientRectOf(button.control);
   const int x = 0, y = 0, W = rect.right, H = rect.bottom;
   if (W <= 0 || H <= 0) return;
@@ -329,7 +333,7 @@ void PaintCheckBox(const ButtonRecord& button, UINT s) {
   format.SetAlignment(Gdiplus::StringAlignmentNear);
   format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
   DrawCaption(g, button, RectF(F(x + 17), 2, F(W - 19), F(H)), Gdiplus::UnitPixel, format);
-  CopyToButton(canvas, button.control);
+  CopyToButton(canvas, button.control, target);
 }
 
 void PaintButton(const ButtonRecord& button, UINT state, bool hot) {

@@ -22,9 +22,10 @@ enum ButtonState : UINT {
 void PaintPushButton(const ButtonRecord& button, HDC dc, UINT state, const RECT& rect);
 void PaintIconButton(const ButtonRecord& button, HDC dc, UINT state, const RECT& rect);
 void PaintPictureButton(const ButtonRecord& button, HDC dc, UINT state, const RECT& rect);
-// The radio and check painters ask the button for its checked state and draw to its own DC.
-void PaintRadioButton(const ButtonRecord& button, UINT state);
-void PaintCheckBox(const ButtonRecord& button, UINT state);
+// The radio and check painters ask the button for its checked state and draw to `target`, or to the
+// button's own DC when that is null.
+void PaintRadioButton(const ButtonRecord& button, UINT state, HDC target = nullptr);
+void PaintCheckBox(const ButtonRecord& button, UINT state, HDC target = nullptr);
 
 // Repaints a button through its window DC with the painter of its kind; `hot` adds the hover bit.
 void PaintButton(const ButtonRecord& button, UINT state, bool hot);

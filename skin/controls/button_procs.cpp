@@ -38,19 +38,28 @@ bool ButtonMessage(const ControlMessage& m, LRESULT* result) {
       r->caption = m.lParam ? reinterpret_cast<const wchar_t*>(m.lParam) : L"";
       return false;
     case WM_PAINT:
+    case WM_PRINTCLIENT: {
+      // One paint for the screen and for a picture of the button asked into a DC.
       if (!selfPainted) return false;
-      {
-        PAINTSTRUCT ps;
-        BeginPaint(m.control, &ps);
+      auto paint = [&](HDC target) {
         if (r->kind == kCheckBox) {
-          PaintCheckBox(*r, 0);
+          PaintCheckBox(*r, 0, target);
         } else {
-          PaintRadioButton(*r, 0);
+          PaintRadioButton(*r, 0, target);
         }
-        EndPaint(m.control, &ps);
+      };
+      if (m.msg == WM_PRINTCLIENT) {
+        paint(reinterpret_cast<HDC>(m.wParam));
+        *result = 0;
+        return true;
       }
+      PAINTSTRUCT ps;
+      BeginPaint(m.control, &ps);
+      paint(nullptr);
+      EndPaint(m.control, &ps);
       *result = DefWindowProcW(m.control, m.msg, m.wParam, m.lParam);
       return true;
+    }
     case WM_ERASEBKGND: {
       HDC dc = reinterpret_cast<HDC>(m.wParam);
       SetBkMode(dc, TRANSPARENT);

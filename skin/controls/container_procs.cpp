@@ -51,6 +51,12 @@ bool ContainerMessage(const ControlMessage& m, LRESULT* result) {
       r.needsFullRepaint = true;
       LayoutContainerChildren(w, m.index);
       return false;
+    case WM_PRINTCLIENT:
+      // A picture of the container asked into a DC: the whole paint, into that DC.
+      if (!r.painted) return false;
+      PaintContainer(w, m.index, reinterpret_cast<HDC>(m.wParam));
+      *result = 0;
+      return true;
     case WM_PAINT: {
       if (!r.painted) return false;
       PAINTSTRUCT ps;
@@ -181,12 +187,14 @@ bool LabelMessage(const ControlMessage& m, LRESULT* result) {
       *result = PassOn(m);
       if (w.registries.labels.Valid(m.index)) PaintLabel(w, m.index);
       return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(m.control, &ps);
-      if (LabelHasContent(w, m.index)) {
-        PaintLabel(w, m.index, dc);
-      } else {
+    case WM_PAINT:
+    case WM_PRINTCLIENT: {
+      // The screen's paint and a picture asked into a DC draw the same.
+      auto paint = [&](HDC dc) {
+        if (LabelHasContent(w, m.index)) {
+          PaintLabel(w, m.index, dc);
+          return;
+        }
         // Nothing of its own to draw: the label paints itself over the background behind it.
         RECT client{};
         GetClientRect(m.control, &client);
@@ -195,7 +203,14 @@ bool LabelMessage(const ControlMessage& m, LRESULT* result) {
           BitBlt(dc, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
           ReleaseControlCanvas(canvas);
         }
+      };
+      if (m.msg == WM_PRINTCLIENT) {
+        paint(reinterpret_cast<HDC>(m.wParam));
+        *result = 0;
+        return true;
       }
+      PAINTSTRUCT ps;
+      paint(BeginPaint(m.control, &ps));
       EndPaint(m.control, &ps);
       *result = DefWindowProcW(m.control, m.msg, m.wParam, m.lParam);
       return true;

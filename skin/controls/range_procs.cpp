@@ -10,7 +10,8 @@
 namespace skin::controls {
 namespace {
 
-// Paint, erase and non-client paint, the same for the three families.
+// Paint, erase and move, the same for the three families: a paint message and a picture asked into a DC
+// (WM_PRINTCLIENT) go through the same painter.
 template <typename Paint>
 bool AnswerPaint(const ControlMessage& m, LRESULT* result, Paint paint) {
   switch (m.msg) {
@@ -25,6 +26,10 @@ bool AnswerPaint(const ControlMessage& m, LRESULT* result, Paint paint) {
       *result = DefWindowProcW(m.control, m.msg, m.wParam, m.lParam);
       return true;
     }
+    case WM_PRINTCLIENT:
+      paint(reinterpret_cast<HDC>(m.wParam));
+      *result = 0;
+      return true;
     case WM_ERASEBKGND:
       SetBkMode(reinterpret_cast<HDC>(m.wParam), TRANSPARENT);
       *result = 1;

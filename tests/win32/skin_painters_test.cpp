@@ -10,6 +10,7 @@
 
 #include "platform/grid_control.h"
 #include "skin/controls/attach.h"
+#include "skin/controls/button_painters.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/container_painters.h"
 #include "skin/controls/header_painter.h"
@@ -205,6 +206,41 @@ TEST_F(SkinPaintersTest, SliderWithTicksOnTopAndBothIsDrawnWithTheTopPlacement) 
   };
   ASSERT_GT(differing(onTop, onBoth), 0) << "the two placements look alike";
   EXPECT_EQ(differing(attached, onTop), 0) << "drawn with ticks on top";
+}
+
+// A picture of a skinned control asked into a DC (WM_PRINTCLIENT, as a parent's or a layered window's
+// capture asks it) is the skin's own paint of it, not the system's look.
+TEST_F(SkinPaintersTest, APictureAskedIntoADcIsTheSkinsPaint) {
+  HWND slider = NewChild(window_, TRACKBAR_CLASSW, 0, 8, 200, 160, 24);
+  SendMessageW(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+  SendMessageW(slider, TBM_SETPOS, TRUE, 30);
+  HWND bar = NewProgress(window_, 0, 20, 40, 200, 20, 0, 100, 60);
+  HWND check = NewChild(window_, L"Button", BS_AUTOCHECKBOX, 20, 80, 90, 20, L"选项");
+  SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
+  SkinnedWindow& w = Attach();
+  struct Case {
+    const char* what;
+    HWND control;
+    std::function<void(HDC)> paint;
+  };
+  const Case cases[] = {
+      {"slider", slider, [&](HDC dc) { controls::PaintSlider(w, w.registries.sliders.Find(slider), dc); }},
+      {"progress bar", bar, [&](HDC dc) { controls::PaintProgress(w, w.registries.progressBars.Find(bar), dc); }},
+      {"check box", check,
+       [&](HDC dc) { controls::PaintCheckBox(w.registries.buttons.At(w.registries.buttons.Find(check)), 0, dc); }},
+  };
+  for (const Case& c : cases) {
+    RECT rc{};
+    GetWindowRect(c.control, &rc);
+    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    Target asked(width, height), painted(width, height);
+    SendMessageW(c.control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(asked.Dc()), PRF_CLIENT);
+    c.paint(painted.Dc());
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) differing += asked.At(x, y) != painted.At(x, y);
+    EXPECT_EQ(differing, 0) << c.what;
+  }
 }
 
 TEST_F(SkinPaintersTest, SliderPanelOnlyWithTheSliderOption) {
