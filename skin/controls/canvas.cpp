@@ -163,10 +163,50 @@ void Tint(HDC dc, void* bits, int width, int height, const ContainerRecord& cont
 // The background brush (and its bitmap) handed out last for each control, with the top-level window it
 // belongs to. The window properties "Kj_dxjb" and "Kj_wtjb" show the same handles; this list is what frees
 // them, also when the control is gone before its window's skin is released.
+// What a background brush shows depends on: the background edition of the window it lies in, the control's
+// place in that window and its size, the veil, and the tint of every container around it. A brush made for
+// the same of all of these is the same brush, and is handed out again; any change makes a new one.
+struct BrushKey {
+  unsigned edition = 0;
+  POINT origin{};
+  SIZE size{};
+  int veil = 0;
+  std::vector<std::uint64_t> tints;  // colour and alpha of each container around the control
+  bool operator==(const BrushKey& other) const {
+    return edition == other.edition && origin.x == other.origin.x && origin.y == other.origin.y &&
+           size.cx == other.size.cx && size.cy == other.size.cy && veil == other.veil && tints == other.tints;
+  }
+};
+
+// The key of the brush for `control`; false when the background comes from a widget's picture (a panel
+// above it), which has editions of its own: such a brush is made anew each time.
+bool BrushKeyOf(HWND control, BrushKey* key) {
+  HWND root = GetAncestor(control, GA_ROOT);
+  SkinnedWindow* owner = Skin().Find(root);
+  if (!owner) return false;
+  key->edition = owner->backgroundEdition;
+  POINT origin{0, 0};
+  MapWindowPoints(control, root, &origin, 1);
+  key->origin = origin;
+  key->size = ClientSize(control);
+  key->veil = Skin().State().controlVeilAlpha;
+  for (HWND h = control; h && h != root; h = GetParent(h)) {
+    if (prop::Get(h, prop::kProvidesBackground) == 1) return false;
+    if (const ContainerRecord* c = ContainerOf(*owner, h)) {
+      key->tints.push_back((static_cast<std::uint64_t>(c->backColour) << 16) |
+                           (static_cast<std::uint64_t>(c->alpha & 0xFF) << 8) | (c->painted ? 1u : 0u) |
+                           (c->groupBox ? 2u : 0u));
+    }
+  }
+  return true;
+}
+
 struct AnsweredBrush {
   HBRUSH brush = nullptr;
   HBITMAP bitmap = nullptr;
   HWND topLevel = nullptr;
+  bool keyed = false;  // `key` says what the brush was made for
+  BrushKey key;
 };
 
 std::unordered_map<HWND, AnsweredBrush>& AnsweredBrushes() {
@@ -418,9 +458,17 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush,
   SetTextColor(dc, static_cast<COLORREF>(prop::Get(control, prop::kTextColour)));
   SetBkMode(dc, TRANSPARENT);
   AnsweredBrush& answered = AnsweredBrushes()[control];
-  FreeAnswered(answered);
-  answered.topLevel = GetAncestor(control, GA_ROOT);
   if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORSTATIC) {
+    BrushKey key;
+    const bool keyed = BrushKeyOf(control, &key);
+    if (keyed && answered.keyed && answered.brush && answered.key == key) {
+      *brush = reinterpret_cast<LRESULT>(answered.brush);
+      return true;
+    }
+    FreeAnswered(answered);
+    answered.topLevel = GetAncestor(control, GA_ROOT);
+    answered.keyed = keyed;
+    answered.key = std::move(key);
     answered.bitmap = MakeBackgroundBrush(control);
     answered.brush = answered.bitmap ? CreatePatternBrush(answered.bitmap) : nullptr;
     prop::SetHandle(control, prop::kBackgroundBrush, answered.brush);
@@ -428,6 +476,8 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush,
     *brush = reinterpret_cast<LRESULT>(answered.brush ? answered.brush : GetStockObject(NULL_BRUSH));
     return true;
   }
+  FreeAnswered(answered);
+  answered.topLevel = GetAncestor(control, GA_ROOT);
   HGDIOBJ none = GetStockObject(NULL_BRUSH);
   prop::SetHandle(control, prop::kBackgroundBrush, none);
   prop::Remove(control, prop::kBackgroundBitmap);

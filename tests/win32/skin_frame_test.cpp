@@ -641,3 +641,49 @@ TEST_F(SkinFrameTest, TheFirstSizeChangeAfterAttachShowsTheWholeWindowDrawnAgain
 
 }  // namespace
 }  // namespace skin
+
+namespace skin {
+namespace {
+
+// The background brush of a transparent label, asked for again and again: the brush made last is handed
+// out as long as what it shows has not changed (the window's background, the label's place and size, the
+// veil), and made again, with the new background in it, as soon as one of them has.
+TEST_F(SkinFrameTest, TheBackgroundBrushIsKeptUntilWhatItShowsChanges) {
+  HWND hwnd = Keep(NewTopLevel(300, 200, 0, /*show=*/true));
+  HWND label = NewChild(hwnd, L"Static", 0, 10, 40, 80, 20, L"标签");
+  Skin().SetSkin({.background = 0x0080FF});
+  Skin().AttachWindow(hwnd);
+  const int number = Skin().NumberOf(hwnd);
+  Skin().RenderWindow(number, nullptr, false);
+  // Asks for the label's brush; marks the bitmap behind it, so that a brush handed out again shows the mark.
+  auto ask = [&] {
+    HDC dc = GetDC(label);
+    SendMessageW(hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
+    ReleaseDC(label, dc);
+    auto bitmap = prop::GetHandle<HBITMAP>(label, prop::kBackgroundBitmap);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const COLORREF mark = GetPixel(memory, 0, 0), middle = GetPixel(memory, 40, 10);
+    SetPixel(memory, 0, 0, 0x123456);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    return std::pair<bool, COLORREF>{mark == 0x123456, middle};
+  };
+  EXPECT_EQ(ask(), (std::pair<bool, COLORREF>{false, 0x0080FF}));
+  EXPECT_EQ(ask(), (std::pair<bool, COLORREF>{true, 0x0080FF})) << "nothing changed: the same brush";
+  Skin().SetSkin({.background = 0x00C000});
+  EXPECT_EQ(ask(), (std::pair<bool, COLORREF>{false, 0x00C000})) << "another skin";
+  EXPECT_TRUE(ask().first);
+  MoveWindow(label, 12, 40, 80, 20, FALSE);
+  EXPECT_FALSE(ask().first) << "moved";
+  Skin().SetControlOptions(true, 100);
+  const auto veiled = ask();
+  EXPECT_FALSE(veiled.first) << "another veil";
+  EXPECT_NE(veiled.second, static_cast<COLORREF>(0x00C000));
+  SetWindowPos(hwnd, nullptr, 0, 0, 340, 220, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Skin().RenderWindow(number, nullptr, false);
+  EXPECT_FALSE(ask().first) << "the window drawn at another size";
+}
+
+}  // namespace
+}  // namespace skin
