@@ -93,8 +93,8 @@ int FamilyOf(Registered registry) {
 // paint itself again stands in for it.
 void RepaintHover(HWND control, Entry& entry, bool hot) {
   ++entry.hoverRepaints;
-  const ControlMessage m{control, static_cast<UINT>(hot ? WM_MOUSEMOVE : WM_MOUSELEAVE), 0, 0, entry.owner,
-                         entry.index};
+  const UINT msg = hot ? WM_MOUSEMOVE : WM_MOUSELEAVE;
+  const ControlMessage m{control, msg, 0, 0, entry.owner, entry.index};
   switch (entry.registry) {
     case Registered::Button:
       ButtonHoverLook(m, hot);
@@ -263,9 +263,11 @@ void AttachPushButtons(int number, HWND parent) {
     record.tooltip = std::make_shared<gdiplus::TooltipControl>();
     const int index = w->registries.buttons.Append(std::move(record));
     w->registries.buttons.At(index).previous = Subclass(button, Registered::Button, *w, number, index);
-    // Owner-drawn from now on: the parent's draw-item message reaches the push-button painter.
+    // Owner-drawn from now on: the parent's draw-item message reaches the push-button painter. A button
+    // that is not shown yet (a hidden window's, a hidden page's) paints its new look when it is shown; asking
+    // it now would only cost a call to the window server under Wine.
     SetWindowLongPtrW(button, GWL_STYLE, style | BS_OWNERDRAW);
-    InvalidateRect(button, nullptr, TRUE);
+    if (IsWindowVisible(button)) InvalidateRect(button, nullptr, TRUE);
   });
 }
 
@@ -443,7 +445,8 @@ bool AttachContainer(HWND container, bool painted, Colour backColour, int alpha,
   AttachControls(number, container);
   ContainerRecord& added = w->registries.containers.At(index);
   added.needsFullRepaint = true;
-  if (auto grid = Entries().find(container); grid != Entries().end() && grid->second.registry == Registered::Grid) {
+  if (auto grid = Entries().find(container);
+      grid != Entries().end() && grid->second.registry == Registered::Grid) {
     // A grid with children keeps its one place in the chain and its entry as a grid: attaching it again
     // as a container would take its grid painting away.
     added.previous = grid->second.previous;
