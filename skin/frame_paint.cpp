@@ -208,7 +208,8 @@ void DrawStretched(Graphics& g, OffscreenPicture& layer, const PixelPicture& pix
   PictureScaler scaler(ViewOf(pixels), width, height);
   const int bandRows =
       std::max(1, static_cast<int>(kStretchBandBytes / (static_cast<size_t>(width) * sizeof(std::uint32_t))));
-  std::vector<std::uint32_t> band(static_cast<size_t>(width) * static_cast<size_t>(std::min(bandRows, height)));
+  std::vector<std::uint32_t> band(static_cast<size_t>(width) *
+                                  static_cast<size_t>(std::min(bandRows, height)));
   g.Flush(Gdiplus::FlushIntentionSync);
   auto* out = static_cast<std::uint32_t*>(layer.bits);
   // The layer was cleared to transparent and the opaque fill laid through the clip, which is not
@@ -443,9 +444,9 @@ void SkinObject::DrawTitle(int number, Graphics& g, bool drawOnly, const std::ws
   }
   const std::wstring caption = text ? *text : platform::WindowText(w->hwnd);
   if (!w->titleFontObject) {
-    w->titleFontObject = KeptFont(w->titleFont, w->titleSize,
-                                  w->titleBold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular,
-                                  Gdiplus::UnitPixel);
+    w->titleFontObject =
+        KeptFont(w->titleFont, w->titleSize,
+                 w->titleBold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
   }
   Gdiplus::StringFormat format;
   format.SetAlignment(Gdiplus::StringAlignmentNear);

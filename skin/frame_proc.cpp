@@ -290,7 +290,8 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
       break;
     }
     case WM_DRAWITEM:
-      if (lParam && controls::OnDrawItem(number, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+      if (lParam && controls::OnDrawItem(number, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+        return TRUE;
       break;
     case WM_MOUSEMOVE: {
       const POINT mouse{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

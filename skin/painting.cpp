@@ -93,7 +93,8 @@ std::shared_ptr<Gdiplus::Font> KeptFont(const std::wstring& name, int size, int 
   if (size <= 0) size = 12;
   const std::wstring family = name.empty() ? L"宋体" : name;
   for (const Kept& kept : KeptFonts()) {
-    if (kept.size == size && kept.style == style && kept.unit == unit && kept.name == family) return kept.font;
+    if (kept.size == size && kept.style == style && kept.unit == unit && kept.name == family)
+      return kept.font;
   }
   std::shared_ptr<Gdiplus::Font> made;
   Gdiplus::FontFamily installed(family.c_str());

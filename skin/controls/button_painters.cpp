@@ -127,11 +127,10 @@ void PaintPushButton(const ButtonRecord& button, HDC dc, UINT s, const RECT& rec
     LayOver(pixels, KeptFace(face, [&](Gdiplus::Graphics& g) { DrawPushFace(g, look, x, y, W, H); }));
     if (!button.caption.empty()) {
       const Colour colour = TextColourOf(button.control);
-      const CaptionKey caption{button.caption, button.font.name, button.font.size, button.font.style,
-                               colour, W, H};
-      LayOver(pixels, KeptCaption(button.control, caption, [&](Gdiplus::Graphics& g) {
-                DrawPushCaption(g, button, W, H);
-              }));
+      const CaptionKey caption{
+          button.caption, button.font.name, button.font.size, button.font.style, colour, W, H};
+      LayOver(pixels, KeptCaption(button.control, caption,
+                                  [&](Gdiplus::Graphics& g) { DrawPushCaption(g, button, W, H); }));
     }
   } else {
     Gdiplus::Graphics g(canvas);

@@ -14,7 +14,9 @@ ButtonRecord* RecordOf(const ControlMessage& m) {
   return record.control == m.control ? &record : nullptr;
 }
 
-LRESULT PassOn(const ControlMessage& m) { return platform::DefSubclass(m.control, m.msg, m.wParam, m.lParam); }
+LRESULT PassOn(const ControlMessage& m) {
+  return platform::DefSubclass(m.control, m.msg, m.wParam, m.lParam);
+}
 
 }  // namespace
 

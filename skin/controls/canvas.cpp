@@ -147,7 +147,8 @@ void Tint(HDC dc, void* bits, int width, int height, const ContainerRecord& cont
     surface = std::make_unique<Gdiplus::Bitmap>(width, height, width * 4, PixelFormat32bppPARGB,
                                                 static_cast<BYTE*>(bits));
   }
-  auto drawing = surface ? std::make_unique<Gdiplus::Graphics>(surface.get()) : std::make_unique<Gdiplus::Graphics>(dc);
+  auto drawing =
+      surface ? std::make_unique<Gdiplus::Graphics>(surface.get()) : std::make_unique<Gdiplus::Graphics>(dc);
   Gdiplus::Graphics& graphics = *drawing;
   Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
   if (roundedBand) {
@@ -486,15 +487,17 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush,
 }
 
 PaintCanvas::PaintCanvas(HWND control, const RECT& rect)
-    : dc_(CreateControlCanvas(control, rect)), width_(rect.right - rect.left), height_(rect.bottom - rect.top) {
+    : dc_(CreateControlCanvas(control, rect)),
+      width_(rect.right - rect.left),
+      height_(rect.bottom - rect.top) {
   DIBSECTION dib{};
   HGDIOBJ bitmap = dc_ ? GetCurrentObject(dc_, OBJ_BITMAP) : nullptr;
   if (bitmap && GetObjectW(bitmap, sizeof(dib), &dib) == sizeof(dib) && dib.dsBm.bmBits &&
       dib.dsBm.bmBitsPixel == 32 && dib.dsBmih.biHeight < 0) {
     // What GDI put there (the background) is finished before GDI+ draws over it.
     GdiFlush();
-    surface_ = std::make_unique<Gdiplus::Bitmap>(width_, height_, dib.dsBm.bmWidthBytes, PixelFormat32bppPARGB,
-                                                 static_cast<BYTE*>(dib.dsBm.bmBits));
+    surface_ = std::make_unique<Gdiplus::Bitmap>(width_, height_, dib.dsBm.bmWidthBytes,
+                                                 PixelFormat32bppPARGB, static_cast<BYTE*>(dib.dsBm.bmBits));
     graphics_ = std::make_unique<Gdiplus::Graphics>(surface_.get());
   } else {
     graphics_ = std::make_unique<Gdiplus::Graphics>(dc_);

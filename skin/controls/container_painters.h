@@ -23,8 +23,8 @@ void RestoreBackground(HWND control, HDC dc, const RECT& rect);
 void LayoutContainerChildren(SkinnedWindow& window, int index);
 
 // A grid-registry control's paint: the control paints itself, then every pixel of its key colour is
-// replaced by the background behind it. Returns what its own procedure returned. Called by the grid's subclass
-// procedure while it handles the paint message.
+// replaced by the background behind it. Returns what its own procedure returned. Called by the grid's
+// subclass procedure while it handles the paint message.
 LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control);
 
 }  // namespace skin::controls

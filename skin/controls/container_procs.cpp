@@ -16,7 +16,9 @@
 namespace skin::controls {
 namespace {
 
-LRESULT PassOn(const ControlMessage& m) { return platform::DefSubclass(m.control, m.msg, m.wParam, m.lParam); }
+LRESULT PassOn(const ControlMessage& m) {
+  return platform::DefSubclass(m.control, m.msg, m.wParam, m.lParam);
+}
 
 bool TransparentSkin() {
   const SkinState& state = Skin().State();

@@ -91,7 +91,8 @@ LRESULT CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
   DialogState& state = *kept;
   switch (msg) {
     case WM_DRAWITEM:
-      // The box's buttons are owner-drawn skinned buttons: a dialog procedure, not the frame's, hears of them.
+      // The box's buttons are owner-drawn skinned buttons: a dialog procedure, not the frame's, hears of
+      // them.
       if (lParam && OnDrawItem(Skin().NumberOf(dialog), *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
         return TRUE;
       break;

@@ -36,7 +36,8 @@ Key KeyOf(HWND window, const wchar_t* name) { return {reinterpret_cast<UINT_PTR>
 
 void EraseWindow(Values& values, HWND window) {
   const auto id = reinterpret_cast<UINT_PTR>(window);
-  values.erase(values.lower_bound({id, std::wstring_view()}), values.lower_bound({id + 1, std::wstring_view()}));
+  values.erase(values.lower_bound({id, std::wstring_view()}),
+               values.lower_bound({id + 1, std::wstring_view()}));
 }
 
 void Keep(Kept& kept, Key key, Value value) {
@@ -57,8 +58,8 @@ void Set(HWND window, const wchar_t* name, INT_PTR value) {
   Kept& kept = TheKept();
   std::lock_guard<std::mutex> guard(kept.lock);
   const Key key = KeyOf(window, name);
-  if (auto it = kept.values.find(key); it != kept.values.end() && it->second.present && it->second.value == value &&
-                                       IsWindow(window)) {
+  if (auto it = kept.values.find(key);
+      it != kept.values.end() && it->second.present && it->second.value == value && IsWindow(window)) {
     return;  // the window holds it already
   }
   if (SetPropW(window, name, reinterpret_cast<HANDLE>(value))) {

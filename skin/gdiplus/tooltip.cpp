@@ -23,7 +23,11 @@ LRESULT CALLBACK RelayMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP: {
       const DWORD at = GetMessagePos();
-      MSG relayed{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()),
+      MSG relayed{window,
+                  message,
+                  wParam,
+                  lParam,
+                  static_cast<DWORD>(GetMessageTime()),
                   POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))}};
       SendMessageW(reinterpret_cast<HWND>(tooltip), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
       break;
@@ -64,7 +68,8 @@ void TooltipControl::Relay(HWND window) {
 }
 
 void TooltipControl::Destroy() {
-  for (HWND window : relayed_) platform::RemoveSubclass(window, &RelayMouse, reinterpret_cast<UINT_PTR>(tooltip_));
+  for (HWND window : relayed_)
+    platform::RemoveSubclass(window, &RelayMouse, reinterpret_cast<UINT_PTR>(tooltip_));
   relayed_.clear();
   if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
   tooltip_ = nullptr;

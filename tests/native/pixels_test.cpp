@@ -28,7 +28,8 @@ TEST(Pixels, OverAndPremultiply) {
       {0x80400000, 0xFF0000FF, 0xFF40007F},  // half: the top plus half of what is under it
       {0x80FF0000, 0xFFFF0000, 0xFFFF0000},  // a top that is not premultiplied stops at 255
   };
-  for (const Case& c : cases) EXPECT_EQ(Over(c.top, c.under), c.result) << std::hex << c.top << " over " << c.under;
+  for (const Case& c : cases)
+    EXPECT_EQ(Over(c.top, c.under), c.result) << std::hex << c.top << " over " << c.under;
   EXPECT_EQ(Premultiply(0xFFABCDEF), 0xFFABCDEFu);
   EXPECT_EQ(Premultiply(0x00ABCDEF), 0x00000000u);
   EXPECT_EQ(Premultiply(0x80FF0080), 0x80800040u);

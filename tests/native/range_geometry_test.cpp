@@ -114,13 +114,13 @@ TEST(SliderTickPlacement, NoTicksFirstThenTopBeforeBoth) {
     int placement;
   };
   const Case cases[] = {
-      {0, 1},                                     // bottom (or right), the default
-      {kTicksTop, 0},                             // top (or left)
-      {kTicksBoth, 2},                            // both sides
-      {kTicksTop | kTicksBoth, 0},                // both bits: the top is asked first
-      {kTicksNone | kTicksTop | kTicksBoth, 3},   // no ticks wins over any side
+      {0, 1},                                    // bottom (or right), the default
+      {kTicksTop, 0},                            // top (or left)
+      {kTicksBoth, 2},                           // both sides
+      {kTicksTop | kTicksBoth, 0},               // both bits: the top is asked first
+      {kTicksNone | kTicksTop | kTicksBoth, 3},  // no ticks wins over any side
       {kTicksNone, 3},
-      {0x2 | kTicksBoth, 2},                      // vertical changes nothing of the rule
+      {0x2 | kTicksBoth, 2},  // vertical changes nothing of the rule
   };
   for (const Case& c : cases) EXPECT_EQ(SliderTickPlacement(c.style), c.placement) << std::hex << c.style;
 }

@@ -83,7 +83,8 @@ TEST_F(SkinFrameTest, TheRoundedRegionIsThereBeforeTheFirstPaint) {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     const int kind = GetWindowRgn(hwnd, region);
     const bool rounded = kind != ERROR && kind != NULLREGION && !PtInRegion(region, 0, 0) &&
-                         !PtInRegion(region, width - 1, height - 1) && PtInRegion(region, width / 2, height / 2);
+                         !PtInRegion(region, width - 1, height - 1) &&
+                         PtInRegion(region, width / 2, height / 2);
     DeleteObject(region);
     return rounded;
   };
@@ -227,7 +228,8 @@ TEST_F(SkinFrameTest, TitleAndButtonsDrawnAgainGiveTheWholePicturesBand) {
     {
       Gdiplus::Graphics g(w->mem.surface.get());
       Skin().DrawCaptionButton(number, i, g, /*drawOnly=*/false, /*pressed=*/true, 0);
-      for (int alpha : {240, 120, 0}) Skin().DrawCaptionButton(number, i, g, /*drawOnly=*/false, false, alpha);
+      for (int alpha : {240, 120, 0})
+        Skin().DrawCaptionButton(number, i, g, /*drawOnly=*/false, false, alpha);
     }
     EXPECT_EQ(differing(), 0) << "button " << i << " pressed, glowing and plain again";
   }
@@ -408,7 +410,8 @@ void WindowLife(int paints, int skins) {
   SkinnedWindow* w = Skin().Find(window);
   for (int i = 0; i < paints; ++i) {
     if (i % 10 == 5) {
-      SetWindowPos(window, nullptr, 0, 0, 320 + (i / 10 % 3) * 8, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(window, nullptr, 0, 0, 320 + (i / 10 % 3) * 8, 200,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Skin().RenderWindow(number, nullptr, true);
     Skin().PresentWindow(number, nullptr);
@@ -562,7 +565,8 @@ TEST_F(SkinFrameTest, MaximiseAndRestoreDrawTheWindowAgainAsItWas) {
   SetCursorPos(placed.right + 300, placed.bottom + 300);
   auto click = [&] {
     const RectF box = w->captionButtons[static_cast<size_t>(maximise - 1)].box.rect;
-    const LPARAM at = MAKELPARAM(static_cast<int>(box.x + box.width / 2), static_cast<int>(box.y + box.height / 2));
+    const LPARAM at =
+        MAKELPARAM(static_cast<int>(box.x + box.width / 2), static_cast<int>(box.y + box.height / 2));
     SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
     testing::Pump();

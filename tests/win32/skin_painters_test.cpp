@@ -225,9 +225,12 @@ TEST_F(SkinPaintersTest, APictureAskedIntoADcIsTheSkinsPaint) {
   };
   const Case cases[] = {
       {"slider", slider, [&](HDC dc) { controls::PaintSlider(w, w.registries.sliders.Find(slider), dc); }},
-      {"progress bar", bar, [&](HDC dc) { controls::PaintProgress(w, w.registries.progressBars.Find(bar), dc); }},
+      {"progress bar", bar,
+       [&](HDC dc) { controls::PaintProgress(w, w.registries.progressBars.Find(bar), dc); }},
       {"check box", check,
-       [&](HDC dc) { controls::PaintCheckBox(w.registries.buttons.At(w.registries.buttons.Find(check)), 0, dc); }},
+       [&](HDC dc) {
+         controls::PaintCheckBox(w.registries.buttons.At(w.registries.buttons.Find(check)), 0, dc);
+       }},
   };
   for (const Case& c : cases) {
     RECT rc{};
@@ -504,7 +507,8 @@ void PaintCycles(int cycles) {
 }
 
 // A control's font as the painters read it: a font described like one read before gives what a fresh read
-// gave, and fonts that differ in size, weight or face, or a new font in a freed font's handle, are read apart.
+// gave, and fonts that differ in size, weight or face, or a new font in a freed font's handle, are read
+// apart.
 TEST(ControlFont, FontsAlikeReadAlikeAndOthersApart) {
   HWND window = NewTopLevel(300, 200);
   auto fontOf = [](int height, int weight, const wchar_t* face) {

@@ -13,11 +13,13 @@ namespace {
 namespace prop = skin::prop;
 
 HWND MakeWindow() {
-  return CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr),
-                         nullptr);
+  return CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
 }
 
-INT_PTR OnWindow(HWND window, const wchar_t* name) { return reinterpret_cast<INT_PTR>(GetPropW(window, name)); }
+INT_PTR OnWindow(HWND window, const wchar_t* name) {
+  return reinterpret_cast<INT_PTR>(GetPropW(window, name));
+}
 
 TEST(SkinProperties, ReadsAnswerAsTheWindowsOwnPropertyThroughSetChangeAndRemove) {
   HWND window = MakeWindow();
@@ -70,7 +72,8 @@ TEST(SkinProperties, AWindowGoneTakesItsValuesWithIt) {
 TEST(SkinProperties, ManyWindowsComeAndGoWithoutTheKeptValuesGrowing) {
   // Windows that go without a Forget and are never read again: their values are dropped once many are kept.
   static std::vector<std::wstring> names;
-  for (int i = static_cast<int>(names.size()); i < 100; ++i) names.push_back(L"LanxiTest" + std::to_wstring(i));
+  for (int i = static_cast<int>(names.size()); i < 100; ++i)
+    names.push_back(L"LanxiTest" + std::to_wstring(i));
   const size_t before = prop::KeptCount();
   for (int i = 0; i < 50; ++i) {
     HWND window = MakeWindow();

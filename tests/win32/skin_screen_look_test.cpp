@@ -144,7 +144,8 @@ TEST_F(SkinScreenLookTest, FormRadioButtonsArePaintedByTheSkinAndKeepTheirBehavi
   window.Show();
   // Wine activates a window shown on its display a moment later, when the X server answers; the focus that
   // activation gives an automatic radio button clicks it. The steps below start once the window is active.
-  for (ULONGLONG end = GetTickCount64() + 5000; GetActiveWindow() != window.Hwnd() && GetTickCount64() < end;) {
+  for (ULONGLONG end = GetTickCount64() + 5000;
+       GetActiveWindow() != window.Hwnd() && GetTickCount64() < end;) {
     testing::Pump();
     Sleep(10);
   }
@@ -246,8 +247,8 @@ TEST_F(SkinScreenLookTest, AnEditBoxShowsThePictureRightBehindItsClientArea) {
   constexpr int kWidth = 300, kHeight = 200;
   Skin().SetSkin({.bytes = testing::CheckerPicture(kWidth, kHeight, 3, 0x303030, 0xD0D0D0), .mode = 3});
   HWND hwnd = Keep(NewTopLevel(kWidth, kHeight, 0, /*show=*/true));
-  HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"ab", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 40, 60,
-                              160, 24, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"ab", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 40,
+                              60, 160, 24, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
   Skin().AttachWindow(hwnd);
   RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   testing::Pump();

@@ -79,7 +79,8 @@ gdiplus::Bytes NoisePicture(int width, int height, const wchar_t* format) {
   Gdiplus::Bitmap bitmap(width, height, PixelFormat32bppARGB);
   Gdiplus::Rect all(0, 0, width, height);
   Gdiplus::BitmapData data{};
-  if (bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return {};
+  if (bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+    return {};
   std::mt19937 random(7);
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(data.Scan0) +
@@ -151,7 +152,8 @@ Surface::Surface(HWND window) {
   GdiFlush();
   const auto* p = static_cast<const std::uint32_t*>(bits);
   pixels_.resize(static_cast<size_t>(width_) * height_);
-  for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = Rgb((p[i] >> 16) & 0xFF, (p[i] >> 8) & 0xFF, p[i] & 0xFF);
+  for (size_t i = 0; i < pixels_.size(); ++i)
+    pixels_[i] = Rgb((p[i] >> 16) & 0xFF, (p[i] >> 8) & 0xFF, p[i] & 0xFF);
   SelectObject(memory, previous);
   DeleteDC(memory);
   DeleteObject(bitmap);

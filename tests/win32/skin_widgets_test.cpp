@@ -143,7 +143,9 @@ TEST_F(SkinWidgetsTest, TabBarDrawsTheSelectedTabBrighterAndTheHoverGlowFades) {
 TEST_F(SkinWidgetsTest, TabBarAndBannerShowTheWindowsNewPictureBehindThem) {
   enum class Change { Larger, Maximised, OtherSkin };
   for (const Change change : {Change::Larger, Change::Maximised, Change::OtherSkin}) {
-    SCOPED_TRACE(change == Change::Larger ? "made larger" : change == Change::Maximised ? "maximised" : "reskinned");
+    SCOPED_TRACE(change == Change::Larger      ? "made larger"
+                 : change == Change::Maximised ? "maximised"
+                                               : "reskinned");
     Skin().SetSkin({.bytes = testing::GradientPicture(64, 64, 0x3060A0, 0xA06030), .mode = 3});
     HWND top = Keep(NewTopLevel(400, 240, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, true));
     HWND barHost = NewChild(top, L"Static", 0, 8, 32, 296, 56);
