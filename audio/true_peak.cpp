@@ -69,15 +69,18 @@ const Interpolator& TheInterpolator() {
   return interpolator;
 }
 
-// The highest level of the six points around x[0] (`stride` samples a frame), in sample units.
-inline __attribute__((always_inline)) float PointsAround(const int16_t* x, size_t stride) {
-  const Interpolator& in = TheInterpolator();
-  Points sum = {};
+// The highest level of the six points around x[0] (`stride` samples a frame), in sample units; `by` is the
+// interpolator's table.
+inline __attribute__((always_inline)) float PointsAround(const float (*by)[8], const int16_t* x, size_t stride) {
+  // Four sums side by side: one alone would wait on each multiply-add before the next could start.
+  Points sums[4] = {};
   for (int k = 0; k < kWindow; ++k) {
     Points weights;
-    std::memcpy(&weights, in.by[k], sizeof weights);
-    sum += weights * static_cast<float>(x[(static_cast<std::ptrdiff_t>(k) - kHalf) * static_cast<std::ptrdiff_t>(stride)]);
+    std::memcpy(&weights, by[k], sizeof weights);
+    sums[k % 4] +=
+        weights * static_cast<float>(x[(static_cast<std::ptrdiff_t>(k) - kHalf) * static_cast<std::ptrdiff_t>(stride)]);
   }
+  const Points sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
   float best = 0;
   for (int i = 0; i < 6; ++i) best = std::max(best, std::fabs(sum[i]));
   return best;
@@ -171,15 +174,36 @@ __attribute__((target("avx2"), force_align_arg_pointer)) size_t PickWide(const i
   return i;
 }
 
-// The points with the wider vector units. The stack is realigned on entry: a thread's stack on 32-bit
-// Windows is only sure to be 4-byte aligned.
-__attribute__((target("avx2,fma"), force_align_arg_pointer)) float PointsAroundWide(const int16_t* x,
-                                                                                   size_t stride) {
-  return PointsAround(x, stride);
-}
 #endif
 
-float PointsAroundPlain(const int16_t* x, size_t stride) { return PointsAround(x, stride); }
+// The highest of `peak` and of the levels at and around the picked samples that are still within reach of
+// the highest level (it may have risen since they were picked).
+inline __attribute__((always_inline)) double PeakAround(const int16_t* x, size_t stride, const size_t* picked,
+                                                        size_t count, double peak) {
+  const float(*by)[8] = TheInterpolator().by;
+  for (size_t k = 0; k < count; ++k) {
+    const int16_t* at = x + picked[k];
+    const int a = LevelOf(*at);
+    if (a < peak * kLookedAtShare) continue;
+    peak = std::max({peak, static_cast<double>(a), static_cast<double>(PointsAround(by, at, stride))});
+  }
+  return peak;
+}
+
+double PeakAroundPlain(const int16_t* x, size_t stride, const size_t* picked, size_t count, double peak) {
+  return PeakAround(x, stride, picked, count, peak);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The same with the wider vector units. The stack is realigned on entry: a thread's stack on 32-bit Windows
+// is only sure to be 4-byte aligned.
+__attribute__((target("avx2,fma"), force_align_arg_pointer)) double PeakAroundWide(const int16_t* x,
+                                                                                  size_t stride,
+                                                                                  const size_t* picked,
+                                                                                  size_t count, double peak) {
+  return PeakAround(x, stride, picked, count, peak);
+}
+#endif
 
 }  // namespace
 
@@ -213,17 +237,13 @@ void TruePeakMeter::Scan(const int16_t* x, size_t from, size_t to) {
     if (vector) i = PickVector(x, stride, i, end, floorLevel, picked, &count);
 #endif
     i = PickPlain(x, stride, i, end, floorLevel, picked, &count);
-    for (size_t k = 0; k < count; ++k) {
-      const size_t at = picked[k];
-      const int a = LevelOf(x[at]);
-      if (a < peak_ * kLookedAtShare) continue;  // the peak has risen since it was picked
-      float around = 0;
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-      if (wide) around = PointsAroundWide(x + at, stride);
-#endif
-      if (!wide) around = PointsAroundPlain(x + at, stride);
-      peak_ = std::max({peak_, static_cast<double>(a), static_cast<double>(around)});
+    if (wide) {
+      peak_ = PeakAroundWide(x, stride, picked, count, peak_);
+      continue;
     }
+#endif
+    peak_ = PeakAroundPlain(x, stride, picked, count, peak_);
   }
 }
 
