@@ -1,7 +1,8 @@
 """音量均衡 on the real program: two tones 14 dB apart are heard 14 dB apart with the switch off and alike with
 it on, the switch is chosen from the menu of a right click on the volume slider and kept after a restart
 (with the sounds' measurements, so the first presses after it are levelled), the slot's tip tells the
-loudness and the gain, and a choice that cannot be saved is told and changes nothing."""
+loudness and the gain, the first press of a newly imported sound is levelled already, and a choice that
+cannot be saved is told and changes nothing."""
 
 import math
 import os
@@ -22,8 +23,8 @@ AWAY = (1270, 790)  # a point of the bare screen, outside the program's windows
 TIP_LINE = re.compile(r"响度 −(\d+\.\d) LUFS，均衡 ([+−])(\d+\.\d) dB")
 
 
-def make_tone(path, hz, gain_db):
-    subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", "3", "sine", str(hz),
+def make_tone(path, hz, gain_db, seconds=3):
+    subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", str(seconds), "sine", str(hz),
                     "gain", str(gain_db)], check=True)
 
 
@@ -174,6 +175,28 @@ class LevellingNotSavedTest(LevellingCase):
         loud, quiet = self.heard(rec, 1), self.heard(rec, 2)
         self.assertAlmostEqual(loud - quiet, 14.0, delta=1.0, msg="the switch stayed off")
         self.assertTrue(program.alive())
+
+
+class LevellingImportTest(LevellingCase):
+
+    def test_the_first_press_of_a_newly_imported_sound_is_levelled(self):
+        h.write_ini(self.data("配置.ini"), {"设置": {ITEM: "真"}})
+        # A minute long, so that the press cannot find its own decode's measurement before its first buffer:
+        # only the measurement made while the host named it can level it.
+        source = os.path.join(self.work, "新的声音.wav")
+        make_tone(source, 550, -28, seconds=60)
+        self.start()
+        self.buttons()
+        x.import_for_slot(self, 3, source)
+        h.poll(lambda: (h.find_window(x.NAMING_CAPTION, True) or {}).get("foreground"), 10, 0.1,
+               "the naming window in front")
+        x.type_keys("新音效")
+        h.key("Return")
+        h.wait_window(x.NAMING_CAPTION, False, 10)
+        rec = self.record("imported")
+        loud, imported = self.heard(rec, 1), self.heard(rec, 3)
+        self.assertLess(abs(loud - imported), 1.5, f"the imported sound's first press: {imported:.1f} dB, "
+                                                   f"slot 1 {loud:.1f} dB")
 
 
 if __name__ == "__main__":
