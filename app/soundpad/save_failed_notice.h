@@ -25,6 +25,10 @@ inline constexpr wchar_t kStartupChoiceNotSaved[] = L"开机启动的设置未�
 
 // The start-up notice goes on from "程序文件夹中的 data 文件夹无法写入，" (see writable_folders.h).
 inline constexpr wchar_t kFolderNotWritableCaption[] = L"提示";
+// The start-up notice goes on from "程序文件夹中没有 data 文件夹，" when the folder is not there at all.
+inline constexpr wchar_t kFolderMissing[] =
+    L"快捷键、按钮名称、导入的音效和其他设置都无法保存。\r\n"
+    L"程序从不自己建立文件夹：请把完整的程序文件夹（含 data 和 mp3 文件夹）重新复制或解压一遍。";
 inline constexpr wchar_t kFolderNotWritable[] =
     L"快捷键、按钮名称、导入的音效和其他设置都无法保存。\r\n"
     L"请把整个程序文件夹移到可以写入的位置（例如 D:\\澜汐音效台），或以管理员身份运行本程序。";

@@ -20,6 +20,25 @@ bool CanCreateFilesIn(const std::wstring& folder) {
   return true;
 }
 
+bool FolderExists(const std::wstring& folder) {
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::wstring FoldersNotice(bool dataWritable, bool dataExists, bool soundsWritable, bool soundsExist) {
+  const bool dataMissing = !dataWritable && !dataExists;
+  const bool soundsMissing = !soundsWritable && !soundsExist;
+  if (!dataMissing && !soundsMissing) return UnwritableFoldersNotice(dataWritable, soundsWritable);
+  const std::wstring folders =
+      dataMissing && soundsMissing ? L"data 和 mp3" : (dataMissing ? L"data" : L"mp3");
+  std::wstring notice = L"程序文件夹中没有 " + folders + L" 文件夹，" + kFolderMissing;
+  // A folder that is there but cannot be written is told as well.
+  const std::wstring rest =
+      UnwritableFoldersNotice(dataWritable || dataMissing, soundsWritable || soundsMissing);
+  if (!rest.empty()) notice += L"\r\n" + rest;
+  return notice;
+}
+
 std::wstring UnwritableFoldersNotice(bool dataWritable, bool soundsWritable) {
   if (dataWritable && soundsWritable) return {};
   std::wstring folders =
@@ -36,7 +55,8 @@ void WarnOnceIfFoldersCannotBeWritten(form::Form& main) {
     const std::wstring data = ProgramPath(L"\\data");
     std::wstring sounds = ProgramPath(text::kSoundFolder);
     sounds.pop_back();  // the trailing backslash
-    const std::wstring notice = UnwritableFoldersNotice(CanCreateFilesIn(data), CanCreateFilesIn(sounds));
+    const std::wstring notice = FoldersNotice(CanCreateFilesIn(data), FolderExists(data),
+                                              CanCreateFilesIn(sounds), FolderExists(sounds));
     if (!notice.empty()) TellNotSaved(main.Hwnd(), notice, kFolderNotWritableCaption);
   });
 }

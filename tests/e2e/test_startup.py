@@ -298,9 +298,9 @@ class StartupTest(h.ProgramTestCase):
                         os.chmod(data, 0o555)
                     self.addCleanup(unlock_folder, data)
                 program = self.start(folder)
-                # A data folder that cannot take a file is said once, after the window shows.
-                notice = h.poll(lambda: [b for b in h.msgboxes()
-                                         if any("data 文件夹无法写入" in t for t in b["texts"])], 30, 0.2,
+                # A data folder that cannot take a file is said once, after the window shows, with its cause.
+                said = "程序文件夹中没有 data 文件夹" if case == "missing" else "data 文件夹无法写入"
+                notice = h.poll(lambda: [b for b in h.msgboxes() if any(said in t for t in b["texts"])], 30, 0.2,
                                 "the notice of the data folder")[0]
                 x.dismiss_msgbox(notice)
                 self.wait_opaque()

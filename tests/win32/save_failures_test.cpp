@@ -285,6 +285,28 @@ TEST(WritableFolders, AFailedSaveNamesTheFolderOrTheFile) {
   EXPECT_EQ(soundpad::WithRealCause(L"其他", true), L"其他");
 }
 
+// A folder that is not there is told as missing, with what to do about that, not as one to move elsewhere.
+TEST(WritableFolders, AMissingFolderIsToldAsMissing) {
+  EXPECT_TRUE(soundpad::FoldersNotice(true, true, true, true).empty());
+  EXPECT_EQ(soundpad::FoldersNotice(false, true, true, true), soundpad::UnwritableFoldersNotice(false, true));
+  const std::wstring missing = soundpad::FoldersNotice(false, false, true, true);
+  EXPECT_EQ(missing.find(L"程序文件夹中没有 data 文件夹，"), 0u) << platform::ToGbk(missing);
+  EXPECT_NE(missing.find(L"重新复制或解压"), std::wstring::npos);
+  EXPECT_EQ(missing.find(L"以管理员身份运行"), std::wstring::npos) << "no advice for another cause";
+  const std::wstring both = soundpad::FoldersNotice(true, true, false, false);
+  EXPECT_EQ(both.find(L"程序文件夹中没有 mp3 文件夹，"), 0u);
+  // One missing, the other there but not writable: both are told, each with its cause.
+  const std::wstring mixed = soundpad::FoldersNotice(false, false, false, true);
+  EXPECT_EQ(mixed.find(L"程序文件夹中没有 data 文件夹，"), 0u);
+  EXPECT_NE(mixed.find(L"程序文件夹中的 mp3 文件夹无法写入"), std::wstring::npos) << platform::ToGbk(mixed);
+
+  const std::wstring folder = skin::testing::TempPath(L"lanxi-folder-exists");
+  CreateDirectoryW(folder.c_str(), nullptr);
+  EXPECT_TRUE(soundpad::FolderExists(folder));
+  EXPECT_FALSE(soundpad::FolderExists(folder + L"\\missing"));
+  RemoveDirectoryW(folder.c_str());
+}
+
 TEST(WritableFolders, TheNoticeNamesTheFoldersAndSaysWhatToDo) {
   EXPECT_TRUE(soundpad::UnwritableFoldersNotice(true, true).empty());
   const struct {
