@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/songs/song_file.h"
+#include "app/songs/song_file_store.h"
 #include "app/songs/song_initials.h"
 #include "app/songs/song_search.h"
 
@@ -80,11 +81,18 @@ void TimeSongFile(const std::vector<std::string>& lines) {
   start = Clock::now();
   for (int r = 0; r < kRounds; ++r) items += songs::ParseSongFile(bytes).size();
   const double loadMs = MillisecondsSince(start) / kRounds;
+  // The load's check that the file is GBK text a save would not lose, before the lines are taken.
+  std::size_t text = 0;
+  start = Clock::now();
+  for (int r = 0; r < kRounds; ++r) text += songs::IsSongFileText(bytes) ? 1 : 0;
+  const double checkMs = MillisecondsSince(start) / kRounds;
   const double megabytes = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
   std::printf("SerializeSongFile: %zu lines, %zu bytes, %.3f ms (%.0f MB/s)\n", lines.size(), bytes.size(),
               saveMs, megabytes / (saveMs / 1000.0));
   std::printf("ParseSongFile: %zu items, %.3f ms (%.0f MB/s)\n", items / kRounds, loadMs,
               megabytes / (loadMs / 1000.0));
+  std::printf("IsSongFileText: %s, %.3f ms (%.0f MB/s)\n", text == kRounds ? "text" : "not text", checkMs,
+              megabytes / (checkMs / 1000.0));
 }
 
 }  // namespace
