@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "skin/pixels.h"
+
 namespace skin::controls {
 namespace {
 
@@ -23,12 +25,6 @@ struct KeptCaptionLayer {
 std::unordered_map<HWND, KeptCaptionLayer>& Captions() {
   static std::unordered_map<HWND, KeptCaptionLayer> captions;
   return captions;
-}
-
-// x * a / 255, rounded, for x and a in 0..255.
-inline std::uint32_t Scale(std::uint32_t x, std::uint32_t a) {
-  const std::uint32_t t = x * a + 128;
-  return (t + (t >> 8)) >> 8;
 }
 
 }  // namespace
@@ -56,14 +52,7 @@ void LayOver(std::uint32_t* target, const Layer& layer) {
       target[i] = s;
       continue;
     }
-    const std::uint32_t d = target[i], rest = 255 - alpha;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      std::uint32_t channel = ((s >> shift) & 0xFF) + Scale((d >> shift) & 0xFF, rest);
-      if (channel > 255) channel = 255;
-      out |= channel << shift;
-    }
-    target[i] = out;
+    target[i] = Over(s, target[i]);
   }
 }
 
