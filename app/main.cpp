@@ -7,7 +7,7 @@
 
 #include "app/soundpad/single_instance_win.h"
 #include "app/soundpad/splash_window.h"
-#include "app/soundpad/startup_timing.h"
+#include "app/base/startup_timing.h"
 #include "platform/form.h"
 #include "platform/system_library.h"
 #include "skin/skin_object.h"
@@ -16,7 +16,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // Before anything can load a library by name: from here on only the system folder is searched, never the
   // program folder, where shared sound packs and skins are unzipped.
   platform::KeepLibrarySearchInSystemFolder();
-  soundpad::MarkProcessStart();
+  base::MarkProcessStart();
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);

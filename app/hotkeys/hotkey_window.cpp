@@ -7,7 +7,7 @@
 #include "app/hotkeys/hotkey_records.h"
 #include "app/hotkeys/hotkey_texts.h"
 #include "app/hotkeys/ini_record_store.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "platform/dialogs.h"
 #include "platform/form_keyboard.h"
@@ -29,7 +29,7 @@ constexpr wchar_t kConfirmButton[] = L"按钮1";
 constexpr wchar_t kFeedbackLabel[] = L"标签1";
 
 // "热键.ini" beside the program, read and written one value at a time.
-std::wstring HotkeyFileOfProgram() { return HotkeyFilePath(soundpad::ProgramPath(L"\\data")); }
+std::wstring HotkeyFileOfProgram() { return HotkeyFilePath(base::ProgramPath(L"\\data")); }
 IniRecordStore HotkeyFile() { return IniRecordStore(HotkeyFileOfProgram()); }
 
 HotkeyCalls& TheCalls() {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/shell/skin_styles.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "platform/ini_store.h"
 #include "platform/text_encoding.h"
 #include "resources/art_ids.h"
@@ -27,7 +27,7 @@ constexpr wchar_t kCustomFolder[] = L"\\data\\zdpf";
 constexpr wchar_t kCustomPicture[] = L"\\data\\zdpf\\皮肤.jpg";
 constexpr int kSkinAccent = 0xFF8800;
 
-std::wstring StyleFile() { return soundpad::ProgramPath(kStyleFile); }
+std::wstring StyleFile() { return base::ProgramPath(kStyleFile); }
 
 std::wstring SavedStyle() {
   return platform::FromGbk(platform::IniRead(StyleFile(), platform::ToGbk(kStyleSection), kStyleKey));
@@ -112,8 +112,8 @@ skin::FittedPicture FitToScreens(const skin::gdiplus::Bytes& bytes) {
 // The custom picture's copy replaced by `bytes`, whole or not at all: written beside it, then renamed over
 // it. The folder "zdpf" is made when it is missing (zip tools drop empty folders).
 bool StoreCustomCopy(const skin::gdiplus::Bytes& bytes) {
-  CreateDirectoryW(soundpad::ProgramPath(kCustomFolder).c_str(), nullptr);
-  const std::wstring copy = soundpad::ProgramPath(kCustomPicture);
+  CreateDirectoryW(base::ProgramPath(kCustomFolder).c_str(), nullptr);
+  const std::wstring copy = base::ProgramPath(kCustomPicture);
   const std::wstring temporary = copy + L".new";
   HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
@@ -136,7 +136,7 @@ bool StoreCustomCopy(const skin::gdiplus::Bytes& bytes) {
 // The saved custom picture, as bytes like a built-in one: a path would have the skin keep a PNG encoding
 // of it, which nothing draws from and which cost most of a start with a large picture.
 bool ApplySavedCustomPicture() {
-  skin::gdiplus::Bytes bytes = ReadPicture(soundpad::ProgramPath(kCustomPicture));
+  skin::gdiplus::Bytes bytes = ReadPicture(base::ProgramPath(kCustomPicture));
   if (bytes.empty()) return false;
   if (!skin::Skin().SetSkin(ChangeOf(bytes))) return false;
   // A copy an earlier version kept at full size: made to fit now, once, and kept so.
@@ -184,7 +184,7 @@ CustomPictureOutcome ChooseCustomPicture(const std::wstring& path) {
   const bool shown = skin::Skin().SetSkin(ChangeOf(fitted.bytes));
   if (!shown) return CustomPictureOutcome::kNotAPicture;  // no memory left to show it: the plain background
   const bool copied = (fitted.outcome == skin::FittedPicture::kUnchanged &&
-                       SamePath(path, soundpad::ProgramPath(kCustomPicture))) ||
+                       SamePath(path, base::ProgramPath(kCustomPicture))) ||
                       StoreCustomCopy(fitted.bytes);
   return copied && SaveStyle(kSkinStyles[kSkinStyleCount - 1].stored) ? CustomPictureOutcome::kKept
                                                                         : CustomPictureOutcome::kShownOnly;

@@ -2,7 +2,7 @@
 
 #include "app/shell/notice.h"
 #include "app/shell/run_entry.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/writable_folders.h"
 #include "platform/form.h"
@@ -105,11 +105,11 @@ void OpenStartWithWindowsWindow(HWND owner) {
     SetForegroundWindow(window.Hwnd());
     return;
   }
-  const std::wstring choiceFile = soundpad::ProgramPath(kChoiceFile);
+  const std::wstring choiceFile = base::ProgramPath(kChoiceFile);
   window.onCreated = [choiceFile] {
     skin::Skin().AttachWindow(window.Hwnd());
     skin::Skin().SkinContainer(window.Control(kTab));
-    if (ReadStartWithWindows(choiceFile, soundpad::ProgramDir() + kProgramFile))
+    if (ReadStartWithWindows(choiceFile, base::ProgramDir() + kProgramFile))
       SendMessageW(window.Control(kCheckBox), BM_SETCHECK, BST_CHECKED, 0);
     // Esc closes the window as its close box does: nothing is stored, the registry is left alone.
     form::CloseOnEscape(window);
@@ -117,7 +117,7 @@ void OpenStartWithWindowsWindow(HWND owner) {
     window.OnClick(kConfirm, [choiceFile] {
       const bool checked = SendMessageW(window.Control(kCheckBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
       const StartWithWindowsOutcome outcome =
-          ApplyStartWithWindows(checked, choiceFile, soundpad::ProgramDir() + kProgramFile);
+          ApplyStartWithWindows(checked, choiceFile, base::ProgramDir() + kProgramFile);
       ShowNotice(window.Hwnd(), outcome.caption, outcome.text);
       window.Destroy();
     });

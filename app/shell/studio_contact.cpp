@@ -1,7 +1,7 @@
 #include "app/shell/studio_contact.h"
 
 #include "app/shell/contact_address.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "platform/ini_file.h"
 
 namespace shell::studio {
@@ -28,6 +28,6 @@ Contact LoadContact(const std::wstring& contactFile) {
   return contact;
 }
 
-Contact CurrentContact() { return LoadContact(soundpad::ProgramPath(kContactFile)); }
+Contact CurrentContact() { return LoadContact(base::ProgramPath(kContactFile)); }
 
 }  // namespace shell::studio

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 
 namespace shell {
 namespace {
@@ -87,7 +87,7 @@ ProtectedFolders SystemProtectedFolders() {
   wchar_t profile[MAX_PATH] = {};
   if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile)))
     folders.profile = profile;
-  folders.program = soundpad::ProgramDir();
+  folders.program = base::ProgramDir();
   return folders;
 }
 

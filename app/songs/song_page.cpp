@@ -14,8 +14,8 @@
 #include "app/songs/song_list_view.h"
 #include "app/songs/song_page_layout.h"
 #include "app/songs/song_texts.h"
-#include "app/soundpad/program_folder.h"
-#include "app/soundpad/startup_timing.h"
+#include "app/base/program_folder.h"
+#include "app/base/startup_timing.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/grid_control.h"
@@ -30,8 +30,8 @@ constexpr int kKeyChartRows = 13;
 constexpr int kKeyChartColumns = 9;
 constexpr int kKeyChartId = 3001;
 
-std::wstring SongFilePath() { return soundpad::ProgramPath(L"\\data") + kSongFileName; }
-std::wstring KeyChartPath() { return soundpad::ProgramPath(L"\\data") + kKeyChartFileName; }
+std::wstring SongFilePath() { return base::ProgramPath(L"\\data") + kSongFileName; }
+std::wstring KeyChartPath() { return base::ProgramPath(L"\\data") + kKeyChartFileName; }
 
 HWND List(form::Form& main) { return main.Control(name::kSongList); }
 
@@ -139,7 +139,7 @@ void LoadSongList(form::Form& main) {
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   LoadToTell() = SongFile().Load(Songs());
   ShowNewLines(list, Songs(), true);
-  soundpad::ReportMoment(L"songs_loaded");
+  base::ReportMoment(L"songs_loaded");
 }
 
 SongFileSave SaveSongListToFile() {

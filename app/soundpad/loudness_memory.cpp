@@ -7,7 +7,7 @@
 
 #include "app/soundpad/loudness_gain.h"
 #include "app/soundpad/loudness_records.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/texts.h"
 #include "audio/audio_engine.h"
 #include "platform/file_access.h"
@@ -39,7 +39,7 @@ std::atomic<bool> gLearnedPosted{false};
 std::atomic<void (*)()> gLearnedHook{nullptr};
 std::atomic<form::Form*> gLearnedWindow{nullptr};
 
-std::wstring DefaultFile() { return ProgramPath(text::kLoudnessFile); }
+std::wstring DefaultFile() { return base::ProgramPath(text::kLoudnessFile); }
 
 void Load(Memory& m) {
   std::string text;

@@ -2,7 +2,7 @@
 
 #include "app/base/commands.h"
 #include "app/soundpad/loudness_memory.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/slot_tips.h"
 #include "app/soundpad/texts.h"
@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kMenuOffset = 3;
 
-std::wstring SettingsFile() { return ProgramPath(text::kSettingsFile); }
+std::wstring SettingsFile() { return base::ProgramPath(text::kSettingsFile); }
 
 void OnRightClick(form::Form& main, POINT at) {
   form::ShowPopupMenu(main.Hwnd(), POINT{at.x + kMenuOffset, at.y + kMenuOffset},

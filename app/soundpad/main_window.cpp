@@ -27,7 +27,7 @@
 #include "app/soundpad/page_tabs.h"
 #include "app/soundpad/loudness_switch.h"
 #include "app/soundpad/playback.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/slot_captions.h"
 #include "app/soundpad/slot_drop.h"
@@ -35,7 +35,7 @@
 #include "app/soundpad/slot_menu.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/sound_prefetch.h"
-#include "app/soundpad/startup_timing.h"
+#include "app/base/startup_timing.h"
 #include "app/soundpad/texts.h"
 #include "app/soundpad/writable_folders.h"
 #include "platform/dialogs.h"
@@ -81,11 +81,11 @@ void StartFadeIn(HWND window) {
 // Re-bases every slot path onto this program folder's "mp3" folder, keeping each file name, so that a
 // program folder moved elsewhere still finds its sounds. Each slot reads and writes the file again.
 void NormaliseSlotPaths() {
-  const std::wstring file = ProgramPath(text::kSlotPathsFile);
+  const std::wstring file = base::ProgramPath(text::kSlotPathsFile);
   const std::string section = platform::ToGbk(text::kSlotSection);
   // The stored folder is only for the eye (a play takes the file name part into this folder's "mp3"): a
   // folder name that GBK cannot spell is stored with its '?' and still plays.
-  const std::string programDir = ProgramDirGbk();
+  const std::string programDir = base::ProgramDirGbk();
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     const std::string key = std::to_string(slot);
     std::string stored = platform::IniRead(file, section, key);
@@ -137,65 +137,65 @@ void ConnectControlEvents(form::Form& main) {
 }
 
 void OnCreated() {
-  MarkStartupStep(L"window_and_controls");
+  base::MarkStartupStep(L"window_and_controls");
   form::Form& main = MainWindow();
   ConnectControlEvents(main);
   HWND window = main.Hwnd();
   main.SetOpacity(0);
   StartFadeIn(window);
-  MarkStartupStep(L"events_and_fade");
+  base::MarkStartupStep(L"events_and_fade");
   songs::LoadSongList(main);
   songs::PutPromptBack(main);
-  MarkStartupStep(L"song_list");
+  base::MarkStartupStep(L"song_list");
   // The side bar, the hotkey and naming windows and the tray icon come right after the window's first
   // paint (LoadHiddenWindows), so that the host sees the window that much sooner.
   // Re-basing the slot paths runs from here on a worker (see audio_startup.h).
   NormaliseSlotPathsInBackground(NormaliseSlotPaths);
-  MarkStartupStep(L"slot_paths");
+  base::MarkStartupStep(L"slot_paths");
   const bool savedSkinShown = shell::ApplySavedSkin();
-  MarkStartupStep(L"saved_skin");
+  base::MarkStartupStep(L"saved_skin");
   AttachMainWindowSkin(window);
   shell::ConnectWorkingSetCleanup();
   shell::AttachMainMenu(main);
-  MarkStartupStep(L"attach_window");
+  base::MarkStartupStep(L"attach_window");
   BuildPageTabs(main);
-  MarkStartupStep(L"tab_bar");
+  base::MarkStartupStep(L"tab_bar");
   SkinTabPages(main);
   shell::AddSkinMenuButton(main);
   SkinPictureButtons(main);
   BindBanner(main);
   SetFixedTextColours(main);
-  MarkStartupStep(L"tabs_buttons_banner_and_colours");
+  base::MarkStartupStep(L"tabs_buttons_banner_and_colours");
   // The list frame lies beneath the song list column.
   SetWindowPos(main.Control(songs::name::kListFrame), HWND_BOTTOM, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   songs::SetUpKeyChart(main);
-  MarkStartupStep(L"key_chart");
+  base::MarkStartupStep(L"key_chart");
   // The kept loudness measurements are in before the first decode can measure anything.
   SetUpLevellingSwitch(main);
   FillAndOpenOutputDevice(main);
-  MarkStartupStep(L"output_device");
+  base::MarkStartupStep(L"output_device");
   // Decoding every slot's sound ahead, on a background thread, makes even the first click of a slot instant.
   StartSoundPrefetch();
   SetUpVolume(main);
   StartButtonColourThread(main);
   StartCaptionLoad(main);
-  MarkStartupStep(L"prefetch_volume_captions");
+  base::MarkStartupStep(L"prefetch_volume_captions");
   // Once the window shown when this returns, and its controls, have painted.
   main.AfterPaint([&main] {
-    ReportMoment(L"first_paint_done");
-    BeginLaterSteps();
+    base::ReportMoment(L"first_paint_done");
+    base::BeginLaterSteps();
     LoadHiddenWindows();
-    MarkLaterStep(L"hidden_windows_tips_and_docking");
+    base::MarkLaterStep(L"hidden_windows_tips_and_docking");
     shell::InstallTray(main);
-    MarkLaterStep(L"tray");
+    base::MarkLaterStep(L"tray");
   });
   WarnOnceIfFoldersCannotBeWritten(main);
   if (!savedSkinShown) {
     // Posted, so that it comes once the window is on the screen.
     main.Post([&main] { TellNotSaved(main.Hwnd(), shell::kSavedPictureLost, shell::kPictureRefusedCaption); });
   }
-  ReportCreationHandlerEnd();
+  base::ReportCreationHandlerEnd();
 }
 
 bool OnCloseRequest() {
@@ -249,7 +249,7 @@ form::Form& MainWindow() {
 }
 
 bool LoadMainWindow() {
-  MarkMainWindowLoad();
+  base::MarkMainWindowLoad();
   form::Form& main = MainWindow();
   ConnectEvents(main);
   return main.Load(/*hidden=*/false);

@@ -5,7 +5,7 @@
 
 #include "app/soundpad/monitor_choice.h"
 #include "app/soundpad/output_device.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/texts.h"
 #include "audio/audio_engine.h"
@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMenuOffset = 3;
 
-std::wstring SettingsFile() { return ProgramPath(text::kSettingsFile); }
+std::wstring SettingsFile() { return base::ProgramPath(text::kSettingsFile); }
 
 std::vector<std::wstring> ItemNames(HWND box) {
   std::vector<std::wstring> names;

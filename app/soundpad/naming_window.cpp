@@ -2,7 +2,7 @@
 
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/main_window_layout.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/slot_name_check.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/slot_tips.h"
@@ -46,11 +46,12 @@ constexpr wchar_t kNameNotSaved[] = L"名字没有保存：设置文件无法写
 bool SaveSlotName(int slot, const std::wstring& name) {
   const std::string key = std::to_string(slot);
   const std::string section = platform::ToGbk(text::kSlotSection);
-  const std::wstring pathsFile = ProgramPath(text::kSlotPathsFile);
+  const std::wstring pathsFile = base::ProgramPath(text::kSlotPathsFile);
   const std::string oldPath = platform::IniRead(pathsFile, section, key);
-  if (!platform::IniWrite(pathsFile, section, key, NamedSlotPath(ProgramDirGbk(), platform::ToGbk(name))))
+  if (!platform::IniWrite(pathsFile, section, key,
+                          NamedSlotPath(base::ProgramDirGbk(), platform::ToGbk(name))))
     return false;
-  if (platform::IniWrite(ProgramPath(text::kSlotCaptionsFile), section, key, platform::ToGbk(name)))
+  if (platform::IniWrite(base::ProgramPath(text::kSlotCaptionsFile), section, key, platform::ToGbk(name)))
     return true;
   platform::IniWrite(pathsFile, section, key, oldPath);
   return false;
@@ -63,7 +64,7 @@ void HideAndDropTopmost(form::Form& window) {
 
 void Confirm(form::Form& window) {
   const std::wstring name = window.Text(kNameBox);
-  const std::wstring soundDir = ProgramPath(text::kSoundFolder);
+  const std::wstring soundDir = base::ProgramPath(text::kSoundFolder);
   // The name decides a path: a name that would leave "mp3" or that the file system or the GBK settings files
   // cannot hold is refused before anything moves.
   NameProblem problem = CheckSlotName(name, soundDir.size() - 1);
@@ -76,7 +77,7 @@ void Confirm(form::Form& window) {
   }
   const std::wstring target = soundDir + name + L".mp3";
   // MoveFileW refuses an existing target, which is what keeps two slots from sharing one file name.
-  if (!MoveFileW(ProgramPath(text::kImportFile).c_str(), target.c_str())) {
+  if (!MoveFileW(base::ProgramPath(text::kImportFile).c_str(), target.c_str())) {
     form::ShowMessage(window.Hwnd(), text::kNameExists, text::kDefaultMessageCaption);
     return;
   }
@@ -87,7 +88,7 @@ void Confirm(form::Form& window) {
     if (!SaveSlotName(slot, name)) {
       // The slot goes on playing its old sound under its old caption: the file goes back to wait for a name
       // that can be saved, rather than lie in "mp3" under a name no slot knows.
-      MoveFileW(target.c_str(), ProgramPath(text::kImportFile).c_str());
+      MoveFileW(target.c_str(), base::ProgramPath(text::kImportFile).c_str());
       form::ShowMessage(window.Hwnd(), kNameNotSaved, text::kDefaultMessageCaption);
       return;
     }

@@ -3,7 +3,7 @@
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/monitor_choice.h"
 #include "app/soundpad/monitor_menu.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/saved_device.h"
 #include "app/soundpad/texts.h"
@@ -20,7 +20,7 @@ constexpr int kSampleRate = 44100;
 // number alone names another device once the device list changes between runs.
 constexpr wchar_t kDeviceIdKey[] = L"通道标识";
 
-std::wstring SettingsFile() { return ProgramPath(text::kSettingsFile); }
+std::wstring SettingsFile() { return base::ProgramPath(text::kSettingsFile); }
 
 // What the box shows, GUI thread only: the ids and names of its items, as last filled.
 struct Box {

@@ -8,7 +8,7 @@
 #include "app/soundpad/loudness_memory.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/press_workers.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/slot_sound_path.h"
 #include "app/soundpad/sound_prefetch.h"
@@ -91,7 +91,7 @@ uint64_t CutOff(bool free) {
 void PlaySlot(int slot) {
   // Read at every play, so a hand-edited "路径.ini" takes effect at the next click.
   PlayPress([slot] {
-    return SlotSoundPath(platform::IniRead(ProgramPath(text::kSlotPathsFile),
+    return SlotSoundPath(platform::IniRead(base::ProgramPath(text::kSlotPathsFile),
                                            platform::ToGbk(text::kSlotSection), std::to_string(slot)));
   });
 }

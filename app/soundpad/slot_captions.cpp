@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "app/soundpad/main_window_layout.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/texts.h"
 #include "platform/ini_store.h"
@@ -15,7 +15,7 @@ namespace soundpad {
 void StartCaptionLoad(form::Form& main) {
   std::array<HWND, kSlotCount> buttons{};
   for (int slot = 1; slot <= kSlotCount; ++slot) buttons[slot - 1] = main.Control(SlotButtonName(slot));
-  std::wstring file = ProgramPath(text::kSlotCaptionsFile);
+  std::wstring file = base::ProgramPath(text::kSlotCaptionsFile);
   std::string section = platform::ToGbk(text::kSlotSection);
   std::thread([buttons, file, section] {
     for (int slot = 1; slot <= kSlotCount; ++slot) {

@@ -5,7 +5,7 @@
 #include "app/base/commands.h"
 #include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/naming_window.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/sound_trial.h"
 #include "app/soundpad/texts.h"
@@ -70,7 +70,7 @@ bool ClearImportFile(const std::wstring& importFile) {
 
 bool ImportSoundFile(form::Form& main, const std::wstring& file) {
   LoadHiddenWindows();
-  const std::wstring importFile = ProgramPath(text::kImportFile);
+  const std::wstring importFile = base::ProgramPath(text::kImportFile);
   if (!ClearImportFile(importFile) || !CopyFileW(file.c_str(), importFile.c_str(), FALSE)) {
     // A copy cut short (a full disk, a source still being written, a drive gone) leaves a piece behind.
     DeleteFileW(importFile.c_str());

@@ -11,7 +11,7 @@
 #include "app/soundpad/loudness_gain.h"
 #include "app/soundpad/loudness_memory.h"
 #include "app/soundpad/main_window_layout.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/slot_sound_path.h"
 #include "app/soundpad/slot_tip_text.h"
@@ -52,8 +52,8 @@ struct SlotFiles {
 SlotFiles ReadSlotFiles(int slot) {
   const std::string section = platform::ToGbk(text::kSlotSection);
   const std::string key = std::to_string(slot);
-  const std::string path = platform::IniRead(ProgramPath(text::kSlotPathsFile), section, key);
-  return {platform::FromGbk(platform::IniRead(ProgramPath(text::kSlotCaptionsFile), section, key)),
+  const std::string path = platform::IniRead(base::ProgramPath(text::kSlotPathsFile), section, key);
+  return {platform::FromGbk(platform::IniRead(base::ProgramPath(text::kSlotCaptionsFile), section, key)),
           platform::FromGbk(std::string(SlotSoundFileName(path))), path};
 }
 

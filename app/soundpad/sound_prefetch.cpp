@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/soundpad/audio_startup.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/slot_sound_path.h"
 #include "app/soundpad/texts.h"
@@ -24,7 +24,7 @@ std::atomic<bool> gStop{false};
 DWORD WINAPI PrefetchSlots(void*) {
   // The paths re-based and the device open (sounds are kept at its rate): both may still be under way.
   WaitForAudioStartup();
-  const std::wstring file = ProgramPath(text::kSlotPathsFile);
+  const std::wstring file = base::ProgramPath(text::kSlotPathsFile);
   const std::string section = platform::ToGbk(text::kSlotSection);
   // Slots often share a file (and every unassigned slot names the same folder): each path is loaded once.
   std::set<std::wstring> done;

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/texts.h"
 
@@ -52,8 +52,8 @@ void WarnOnceIfFoldersCannotBeWritten(form::Form& main) {
     static bool told = false;
     if (told) return;
     told = true;
-    const std::wstring data = ProgramPath(L"\\data");
-    std::wstring sounds = ProgramPath(text::kSoundFolder);
+    const std::wstring data = base::ProgramPath(L"\\data");
+    std::wstring sounds = base::ProgramPath(text::kSoundFolder);
     sounds.pop_back();  // the trailing backslash
     const std::wstring notice = FoldersNotice(CanCreateFilesIn(data), FolderExists(data),
                                               CanCreateFilesIn(sounds), FolderExists(sounds));

@@ -20,7 +20,7 @@
 #include "app/songs/song_page_layout.h"
 #include "app/songs/song_list_search.h"
 #include "app/songs/song_search.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "platform/file_access.h"
 #include "platform/form.h"
 #include "platform/text_encoding.h"
@@ -110,7 +110,7 @@ form::FormSpec SongPageSpec() {
   return layout;
 }
 
-std::wstring SongFilePath() { return soundpad::ProgramPath(L"\\data\\dat.txt"); }
+std::wstring SongFilePath() { return base::ProgramPath(L"\\data\\dat.txt"); }
 
 // The start-up load: read, parse, and the list box filled from the song list, as the main window runs it.
 void TimeLoad(form::Form& page, int rounds, const char* when) {
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
 
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
-  const std::wstring dataFolder = soundpad::ProgramPath(L"\\data");
+  const std::wstring dataFolder = base::ProgramPath(L"\\data");
   CreateDirectoryW(dataFolder.c_str(), nullptr);
   form::Form page(SongPageSpec());
   if (!page.Load(true) || !page.Control(songs::name::kSongList) || !page.Control(songs::name::kSearchBox)) {
@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
   }
 
   page.Destroy();
-  DeleteFileW(soundpad::ProgramPath(L"\\data\\dat.txt").c_str());
+  DeleteFileW(base::ProgramPath(L"\\data\\dat.txt").c_str());
   RemoveDirectoryW(dataFolder.c_str());
   return 0;
 }

@@ -14,7 +14,7 @@
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/output_device.h"
 #include "app/soundpad/playback.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/texts.h"
 #include "audio/audio_engine.h"
 #include "platform/form.h"
@@ -83,7 +83,7 @@ form::FormSpec DeviceBoxWindow() {
   return layout;
 }
 
-std::wstring Settings() { return soundpad::ProgramPath(L"\\data\\配置.ini"); }
+std::wstring Settings() { return base::ProgramPath(L"\\data\\配置.ini"); }
 
 std::string Saved(const wchar_t* key) {
   return platform::IniRead(Settings(), platform::ToGbk(L"设置"), platform::ToGbk(key));
@@ -92,7 +92,7 @@ std::string Saved(const wchar_t* key) {
 class DeviceBoxTest : public testing::Test {
  protected:
   void SetUp() override {
-    madeDataDir_ = CreateDirectoryW(soundpad::ProgramPath(L"\\data").c_str(), nullptr) != FALSE;
+    madeDataDir_ = CreateDirectoryW(base::ProgramPath(L"\\data").c_str(), nullptr) != FALSE;
     DeleteFileW(Settings().c_str());
     platform::IniWrite(Settings(), platform::ToGbk(L"设置"), platform::ToGbk(L"监听标识"), "");
     told_.clear();
@@ -104,7 +104,7 @@ class DeviceBoxTest : public testing::Test {
     soundpad::FreeAudio();
     window_.Destroy();
     DeleteFileW(Settings().c_str());
-    if (madeDataDir_) RemoveDirectoryW(soundpad::ProgramPath(L"\\data").c_str());
+    if (madeDataDir_) RemoveDirectoryW(base::ProgramPath(L"\\data").c_str());
   }
   // Fills the box with an output listed before every real one; returns the box.
   HWND FillWithAnOutputFirst() {

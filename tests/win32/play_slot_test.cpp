@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/soundpad/playback.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "audio/audio_engine.h"
 #include "platform/ini_store.h"
 #include "platform/text_encoding.h"
@@ -47,14 +47,14 @@ void WriteFile(const std::wstring& path, const std::vector<uint8_t>& bytes) {
 class PlaySlotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    madeDataDir_ = CreateDirectoryW(soundpad::ProgramPath(L"\\data").c_str(), nullptr) != FALSE;
+    madeDataDir_ = CreateDirectoryW(base::ProgramPath(L"\\data").c_str(), nullptr) != FALSE;
     // A slot plays from the sound folder beside the program, whatever folder its path names.
-    dir_ = soundpad::ProgramPath(L"\\mp3");
+    dir_ = base::ProgramPath(L"\\mp3");
     madeSoundDir_ = CreateDirectoryW(dir_.c_str(), nullptr) != FALSE;
     // Two seconds each at half scale, 440 and 660 Hz.
     WriteFile(dir_ + L"\\a.wav", test_support::ToneWav(44100, 2, 440, 2.0, 16384));
     WriteFile(dir_ + L"\\b.wav", test_support::ToneWav(44100, 2, 660, 2.0, 16384));
-    const std::wstring paths = soundpad::ProgramPath(L"\\data\\路径.ini");
+    const std::wstring paths = base::ProgramPath(L"\\data\\路径.ini");
     const std::string section = platform::ToGbk(L"配置");
     ASSERT_TRUE(platform::IniWrite(paths, section, "1", platform::ToGbk(dir_ + L"\\a.wav")));
     ASSERT_TRUE(platform::IniWrite(paths, section, "2", platform::ToGbk(dir_ + L"\\b.wav")));
@@ -69,8 +69,8 @@ class PlaySlotTest : public ::testing::Test {
     DeleteFileW((dir_ + L"\\a.wav").c_str());
     DeleteFileW((dir_ + L"\\b.wav").c_str());
     if (madeSoundDir_) RemoveDirectoryW(dir_.c_str());
-    DeleteFileW(soundpad::ProgramPath(L"\\data\\路径.ini").c_str());
-    if (madeDataDir_) RemoveDirectoryW(soundpad::ProgramPath(L"\\data").c_str());
+    DeleteFileW(base::ProgramPath(L"\\data\\路径.ini").c_str());
+    if (madeDataDir_) RemoveDirectoryW(base::ProgramPath(L"\\data").c_str());
   }
 
   // A press returns at once and its sound starts on a worker: waits until the press's stream is the current

@@ -12,7 +12,7 @@
 
 #include "app/soundpad/playback.h"
 #include "app/soundpad/press_workers.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "audio/audio_engine.h"
 #include "audio/pcm_sink.h"
 #include "audio/sound_loader.h"
@@ -130,15 +130,15 @@ class PressBesideGui : public testing::Test {
   void SetUp() override {
     gRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     // A slot plays from the sound folder beside the program, whatever folder its path names.
-    dir_ = soundpad::ProgramPath(L"\\mp3\\");
+    dir_ = base::ProgramPath(L"\\mp3\\");
     madeSoundDir_ = CreateDirectoryW(dir_.c_str(), nullptr) != FALSE;
     const std::vector<uint8_t> wav = test_support::ToneWav(44100, 1, 440, 1.0, 8000);
     for (const wchar_t* name : {L"never.wav", L"good.wav"}) {
       std::ofstream out((dir_ + name).c_str(), std::ios::binary | std::ios::trunc);
       out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     }
-    madeDataDir_ = CreateDirectoryW(soundpad::ProgramPath(L"\\data").c_str(), nullptr) != FALSE;
-    paths_ = soundpad::ProgramPath(L"\\data\\路径.ini");
+    madeDataDir_ = CreateDirectoryW(base::ProgramPath(L"\\data").c_str(), nullptr) != FALSE;
+    paths_ = base::ProgramPath(L"\\data\\路径.ini");
     DeleteFileW(paths_.c_str());
     platform::IniWrite(paths_, platform::ToGbk(L"配置"), "1", platform::ToGbk(dir_ + L"never.wav"));
     platform::IniWrite(paths_, platform::ToGbk(L"配置"), "2", platform::ToGbk(dir_ + L"good.wav"));
@@ -151,7 +151,7 @@ class PressBesideGui : public testing::Test {
     audio::SetDecoderForTesting(nullptr);
     audio::Free();
     DeleteFileW(paths_.c_str());
-    if (madeDataDir_) RemoveDirectoryW(soundpad::ProgramPath(L"\\data").c_str());
+    if (madeDataDir_) RemoveDirectoryW(base::ProgramPath(L"\\data").c_str());
     DeleteFileW((dir_ + L"never.wav").c_str());
     DeleteFileW((dir_ + L"good.wav").c_str());
     if (madeSoundDir_) RemoveDirectoryW(dir_.c_str());

@@ -12,7 +12,7 @@
 #include "app/shell/start_with_windows.h"
 #include "app/soundpad/output_device.h"
 #include "app/soundpad/playback.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/writable_folders.h"
 #include "audio/audio_engine.h"
@@ -72,7 +72,7 @@ class BoxAnswerer {
   UINT_PTR timer_;
 };
 
-std::wstring DataDir() { return soundpad::ProgramPath(L"\\data"); }
+std::wstring DataDir() { return base::ProgramPath(L"\\data"); }
 
 std::string FileBytes(const std::wstring& path) {
   std::string bytes;
@@ -245,14 +245,14 @@ TEST_F(SaveFailureTest, StartWithWindowsChoiceThatCannotBeSavedIsToldInItsNotice
   Use(L"xzk.ini", "");
   SetReadOnly(file_, true);
   const shell::StartWithWindowsOutcome outcome =
-      shell::ApplyStartWithWindows(false, file_, soundpad::ProgramDir() + L"\\澜汐音效台.exe");
+      shell::ApplyStartWithWindows(false, file_, base::ProgramDir() + L"\\澜汐音效台.exe");
   EXPECT_NE(outcome.text.find(soundpad::WithRealCause(soundpad::kStartupChoiceNotSaved, true)),
             std::wstring::npos)
       << platform::ToGbk(outcome.text);
   EXPECT_EQ(FileBytes(file_), "");
   SetReadOnly(file_, false);
   const shell::StartWithWindowsOutcome saved =
-      shell::ApplyStartWithWindows(false, file_, soundpad::ProgramDir() + L"\\澜汐音效台.exe");
+      shell::ApplyStartWithWindows(false, file_, base::ProgramDir() + L"\\澜汐音效台.exe");
   EXPECT_EQ(saved.text.find(soundpad::kStartupChoiceNotSaved), std::wstring::npos);
 }
 

@@ -26,7 +26,7 @@
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
 #include "app/soundpad/playback.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "platform/form.h"
 #include "platform/grid_control.h"
@@ -89,7 +89,7 @@ std::vector<Said> WhatIsSaid(const std::function<void()>& action) {
   return said;
 }
 
-std::wstring DataPath(const std::wstring& name) { return soundpad::ProgramPath(L"\\data\\" + name); }
+std::wstring DataPath(const std::wstring& name) { return base::ProgramPath(L"\\data\\" + name); }
 
 std::string FileBytes(const std::wstring& path) {
   std::string bytes;
@@ -265,7 +265,7 @@ std::vector<SavePlace> Places() {
        [startupChoice](form::Form&) {
          // The window shows the outcome's caption and text in its notice.
          const shell::StartWithWindowsOutcome outcome =
-             shell::ApplyStartWithWindows(false, startupChoice, soundpad::ProgramDir() + L"\\澜汐音效台.exe");
+             shell::ApplyStartWithWindows(false, startupChoice, base::ProgramDir() + L"\\澜汐音效台.exe");
          return std::vector<Said>{{outcome.caption, outcome.text}};
        },
        soundpad::kStartupChoiceNotSaved, L"已取消开机启动，下次开机将不在启动此程序！",
@@ -276,8 +276,8 @@ std::vector<SavePlace> Places() {
       {"slot name", L"路径.ini",
        "[\xC5\xE4\xD6\xC3]\r\n5=\r\n",  // [配置] 5=
        [](form::Form&) {
-         CreateDirectoryW(soundpad::ProgramPath(L"\\mp3").c_str(), nullptr);
-         PutFile(soundpad::ProgramPath(L"\\mp3\\.mp3"), "imported sound");
+         CreateDirectoryW(base::ProgramPath(L"\\mp3").c_str(), nullptr);
+         PutFile(base::ProgramPath(L"\\mp3\\.mp3"), "imported sound");
          form::Form& window = soundpad::NamingWindow();
          ASSERT_TRUE(window.Load(/*hidden=*/true));
          window.SetTag(L"5");
@@ -290,15 +290,15 @@ std::vector<SavePlace> Places() {
          const std::string named = platform::ToGbk(std::wstring(kSlotName) + L".mp3");
          EXPECT_EQ(path.substr(path.size() - std::min(path.size(), named.size())), named) << path;
          EXPECT_EQ(Ini(DataPath(L"标题.ini"), L"配置", L"5"), platform::ToGbk(kSlotName));
-         EXPECT_EQ(FileBytes(soundpad::ProgramPath(L"\\mp3\\" + std::wstring(kSlotName) + L".mp3")),
+         EXPECT_EQ(FileBytes(base::ProgramPath(L"\\mp3\\" + std::wstring(kSlotName) + L".mp3")),
                    "imported sound");
        },
        [] {
          soundpad::NamingWindow().Destroy();
-         Remove(soundpad::ProgramPath(L"\\mp3\\.mp3"));
-         Remove(soundpad::ProgramPath(L"\\mp3\\" + std::wstring(kSlotName) + L".mp3"));
+         Remove(base::ProgramPath(L"\\mp3\\.mp3"));
+         Remove(base::ProgramPath(L"\\mp3\\" + std::wstring(kSlotName) + L".mp3"));
          Remove(DataPath(L"标题.ini"));
-         RemoveDirectoryW(soundpad::ProgramPath(L"\\mp3").c_str());
+         RemoveDirectoryW(base::ProgramPath(L"\\mp3").c_str());
        }},
   };
 }
@@ -328,7 +328,7 @@ void SaveTwice(const SavePlace& place, form::Form& main, const std::wstring& fil
 TEST(SavedMessages, EverySaveThatFailsSaysSoAndOneThatWorksSaysNoFailure) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
-  const bool madeDataDir = CreateDirectoryW(soundpad::ProgramPath(L"\\data").c_str(), nullptr) != FALSE;
+  const bool madeDataDir = CreateDirectoryW(base::ProgramPath(L"\\data").c_str(), nullptr) != FALSE;
   for (const SavePlace& place : Places()) {
     SCOPED_TRACE(place.what);
     const std::wstring file = DataPath(place.file);
@@ -346,7 +346,7 @@ TEST(SavedMessages, EverySaveThatFailsSaysSoAndOneThatWorksSaysNoFailure) {
     }
     Remove(file);
   }
-  if (madeDataDir) RemoveDirectoryW(soundpad::ProgramPath(L"\\data").c_str());
+  if (madeDataDir) RemoveDirectoryW(base::ProgramPath(L"\\data").c_str());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "allocation_watch.h"
 #include "app/shell/skin_choice.h"
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 #include "platform/ini_store.h"
 #include "platform/text_encoding.h"
 #include "skin/skin_object.h"
@@ -22,7 +22,7 @@ namespace shell {
 namespace {
 
 const std::wstring& DataDir() {
-  static const std::wstring dir = soundpad::ProgramPath(L"\\data");
+  static const std::wstring dir = base::ProgramPath(L"\\data");
   return dir;
 }
 std::wstring StyleFile() { return DataDir() + L"\\pf.ini"; }

@@ -1,10 +1,10 @@
-#include "app/soundpad/program_folder.h"
+#include "app/base/program_folder.h"
 
 #include <windows.h>
 
 #include "platform/text_encoding.h"
 
-namespace soundpad {
+namespace base {
 namespace {
 
 std::wstring ModulePath() {
@@ -40,4 +40,4 @@ std::wstring ProgramFileName() {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace soundpad
+}  // namespace base

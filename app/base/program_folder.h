@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace soundpad {
+namespace base {
 
 // The folder of the program's executable, without a trailing backslash.
 const std::wstring& ProgramDir();
@@ -15,4 +15,4 @@ std::wstring ProgramPath(std::wstring_view relative);
 // The executable's own file name with its extension ("澜汐音效台.exe").
 std::wstring ProgramFileName();
 
-}  // namespace soundpad
+}  // namespace base

@@ -1,4 +1,4 @@
-#include "app/soundpad/startup_timing.h"
+#include "app/base/startup_timing.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace soundpad {
+namespace base {
 namespace {
 
 LARGE_INTEGER gProcessStart{}, gMainWindowLoad{}, gLastStep{};
@@ -69,4 +69,4 @@ void MarkLaterStep(const wchar_t* step) {
   gLastStep = now;
 }
 
-}  // namespace soundpad
+}  // namespace base

@@ -1,7 +1,7 @@
 #pragma once
 // Start-up timing, reported once through OutputDebugString (seen by a debugger, or by Wine with
 // WINEDEBUG=+debugstr), so that the benchmark can read how long the splash and the creation handler take.
-namespace soundpad {
+namespace base {
 
 void MarkProcessStart();
 void MarkMainWindowLoad();
@@ -17,4 +17,4 @@ void ReportMoment(const wchar_t* what);
 void BeginLaterSteps();
 void MarkLaterStep(const wchar_t* step);
 
-}  // namespace soundpad
+}  // namespace base
