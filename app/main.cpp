@@ -5,9 +5,9 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include "app/soundpad/single_instance_win.h"
-#include "app/soundpad/splash_window.h"
 #include "app/base/startup_timing.h"
+#include "app/main_window/splash_window.h"
+#include "app/soundpad/single_instance_win.h"
 #include "platform/form.h"
 #include "platform/system_library.h"
 #include "skin/skin_object.h"
@@ -33,7 +33,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     skin::GlobalObjects globals;
     globals.StartUp();
 
-    if (soundpad::LoadSplashWindow()) exitCode = form::RunMessageLoop();
+    if (main_window::LoadSplashWindow()) exitCode = form::RunMessageLoop();
   }
   CoUninitialize();
   return exitCode;

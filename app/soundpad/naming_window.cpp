@@ -1,8 +1,8 @@
 #include "app/soundpad/naming_window.h"
 
-#include "app/soundpad/audio_startup.h"
-#include "app/soundpad/main_window_layout.h"
 #include "app/base/program_folder.h"
+#include "app/soundpad/audio_startup.h"
+#include "app/soundpad/slot_buttons.h"
 #include "app/soundpad/slot_name_check.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/slot_tips.h"

@@ -4,11 +4,11 @@
 
 #include <mutex>
 
+#include "app/base/program_folder.h"
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/loudness_memory.h"
-#include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/press_workers.h"
-#include "app/base/program_folder.h"
+#include "app/soundpad/slot_buttons.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/slot_sound_path.h"
 #include "app/soundpad/sound_prefetch.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <thread>
 
-#include "app/soundpad/main_window_layout.h"
 #include "app/base/program_folder.h"
+#include "app/soundpad/slot_buttons.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/texts.h"
 #include "platform/ini_store.h"

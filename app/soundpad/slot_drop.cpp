@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/naming_window.h"
+#include "app/soundpad/slot_buttons.h"
 #include "app/soundpad/slot_menu.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/sound_content.h"

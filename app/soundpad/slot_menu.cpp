@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "app/base/commands.h"
-#include "app/soundpad/main_window_layout.h"
-#include "app/soundpad/naming_window.h"
 #include "app/base/program_folder.h"
+#include "app/soundpad/naming_window.h"
+#include "app/soundpad/slot_buttons.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/sound_trial.h"
 #include "app/soundpad/texts.h"

@@ -7,11 +7,11 @@
 #include <thread>
 #include <utility>
 
+#include "app/base/program_folder.h"
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/loudness_gain.h"
 #include "app/soundpad/loudness_memory.h"
-#include "app/soundpad/main_window_layout.h"
-#include "app/base/program_folder.h"
+#include "app/soundpad/slot_buttons.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/slot_sound_path.h"
 #include "app/soundpad/slot_tip_text.h"

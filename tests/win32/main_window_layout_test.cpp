@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/soundpad/main_window_layout.h"
+#include "app/main_window/main_window_layout.h"
+#include "app/soundpad/slot_buttons.h"
 #include "platform/form.h"
 
 namespace {
@@ -44,7 +45,7 @@ class MainWindowLayout : public ::testing::Test {
     EXPECT_EQ(rc.bottom - rc.top, p.height);
   }
 
-  form::Form window_{soundpad::MainWindowSpec()};
+  form::Form window_{main_window::MainWindowSpec()};
 };
 
 TEST_F(MainWindowLayout, WindowHasItsCaptionPlaceAndSize) {

@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "app/base/program_folder.h"
 #include "app/hotkeys/hotkey_window.h"
+#include "app/main_window/main_window_layout.h"
 #include "app/shell/skin_menu.h"
 #include "app/shell/start_with_windows.h"
 #include "app/songs/key_chart_file.h"
 #include "app/songs/song_page.h"
 #include "app/songs/song_page_layout.h"
 #include "app/songs/song_texts.h"
-#include "app/soundpad/main_window_layout.h"
 #include "app/soundpad/monitor_choice.h"
 #include "app/soundpad/monitor_menu.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
 #include "app/soundpad/playback.h"
-#include "app/base/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "platform/form.h"
 #include "platform/grid_control.h"
@@ -333,7 +333,7 @@ TEST(SavedMessages, EverySaveThatFailsSaysSoAndOneThatWorksSaysNoFailure) {
     SCOPED_TRACE(place.what);
     const std::wstring file = DataPath(place.file);
     PutFile(file, place.before);
-    form::Form main(soundpad::MainWindowSpec());
+    form::Form main(main_window::MainWindowSpec());
     ASSERT_TRUE(main.Load(/*hidden=*/true));
     if (place.prepare) place.prepare(main);
     SaveTwice(place, main, file);

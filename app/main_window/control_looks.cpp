@@ -1,17 +1,19 @@
-#include "app/soundpad/control_looks.h"
+#include "app/main_window/control_looks.h"
 
 #include <thread>
 #include <vector>
 
 #include "app/songs/song_page_layout.h"
-#include "app/soundpad/main_window_layout.h"
+#include "app/soundpad/slot_buttons.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/texts.h"
 #include "resources/art_ids.h"
 #include "skin/gdiplus/picture.h"
 #include "skin/skin_object.h"
 
-namespace soundpad {
+namespace main_window {
+
+namespace text = soundpad::text;
 namespace {
 
 constexpr skin::Colour kSlotCaptionColour = 0xFF8800;  // blue 255, green 136, red 0
@@ -60,7 +62,8 @@ void SetFixedTextColours(form::Form& main) {
 
 void StartButtonColourThread(form::Form& main) {
   std::vector<HWND> buttons;
-  for (int slot = 1; slot <= kSlotCount; ++slot) buttons.push_back(main.Control(SlotButtonName(slot)));
+  for (int slot = 1; slot <= soundpad::kSlotCount; ++slot)
+    buttons.push_back(main.Control(soundpad::SlotButtonName(slot)));
   // The thread only sets a window property and asks for a repaint; both are plain window calls, and the
   // repaint itself runs on the GUI thread.
   std::thread([buttons = std::move(buttons)] {
@@ -72,4 +75,4 @@ void StartButtonColourThread(form::Form& main) {
   }).detach();
 }
 
-}  // namespace soundpad
+}  // namespace main_window

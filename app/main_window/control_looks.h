@@ -2,7 +2,7 @@
 // How the main window's controls look beyond the skin's defaults: the picture buttons and the text colours.
 #include "platform/form.h"
 
-namespace soundpad {
+namespace main_window {
 
 // The tab controls hold the sound buttons and the song page: registered as tinted containers, their controls
 // are skinned like the window's own ("选择夹3", "选择夹1", "选择夹2", in this order). Registering a container
@@ -15,4 +15,4 @@ void SetFixedTextColours(form::Form& main);
 // Colours the sixty sound buttons' captions on a worker thread, slot by slot, and repaints each.
 void StartButtonColourThread(form::Form& main);
 
-}  // namespace soundpad
+}  // namespace main_window

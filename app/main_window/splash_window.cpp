@@ -1,4 +1,4 @@
-#include "app/soundpad/splash_window.h"
+#include "app/main_window/splash_window.h"
 
 #include <objidl.h>
 #include <shlwapi.h>
@@ -15,13 +15,13 @@ using std::min;
 #include <memory>
 #include <thread>
 
+#include "app/main_window/main_window.h"
 #include "app/soundpad/audio_startup.h"
-#include "app/soundpad/main_window.h"
 #include "platform/form.h"
 #include "resources/art_ids.h"
 #include "skin/layered_picture.h"
 
-namespace soundpad {
+namespace main_window {
 namespace {
 
 constexpr int kWidth = 601;
@@ -189,11 +189,11 @@ bool LoadSplashWindow() {
     skin::TheLayeredPicture().ForgetWindow(TheSplash().window.Hwnd());
   };
   if (!splash.window.Load(/*hidden=*/false)) return false;
-  ListOutputDevicesAhead();
+  soundpad::ListOutputDevicesAhead();
   splash.tickEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (splash.tickEvent) splash.decoder = std::thread(DecodeAllFrames);
   splash.timer = splash.window.StartTimer(kTickMs, OnTick);
   return true;
 }
 
-}  // namespace soundpad
+}  // namespace main_window

@@ -1,7 +1,7 @@
 #pragma once
 // The opening window: 27 frames of the opening animation, one every 100 ms, then the main window.
-namespace soundpad {
+namespace main_window {
 
 bool LoadSplashWindow();
 
-}  // namespace soundpad
+}  // namespace main_window

@@ -1,9 +1,10 @@
 #pragma once
 // The main window: the sound pad with its sixty buttons, the song page, and the program's start-up and
-// shutdown sequence.
+// shutdown sequence. It stands above the features (sound pad, hotkeys, songs, shell) and wires them: none of
+// them includes another's windows; what one asks of another it is given here, as a callback.
 #include "platform/form.h"
 
-namespace soundpad {
+namespace main_window {
 
 form::Form& MainWindow();
 
@@ -18,4 +19,4 @@ void LoadHiddenWindows();
 // The exit routine: fades the main window out on its own thread, then destroys it, which ends the program.
 void FadeOutAndClose();
 
-}  // namespace soundpad
+}  // namespace main_window

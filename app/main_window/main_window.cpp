@@ -1,4 +1,4 @@
-#include "app/soundpad/main_window.h"
+#include "app/main_window/main_window.h"
 
 #include <commctrl.h>
 
@@ -6,7 +6,11 @@
 #include <atomic>
 #include <thread>
 
+#include "app/base/program_folder.h"
+#include "app/base/startup_timing.h"
 #include "app/hotkeys/hotkey_window.h"
+#include "app/main_window/control_looks.h"
+#include "app/main_window/main_window_layout.h"
 #include "app/shell/edge_docking_win.h"
 #include "app/shell/help_commands.h"
 #include "app/shell/main_menu.h"
@@ -19,23 +23,19 @@
 #include "app/songs/song_page_layout.h"
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/banner.h"
-#include "app/soundpad/control_looks.h"
-#include "app/soundpad/main_window_layout.h"
+#include "app/soundpad/loudness_switch.h"
 #include "app/soundpad/message_box_check.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
 #include "app/soundpad/page_tabs.h"
-#include "app/soundpad/loudness_switch.h"
 #include "app/soundpad/playback.h"
-#include "app/base/program_folder.h"
 #include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/slot_captions.h"
 #include "app/soundpad/slot_drop.h"
-#include "app/soundpad/slot_tips.h"
 #include "app/soundpad/slot_menu.h"
 #include "app/soundpad/slot_paths.h"
+#include "app/soundpad/slot_tips.h"
 #include "app/soundpad/sound_prefetch.h"
-#include "app/base/startup_timing.h"
 #include "app/soundpad/texts.h"
 #include "app/soundpad/writable_folders.h"
 #include "platform/dialogs.h"
@@ -44,7 +44,9 @@
 #include "platform/text_encoding.h"
 #include "skin/skin_object.h"
 
-namespace soundpad {
+namespace main_window {
+
+namespace text = soundpad::text;
 namespace {
 
 constexpr int kFadeInSteps = 51;
@@ -86,10 +88,10 @@ void NormaliseSlotPaths() {
   // The stored folder is only for the eye (a play takes the file name part into this folder's "mp3"): a
   // folder name that GBK cannot spell is stored with its '?' and still plays.
   const std::string programDir = base::ProgramDirGbk();
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
+  for (int slot = 1; slot <= soundpad::kSlotCount; ++slot) {
     const std::string key = std::to_string(slot);
     std::string stored = platform::IniRead(file, section, key);
-    platform::IniWrite(file, section, key, NormaliseSlotPath(stored, programDir));
+    platform::IniWrite(file, section, key, soundpad::NormaliseSlotPath(stored, programDir));
   }
 }
 
@@ -114,16 +116,16 @@ void EditHotkeyOf(int slot) {
 }
 
 // A slot's tip tells its hotkey as the hotkey window registered it (record = slot - 1).
-SlotHotkey HotkeyOfSlot(int slot) {
+soundpad::SlotHotkey HotkeyOfSlot(int slot) {
   const hotkeys::RegisteredHotkey hotkey = hotkeys::RegisteredHotkeyOf(slot - 1);
   return {hotkey.modifiers, hotkey.keyCode, hotkey.id, hotkey.holder};
 }
 
 // Control events can only be connected once the controls exist, so that comes first.
 void ConnectControlEvents(form::Form& main) {
-  ConnectSlotButtons(main);
-  ConnectPlaybackControls(main);
-  ConnectSlotMenu(main, {.loadHiddenWindows = LoadHiddenWindows, .editHotkeyOf = EditHotkeyOf});
+  soundpad::ConnectSlotButtons(main);
+  soundpad::ConnectPlaybackControls(main);
+  soundpad::ConnectSlotMenu(main, {.loadHiddenWindows = LoadHiddenWindows, .editHotkeyOf = EditHotkeyOf});
   songs::ConnectSongPage(main);
   shell::ConnectTray(main, FadeOutAndClose);
   shell::ConnectMainMenu(main, FadeOutAndClose);
@@ -132,8 +134,8 @@ void ConnectControlEvents(form::Form& main) {
   main.OnClick(text::kContactWangwang, [] { shell::OpenShopPage(); });
   main.OnClick(text::kContactChat, [] { shell::OpenChatContact(); });
   shell::ConnectSkinMenu(main);
-  AcceptMessageBoxCheck(main);
-  AcceptSlotDrops(main);
+  soundpad::AcceptMessageBoxCheck(main);
+  soundpad::AcceptSlotDrops(main);
 }
 
 void OnCreated() {
@@ -150,7 +152,7 @@ void OnCreated() {
   // The side bar, the hotkey and naming windows and the tray icon come right after the window's first
   // paint (LoadHiddenWindows), so that the host sees the window that much sooner.
   // Re-basing the slot paths runs from here on a worker (see audio_startup.h).
-  NormaliseSlotPathsInBackground(NormaliseSlotPaths);
+  soundpad::NormaliseSlotPathsInBackground(NormaliseSlotPaths);
   base::MarkStartupStep(L"slot_paths");
   const bool savedSkinShown = shell::ApplySavedSkin();
   base::MarkStartupStep(L"saved_skin");
@@ -158,12 +160,12 @@ void OnCreated() {
   shell::ConnectWorkingSetCleanup();
   shell::AttachMainMenu(main);
   base::MarkStartupStep(L"attach_window");
-  BuildPageTabs(main);
+  soundpad::BuildPageTabs(main);
   base::MarkStartupStep(L"tab_bar");
   SkinTabPages(main);
   shell::AddSkinMenuButton(main);
   SkinPictureButtons(main);
-  BindBanner(main);
+  soundpad::BindBanner(main);
   SetFixedTextColours(main);
   base::MarkStartupStep(L"tabs_buttons_banner_and_colours");
   // The list frame lies beneath the song list column.
@@ -172,14 +174,14 @@ void OnCreated() {
   songs::SetUpKeyChart(main);
   base::MarkStartupStep(L"key_chart");
   // The kept loudness measurements are in before the first decode can measure anything.
-  SetUpLevellingSwitch(main);
-  FillAndOpenOutputDevice(main);
+  soundpad::SetUpLevellingSwitch(main);
+  soundpad::FillAndOpenOutputDevice(main);
   base::MarkStartupStep(L"output_device");
   // Decoding every slot's sound ahead, on a background thread, makes even the first click of a slot instant.
-  StartSoundPrefetch();
-  SetUpVolume(main);
+  soundpad::StartSoundPrefetch();
+  soundpad::SetUpVolume(main);
   StartButtonColourThread(main);
-  StartCaptionLoad(main);
+  soundpad::StartCaptionLoad(main);
   base::MarkStartupStep(L"prefetch_volume_captions");
   // Once the window shown when this returns, and its controls, have painted.
   main.AfterPaint([&main] {
@@ -190,17 +192,19 @@ void OnCreated() {
     shell::InstallTray(main);
     base::MarkLaterStep(L"tray");
   });
-  WarnOnceIfFoldersCannotBeWritten(main);
+  soundpad::WarnOnceIfFoldersCannotBeWritten(main);
   if (!savedSkinShown) {
     // Posted, so that it comes once the window is on the screen.
-    main.Post([&main] { TellNotSaved(main.Hwnd(), shell::kSavedPictureLost, shell::kPictureRefusedCaption); });
+    main.Post([&main] {
+      soundpad::TellNotSaved(main.Hwnd(), shell::kSavedPictureLost, shell::kPictureRefusedCaption);
+    });
   }
   base::ReportCreationHandlerEnd();
 }
 
 bool OnCloseRequest() {
   form::Form& main = MainWindow();
-  StopWithoutFreeing();
+  soundpad::StopWithoutFreeing();
   HWND window = main.Hwnd();
   if (IsIconic(window) || IsZoomed(window)) ShowWindow(window, SW_RESTORE);
   main.Hide();
@@ -209,8 +213,8 @@ bool OnCloseRequest() {
 }
 
 void OnDestroyed() {
-  FreeAudio();
-  if (NamingWindow().IsLoaded()) NamingWindow().Destroy();
+  soundpad::FreeAudio();
+  if (soundpad::NamingWindow().IsLoaded()) soundpad::NamingWindow().Destroy();
   if (hotkeys::HotkeyWindow().IsLoaded()) hotkeys::HotkeyWindow().Destroy();
   if (shell::SideBar().IsLoaded()) shell::SideBar().Destroy();
   shell::RemoveTray();
@@ -234,12 +238,14 @@ void LoadHiddenWindows() {
     shell::AttachSideBarSkin(shell::SideBar());
   };
   shell::SideBar().Load(/*hidden=*/true);
-  hotkeys::SetHotkeyCalls({.playSlot = PlaySlot, .stop = StopPlayback, .slotHotkeyChanged = RefreshSlotTip});
+  hotkeys::SetHotkeyCalls({.playSlot = soundpad::PlaySlot,
+                           .stop = soundpad::StopPlayback,
+                           .slotHotkeyChanged = soundpad::RefreshSlotTip});
   hotkeys::HotkeyWindow().Load(/*hidden=*/true);
-  ShowNamesOn(main);
-  NamingWindow().Load(/*hidden=*/true);
+  soundpad::ShowNamesOn(main);
+  soundpad::NamingWindow().Load(/*hidden=*/true);
   // The tips tell the hotkeys that the hotkey window has just registered.
-  StartSlotTips(main, HotkeyOfSlot);
+  soundpad::StartSlotTips(main, HotkeyOfSlot);
   shell::StartEdgeDocking(main, shell::SideBar());
 }
 
@@ -271,4 +277,4 @@ void FadeOutAndClose() {
   }).detach();
 }
 
-}  // namespace soundpad
+}  // namespace main_window

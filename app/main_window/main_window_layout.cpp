@@ -1,29 +1,14 @@
-#include "app/soundpad/main_window_layout.h"
+#include "app/main_window/main_window_layout.h"
 
 #include "app/songs/song_page_layout.h"
+#include "app/soundpad/slot_buttons.h"
 #include "app/soundpad/slot_paths.h"
 #include "app/soundpad/texts.h"
 
-namespace soundpad {
-namespace {
+namespace main_window {
 
 using form::Kind;
-
-// Slots 1-20, 21-40 and 41-60 fill pages 1, 2 and 3 of "选择夹1" with the same grid of five columns and
-// four rows of 96 x 32 buttons, 112 pixels apart across and 48 down.
-form::ControlSpec SlotButton(int slot) {
-  int k = (slot - 1) % 20;
-  int row = k / 5, column = k % 5;
-  form::ControlSpec layout{Kind::Button, SlotButtonName(slot), 16 + 112 * column, 24 + 48 * row, 96, 32,
-                         text::kSlotButtonCaption};
-  layout.parent = text::kMainTab;
-  layout.page = (slot - 1) / 20 + 1;
-  return layout;
-}
-
-}  // namespace
-
-std::wstring SlotButtonName(int slot) { return text::kSlotButtonPrefix + std::to_wstring(slot); }
+namespace text = soundpad::text;
 
 form::FormSpec MainWindowSpec() {
   form::FormSpec layout;
@@ -38,7 +23,7 @@ form::FormSpec MainWindowSpec() {
   auto& c = layout.controls;
   c.push_back({Kind::PictureBox, text::kTabBarHost, 8, 32, 296, 56, L""});
   c.push_back({Kind::Tab, text::kMainTab, 8, 88, 576, 224, L"", L"", 0, {L"1", L"2", L"3", L"4"}});
-  for (int slot = 1; slot <= kSlotCount; ++slot) c.push_back(SlotButton(slot));
+  for (int slot = 1; slot <= soundpad::kSlotCount; ++slot) c.push_back(soundpad::SlotButtonSpec(slot));
   c.push_back({Kind::Button, text::kStopButton, 248, 328, 96, 24, text::kStopButton});
   c.push_back({Kind::Slider, text::kVolumeSlider, 8, 328, 160, 24, L""});
   c.push_back({Kind::TransparentLabel, text::kVolumeLabel, 176, 328, 64, 20, text::kVolumeLabelText});
@@ -52,4 +37,4 @@ form::FormSpec MainWindowSpec() {
   return layout;
 }
 
-}  // namespace soundpad
+}  // namespace main_window
