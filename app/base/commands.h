@@ -8,6 +8,9 @@ namespace base {
 
 // The tray icon's messages to the main window; lParam is the mouse message.
 inline constexpr UINT kTrayMessage = WM_APP + 1;
+// The name of the registered message the main window answers with a skinned message box, for the
+// end-to-end tests (see app/main_window/message_box_check.h).
+inline constexpr wchar_t kMessageBoxCheckMessage[] = L"LanxiShowSkinnedMessageBoxCheck";
 
 // The tray menu "托盘菜单".
 inline constexpr UINT kTrayShopCommand = 40001;            // "音视频设备网"

@@ -11,6 +11,7 @@
 #include "app/hotkeys/hotkey_window.h"
 #include "app/main_window/control_looks.h"
 #include "app/main_window/main_window_layout.h"
+#include "app/main_window/message_box_check.h"
 #include "app/shell/edge_docking_win.h"
 #include "app/shell/help_commands.h"
 #include "app/shell/main_menu.h"
@@ -24,7 +25,6 @@
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/banner.h"
 #include "app/soundpad/loudness_switch.h"
-#include "app/soundpad/message_box_check.h"
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
 #include "app/soundpad/page_tabs.h"
@@ -134,7 +134,7 @@ void ConnectControlEvents(form::Form& main) {
   main.OnClick(text::kContactWangwang, [] { shell::OpenShopPage(); });
   main.OnClick(text::kContactChat, [] { shell::OpenChatContact(); });
   shell::ConnectSkinMenu(main);
-  soundpad::AcceptMessageBoxCheck(main);
+  AcceptMessageBoxCheck(main);
   soundpad::AcceptSlotDrops(main);
 }
 

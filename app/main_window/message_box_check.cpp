@@ -1,11 +1,12 @@
-#include "app/soundpad/message_box_check.h"
+#include "app/main_window/message_box_check.h"
 
+#include "app/base/commands.h"
 #include "skin/controls/message_box.h"
 
-namespace soundpad {
+namespace main_window {
 
 void AcceptMessageBoxCheck(form::Form& main) {
-  const UINT message = RegisterWindowMessageW(kMessageBoxCheckMessage);
+  const UINT message = RegisterWindowMessageW(base::kMessageBoxCheckMessage);
   if (!message) return;
   main.OnMessage(message, [&main](WPARAM, LPARAM) -> LRESULT {
     // Posted, so the box's modal loop runs outside any other handler.
@@ -15,4 +16,4 @@ void AcceptMessageBoxCheck(form::Form& main) {
   });
 }
 
-}  // namespace soundpad
+}  // namespace main_window

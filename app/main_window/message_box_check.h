@@ -4,11 +4,10 @@
 // and no user action can, by showing a skinned message box with an OK button.
 #include "platform/form.h"
 
-namespace soundpad {
+namespace main_window {
 
-inline constexpr wchar_t kMessageBoxCheckMessage[] = L"LanxiShowSkinnedMessageBoxCheck";
 inline constexpr wchar_t kMessageBoxCheckCaption[] = L"皮肤消息框";
 
 void AcceptMessageBoxCheck(form::Form& main);
 
-}  // namespace soundpad
+}  // namespace main_window
