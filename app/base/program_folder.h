@@ -6,6 +6,10 @@
 
 namespace base {
 
+// The program folder's two folders, as ProgramPath takes them: the settings and the sounds.
+inline constexpr wchar_t kDataFolder[] = L"\\data";
+inline constexpr wchar_t kSoundFolder[] = L"\\mp3";
+
 // The folder of the program's executable, without a trailing backslash.
 const std::wstring& ProgramDir();
 // ProgramDir as GBK bytes, the form in which paths are stored in the settings files.

@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "app/base/program_folder.h"
+#include "app/base/save_failed_notice.h"
 #include "app/hotkeys/hotkey_confirm.h"
 #include "app/hotkeys/hotkey_dispatch.h"
 #include "app/hotkeys/hotkey_records.h"
 #include "app/hotkeys/hotkey_texts.h"
 #include "app/hotkeys/ini_record_store.h"
-#include "app/base/program_folder.h"
-#include "app/soundpad/save_failed_notice.h"
 #include "platform/dialogs.h"
 #include "platform/form_keyboard.h"
 #include "platform/hotkey_service.h"
@@ -137,7 +137,7 @@ void Confirm(form::Form& window) {
   } else if (outcome == ConfirmOutcome::kNotSaved) {
     // The window stays open with the host's choice in it, so the host can try again or cancel.
     window.SetTopmost(false);
-    soundpad::TellNotSaved(window.Hwnd(), soundpad::kHotkeyNotSaved);
+    base::TellNotSaved(window.Hwnd(), base::kHotkeyNotSaved);
   } else if (outcome == ConfirmOutcome::kSaved) {
     const int record = RecordFromTag(tag);
     const RecordBinding before = state.bindings[static_cast<std::size_t>(record)];

@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "app/base/program_folder.h"
+#include "app/base/save_failed_notice.h"
 #include "app/base/startup_timing.h"
+#include "app/base/writable_folders.h"
 #include "app/hotkeys/hotkey_window.h"
 #include "app/main_window/control_looks.h"
 #include "app/main_window/main_window_layout.h"
@@ -29,7 +31,6 @@
 #include "app/soundpad/output_device.h"
 #include "app/soundpad/page_tabs.h"
 #include "app/soundpad/playback.h"
-#include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/slot_captions.h"
 #include "app/soundpad/slot_drop.h"
 #include "app/soundpad/slot_menu.h"
@@ -37,7 +38,6 @@
 #include "app/soundpad/slot_tips.h"
 #include "app/soundpad/sound_prefetch.h"
 #include "app/soundpad/texts.h"
-#include "app/soundpad/writable_folders.h"
 #include "platform/dialogs.h"
 #include "platform/ini_store.h"
 #include "platform/system_calls.h"
@@ -192,11 +192,11 @@ void OnCreated() {
     shell::InstallTray(main);
     base::MarkLaterStep(L"tray");
   });
-  soundpad::WarnOnceIfFoldersCannotBeWritten(main);
+  base::WarnOnceIfFoldersCannotBeWritten(main);
   if (!savedSkinShown) {
     // Posted, so that it comes once the window is on the screen.
     main.Post([&main] {
-      soundpad::TellNotSaved(main.Hwnd(), shell::kSavedPictureLost, shell::kPictureRefusedCaption);
+      base::TellNotSaved(main.Hwnd(), shell::kSavedPictureLost, shell::kPictureRefusedCaption);
     });
   }
   base::ReportCreationHandlerEnd();

@@ -1,9 +1,9 @@
 #include "app/shell/skin_menu.h"
 
 #include "app/base/commands.h"
+#include "app/base/save_failed_notice.h"
 #include "app/shell/skin_choice.h"
 #include "app/shell/skin_styles.h"
-#include "app/soundpad/save_failed_notice.h"
 #include "platform/dialogs.h"
 #include "resources/art_ids.h"
 #include "skin/gdiplus/picture.h"
@@ -33,10 +33,10 @@ void ChooseOwnPicture(form::Form& main) {
     case CustomPictureOutcome::kKept:
       break;
     case CustomPictureOutcome::kShownOnly:
-      soundpad::TellNotSaved(main.Hwnd(), soundpad::kSkinNotSaved);
+      base::TellNotSaved(main.Hwnd(), base::kSkinNotSaved);
       break;
     case CustomPictureOutcome::kNotAPicture:
-      soundpad::TellNotSaved(main.Hwnd(), kPictureRefused, kPictureRefusedCaption);
+      base::TellNotSaved(main.Hwnd(), kPictureRefused, kPictureRefusedCaption);
       break;
   }
 }
@@ -50,7 +50,7 @@ void ConnectSkinMenu(form::Form& main) {
       main.OnCommand(id, [&main] { ChooseOwnPicture(main); });
     } else {
       main.OnCommand(id, [&main, i] {
-        if (!ChooseBuiltInStyle(i)) soundpad::TellNotSaved(main.Hwnd(), soundpad::kSkinNotSaved);
+        if (!ChooseBuiltInStyle(i)) base::TellNotSaved(main.Hwnd(), base::kSkinNotSaved);
       });
     }
   }

@@ -1,10 +1,10 @@
 #include "app/shell/start_with_windows.h"
 
+#include "app/base/program_folder.h"
+#include "app/base/save_failed_notice.h"
+#include "app/base/writable_folders.h"
 #include "app/shell/notice.h"
 #include "app/shell/run_entry.h"
-#include "app/base/program_folder.h"
-#include "app/soundpad/save_failed_notice.h"
-#include "app/soundpad/writable_folders.h"
 #include "platform/form.h"
 #include "platform/form_keyboard.h"
 #include "platform/ini_file.h"
@@ -93,8 +93,7 @@ StartWithWindowsOutcome ApplyStartWithWindows(bool checked, const std::wstring& 
   if (!platform::IniWriteW(choiceFile, kSection, kKey, outcome.stored)) {
     outcome.text += L"\r\n";
     const std::wstring folder = choiceFile.substr(0, choiceFile.find_last_of(L"\\/"));
-    outcome.text +=
-        soundpad::WithRealCause(soundpad::kStartupChoiceNotSaved, soundpad::CanCreateFilesIn(folder));
+    outcome.text += base::WithRealCause(base::kStartupChoiceNotSaved, base::CanCreateFilesIn(folder));
   }
   return outcome;
 }

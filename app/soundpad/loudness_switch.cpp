@@ -1,9 +1,9 @@
 #include "app/soundpad/loudness_switch.h"
 
 #include "app/base/commands.h"
-#include "app/soundpad/loudness_memory.h"
 #include "app/base/program_folder.h"
-#include "app/soundpad/save_failed_notice.h"
+#include "app/base/save_failed_notice.h"
+#include "app/soundpad/loudness_memory.h"
 #include "app/soundpad/slot_tips.h"
 #include "app/soundpad/texts.h"
 #include "platform/dialogs.h"
@@ -26,7 +26,7 @@ void OnChoose(form::Form& main) {
   const bool on = !LevellingOn();
   // Saved before it is made: a choice that would be gone at the next start is not made.
   if (!SaveLevelling(SettingsFile(), on)) {
-    TellNotSaved(main.Hwnd(), kLevellingNotSaved);
+    base::TellNotSaved(main.Hwnd(), base::kLevellingNotSaved);
     return;
   }
   SetLevellingOn(on);

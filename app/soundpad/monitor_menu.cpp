@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "app/base/program_folder.h"
+#include "app/base/save_failed_notice.h"
 #include "app/soundpad/monitor_choice.h"
 #include "app/soundpad/output_device.h"
-#include "app/base/program_folder.h"
-#include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/texts.h"
 #include "audio/audio_engine.h"
 #include "platform/dialogs.h"
@@ -70,13 +70,13 @@ void OnCommand(form::Form& main, UINT command) {
   if (!chosen || *chosen == MonitorChoice()) return;
   // A device that has gone since the menu was shown is not taken: the monitor in force stays.
   if (!chosen->empty() && !OutputListed(*chosen)) {
-    TellNotSaved(main.Hwnd(), text::kMonitorGone, text::kDeviceGoneCaption);
+    base::TellNotSaved(main.Hwnd(), text::kMonitorGone, text::kDeviceGoneCaption);
     return;
   }
   // Saved before it is made, as the main device's choice: one that cannot be saved would be gone at the
   // next start, so it is not made and the host is told.
   if (!SaveMonitor(SettingsFile(), *chosen)) {
-    TellNotSaved(main.Hwnd(), kMonitorNotSaved);
+    base::TellNotSaved(main.Hwnd(), base::kMonitorNotSaved);
     return;
   }
   SetMonitorChoice(*chosen);

@@ -1,10 +1,10 @@
 #include "app/soundpad/output_device.h"
 
+#include "app/base/program_folder.h"
+#include "app/base/save_failed_notice.h"
 #include "app/soundpad/audio_startup.h"
 #include "app/soundpad/monitor_choice.h"
 #include "app/soundpad/monitor_menu.h"
-#include "app/base/program_folder.h"
-#include "app/soundpad/save_failed_notice.h"
 #include "app/soundpad/saved_device.h"
 #include "app/soundpad/texts.h"
 #include "audio/audio_engine.h"
@@ -132,7 +132,9 @@ void OpenInBackground(int device, const std::wstring& endpointId) {
       /*freeFirst=*/false);
 }
 
-void TellGone(form::Form& main) { TellNotSaved(main.Hwnd(), text::kDeviceGone, text::kDeviceGoneCaption); }
+void TellGone(form::Form& main) {
+  base::TellNotSaved(main.Hwnd(), text::kDeviceGone, text::kDeviceGoneCaption);
+}
 
 // A pick whose device turned out to be gone when its worker listed the outputs: the choice before it is
 // written back and shown again, and the host is told. The output in use was never closed.
@@ -177,7 +179,7 @@ void OnUserChoice(form::Form& main) {
   const platform::IniValue values[] = {{section, numberKey, numberText}, {section, idKey, gbkId}};
   if (!platform::IniWriteAll(SettingsFile(), values)) {
     SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(b.shown), 0);
-    TellNotSaved(main.Hwnd(), kDeviceNotSaved);
+    base::TellNotSaved(main.Hwnd(), base::kDeviceNotSaved);
     return;
   }
   b.shown = index;

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/base/program_folder.h"
+#include "app/base/save_failed_notice.h"
+#include "app/base/writable_folders.h"
 #include "app/hotkeys/hotkey_window.h"
 #include "app/shell/skin_choice.h"
 #include "app/shell/start_with_windows.h"
 #include "app/soundpad/output_device.h"
 #include "app/soundpad/playback.h"
-#include "app/base/program_folder.h"
-#include "app/soundpad/save_failed_notice.h"
-#include "app/soundpad/writable_folders.h"
 #include "audio/audio_engine.h"
 #include "platform/form.h"
 #include "platform/ini_store.h"
@@ -147,10 +147,10 @@ TEST_F(SaveFailureTest, HotkeyConfirmThatCannotBeSavedSaysSoAndKeepsTheWindowAnd
     BoxAnswerer answerer;
     Click(window, L"按钮1");
     ASSERT_EQ(answerer.seen.size(), 1u) << "the failed save is told once";
-    EXPECT_EQ(answerer.seen[0].caption, soundpad::kNotSavedCaption);
+    EXPECT_EQ(answerer.seen[0].caption, base::kNotSavedCaption);
     // The data folder can be written: the cause told is the read-only file.
-    EXPECT_EQ(answerer.seen[0].text, soundpad::WithRealCause(soundpad::kHotkeyNotSaved, true));
-    EXPECT_NE(answerer.seen[0].text.find(soundpad::kSettingsFileCause), std::wstring::npos);
+    EXPECT_EQ(answerer.seen[0].text, base::WithRealCause(base::kHotkeyNotSaved, true));
+    EXPECT_NE(answerer.seen[0].text.find(base::kSettingsFileCause), std::wstring::npos);
   }
   EXPECT_TRUE(window.IsVisible()) << "the window stays open for another try";
   EXPECT_EQ(FileBytes(file_), before);
@@ -208,8 +208,8 @@ TEST_F(SaveFailureTest, DeviceChoiceThatCannotBeSavedIsUndoneAndTold) {
     BoxAnswerer answerer;
     PickItem(window, picked);
     ASSERT_EQ(answerer.seen.size(), 1u) << "the failed save is told once";
-    EXPECT_EQ(answerer.seen[0].caption, soundpad::kNotSavedCaption);
-    EXPECT_EQ(answerer.seen[0].text, soundpad::WithRealCause(soundpad::kDeviceNotSaved, true));
+    EXPECT_EQ(answerer.seen[0].caption, base::kNotSavedCaption);
+    EXPECT_EQ(answerer.seen[0].text, base::WithRealCause(base::kDeviceNotSaved, true));
   }
   EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 0) << "the list shows the device still in use";
   EXPECT_EQ(FileBytes(file_), before);
@@ -246,20 +246,19 @@ TEST_F(SaveFailureTest, StartWithWindowsChoiceThatCannotBeSavedIsToldInItsNotice
   SetReadOnly(file_, true);
   const shell::StartWithWindowsOutcome outcome =
       shell::ApplyStartWithWindows(false, file_, base::ProgramDir() + L"\\澜汐音效台.exe");
-  EXPECT_NE(outcome.text.find(soundpad::WithRealCause(soundpad::kStartupChoiceNotSaved, true)),
-            std::wstring::npos)
+  EXPECT_NE(outcome.text.find(base::WithRealCause(base::kStartupChoiceNotSaved, true)), std::wstring::npos)
       << platform::ToGbk(outcome.text);
   EXPECT_EQ(FileBytes(file_), "");
   SetReadOnly(file_, false);
   const shell::StartWithWindowsOutcome saved =
       shell::ApplyStartWithWindows(false, file_, base::ProgramDir() + L"\\澜汐音效台.exe");
-  EXPECT_EQ(saved.text.find(soundpad::kStartupChoiceNotSaved), std::wstring::npos);
+  EXPECT_EQ(saved.text.find(base::kStartupChoiceNotSaved), std::wstring::npos);
 }
 
 TEST(WritableFolders, OnlyAFolderThatTakesANewFileCountsAsWritable) {
   const std::wstring folder = skin::testing::TempPath(L"lanxi-writable-check");
   CreateDirectoryW(folder.c_str(), nullptr);
-  EXPECT_TRUE(soundpad::CanCreateFilesIn(folder));
+  EXPECT_TRUE(base::CanCreateFilesIn(folder));
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
   int entries = 0;
@@ -270,52 +269,51 @@ TEST(WritableFolders, OnlyAFolderThatTakesANewFileCountsAsWritable) {
     FindClose(search);
   }
   EXPECT_EQ(entries, 0) << "the check leaves nothing behind";
-  EXPECT_FALSE(soundpad::CanCreateFilesIn(folder + L"\\missing"));
+  EXPECT_FALSE(base::CanCreateFilesIn(folder + L"\\missing"));
   RemoveDirectoryW(folder.c_str());
 }
 
 // A save that failed names the folder only when the folder is what cannot be written.
 TEST(WritableFolders, AFailedSaveNamesTheFolderOrTheFile) {
-  EXPECT_EQ(soundpad::WithRealCause(soundpad::kHotkeyNotSaved, false), soundpad::kHotkeyNotSaved);
-  EXPECT_EQ(soundpad::WithRealCause(soundpad::kHotkeyNotSaved, true),
-            std::wstring(L"快捷键未能保存：") + soundpad::kSettingsFileCause + L"。");
-  EXPECT_EQ(
-      soundpad::WithRealCause(soundpad::kDeviceNotSaved, true),
-      std::wstring(L"输出设备的选择未能保存：") + soundpad::kSettingsFileCause + L"。仍使用原来的设备。");
-  EXPECT_EQ(soundpad::WithRealCause(L"其他", true), L"其他");
+  EXPECT_EQ(base::WithRealCause(base::kHotkeyNotSaved, false), base::kHotkeyNotSaved);
+  EXPECT_EQ(base::WithRealCause(base::kHotkeyNotSaved, true),
+            std::wstring(L"快捷键未能保存：") + base::kSettingsFileCause + L"。");
+  EXPECT_EQ(base::WithRealCause(base::kDeviceNotSaved, true),
+            std::wstring(L"输出设备的选择未能保存：") + base::kSettingsFileCause + L"。仍使用原来的设备。");
+  EXPECT_EQ(base::WithRealCause(L"其他", true), L"其他");
 }
 
 // A folder that is not there is told as missing, with what to do about that, not as one to move elsewhere.
 TEST(WritableFolders, AMissingFolderIsToldAsMissing) {
-  EXPECT_TRUE(soundpad::FoldersNotice(true, true, true, true).empty());
-  EXPECT_EQ(soundpad::FoldersNotice(false, true, true, true), soundpad::UnwritableFoldersNotice(false, true));
-  const std::wstring missing = soundpad::FoldersNotice(false, false, true, true);
+  EXPECT_TRUE(base::FoldersNotice(true, true, true, true).empty());
+  EXPECT_EQ(base::FoldersNotice(false, true, true, true), base::UnwritableFoldersNotice(false, true));
+  const std::wstring missing = base::FoldersNotice(false, false, true, true);
   EXPECT_EQ(missing.find(L"程序文件夹中没有 data 文件夹，"), 0u) << platform::ToGbk(missing);
   EXPECT_NE(missing.find(L"重新复制或解压"), std::wstring::npos);
   EXPECT_EQ(missing.find(L"以管理员身份运行"), std::wstring::npos) << "no advice for another cause";
-  const std::wstring both = soundpad::FoldersNotice(true, true, false, false);
+  const std::wstring both = base::FoldersNotice(true, true, false, false);
   EXPECT_EQ(both.find(L"程序文件夹中没有 mp3 文件夹，"), 0u);
   // One missing, the other there but not writable: both are told, each with its cause.
-  const std::wstring mixed = soundpad::FoldersNotice(false, false, false, true);
+  const std::wstring mixed = base::FoldersNotice(false, false, false, true);
   EXPECT_EQ(mixed.find(L"程序文件夹中没有 data 文件夹，"), 0u);
   EXPECT_NE(mixed.find(L"程序文件夹中的 mp3 文件夹无法写入"), std::wstring::npos) << platform::ToGbk(mixed);
 
   const std::wstring folder = skin::testing::TempPath(L"lanxi-folder-exists");
   CreateDirectoryW(folder.c_str(), nullptr);
-  EXPECT_TRUE(soundpad::FolderExists(folder));
-  EXPECT_FALSE(soundpad::FolderExists(folder + L"\\missing"));
+  EXPECT_TRUE(base::FolderExists(folder));
+  EXPECT_FALSE(base::FolderExists(folder + L"\\missing"));
   RemoveDirectoryW(folder.c_str());
 }
 
 TEST(WritableFolders, TheNoticeNamesTheFoldersAndSaysWhatToDo) {
-  EXPECT_TRUE(soundpad::UnwritableFoldersNotice(true, true).empty());
+  EXPECT_TRUE(base::UnwritableFoldersNotice(true, true).empty());
   const struct {
     bool data, sounds;
     const wchar_t* names;
   } cases[] = {
       {false, true, L" data 文件夹"}, {true, false, L" mp3 文件夹"}, {false, false, L" data 和 mp3 文件夹"}};
   for (const auto& c : cases) {
-    const std::wstring notice = soundpad::UnwritableFoldersNotice(c.data, c.sounds);
+    const std::wstring notice = base::UnwritableFoldersNotice(c.data, c.sounds);
     EXPECT_NE(notice.find(c.names), std::wstring::npos) << platform::ToGbk(notice);
     EXPECT_NE(notice.find(L"以管理员身份运行"), std::wstring::npos);
     EXPECT_NE(notice.find(L"移到可以写入的位置"), std::wstring::npos);

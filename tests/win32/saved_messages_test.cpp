@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/base/program_folder.h"
+#include "app/base/save_failed_notice.h"
 #include "app/hotkeys/hotkey_window.h"
 #include "app/main_window/main_window_layout.h"
 #include "app/shell/skin_menu.h"
@@ -27,7 +28,6 @@
 #include "app/soundpad/naming_window.h"
 #include "app/soundpad/output_device.h"
 #include "app/soundpad/playback.h"
-#include "app/soundpad/save_failed_notice.h"
 #include "platform/form.h"
 #include "platform/grid_control.h"
 #include "platform/ini_store.h"
@@ -216,7 +216,7 @@ std::vector<SavePlace> Places() {
          Click(window, L"单选框2");                                      // CTRL
        },
        clicking([](form::Form&) -> form::Form& { return hotkeys::HotkeyWindow(); }, L"按钮1"),
-       soundpad::kHotkeyNotSaved, L"",
+       base::kHotkeyNotSaved, L"",
        [](form::Form&, const std::wstring& file) {
          EXPECT_EQ(Ini(file, L"序", L"7"), "36");
          EXPECT_EQ(Ini(file, L"状态键", L"7"), "1");
@@ -226,7 +226,7 @@ std::vector<SavePlace> Places() {
       {"output device", L"配置.ini",
        "[\xC9\xE8\xD6\xC3]\r\n",  // [设置]
        [](form::Form& main) { soundpad::FillAndOpenOutputDevice(main); },
-       [](form::Form& main) { return WhatIsSaid([&] { PickDevice(main); }); }, soundpad::kDeviceNotSaved, L"",
+       [](form::Form& main) { return WhatIsSaid([&] { PickDevice(main); }); }, base::kDeviceNotSaved, L"",
        [](form::Form& main, const std::wstring& file) {
          // Both keys of the choice: the number, and the endpoint id that finds the device again when the
          // list has changed by the next start.
@@ -246,7 +246,7 @@ std::vector<SavePlace> Places() {
          soundpad::SetUpMonitorMenu(main);
        },
        [](form::Form& main) { return WhatIsSaid([&] { Command(main, soundpad::kNoMonitorCommand); }); },
-       soundpad::kMonitorNotSaved, L"",
+       base::kMonitorNotSaved, L"",
        [](form::Form&, const std::wstring& file) { EXPECT_EQ(Ini(file, L"设置", L"监听标识"), ""); },
        [] { soundpad::FreeAudio(); }},
       {"skin", L"pf.ini",
@@ -256,7 +256,7 @@ std::vector<SavePlace> Places() {
          shell::ConnectSkinMenu(main);
        },
        [](form::Form& main) { return WhatIsSaid([&] { Command(main, kDefaultStyleCommand); }); },
-       soundpad::kSkinNotSaved, L"",
+       base::kSkinNotSaved, L"",
        [](form::Form&, const std::wstring& file) {
          EXPECT_EQ(Ini(file, L"配置", L"1"), platform::ToGbk(L"底图"));
        },
@@ -268,7 +268,7 @@ std::vector<SavePlace> Places() {
              shell::ApplyStartWithWindows(false, startupChoice, base::ProgramDir() + L"\\澜汐音效台.exe");
          return std::vector<Said>{{outcome.caption, outcome.text}};
        },
-       soundpad::kStartupChoiceNotSaved, L"已取消开机启动，下次开机将不在启动此程序！",
+       base::kStartupChoiceNotSaved, L"已取消开机启动，下次开机将不在启动此程序！",
        [](form::Form&, const std::wstring& file) {
          EXPECT_EQ(Ini(file, L"选择框配置", L"选择框1选择"), platform::ToGbk(L"假"));
        },
@@ -309,7 +309,7 @@ void SaveTwice(const SavePlace& place, form::Form& main, const std::wstring& fil
   const std::vector<Said> failed = place.save(main);
   ASSERT_EQ(failed.size(), 1u) << "the failed save is told once";
   // The data folder takes new files here, so the cause told is the read-only file, not the folder.
-  EXPECT_NE(failed[0].text.find(soundpad::WithRealCause(place.notSaved, true)), std::wstring::npos)
+  EXPECT_NE(failed[0].text.find(base::WithRealCause(place.notSaved, true)), std::wstring::npos)
       << platform::ToGbk(failed[0].text);
   EXPECT_NE(failed[0].text, place.saved) << "a failed save said only that it was saved";
   EXPECT_EQ(FileBytes(file), place.before) << "the read-only file changed";

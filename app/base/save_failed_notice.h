@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace soundpad {
+namespace base {
 
 inline constexpr wchar_t kNotSavedCaption[] = L"未能保存";
 // The cause the messages below give; told as it is only when the data folder takes no new file. In a folder
@@ -40,4 +40,4 @@ std::wstring WithRealCause(std::wstring_view text, bool dataFolderWritable);
 // owned by `owner`.
 void TellNotSaved(HWND owner, std::wstring_view text, std::wstring_view caption = kNotSavedCaption);
 
-}  // namespace soundpad
+}  // namespace base

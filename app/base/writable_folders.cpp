@@ -1,12 +1,11 @@
-#include "app/soundpad/writable_folders.h"
+#include "app/base/writable_folders.h"
 
 #include <windows.h>
 
 #include "app/base/program_folder.h"
-#include "app/soundpad/save_failed_notice.h"
-#include "app/soundpad/texts.h"
+#include "app/base/save_failed_notice.h"
 
-namespace soundpad {
+namespace base {
 
 bool CanCreateFilesIn(const std::wstring& folder) {
   // A name no file of the program has; the file goes away when its handle closes, even if the program is
@@ -52,13 +51,12 @@ void WarnOnceIfFoldersCannotBeWritten(form::Form& main) {
     static bool told = false;
     if (told) return;
     told = true;
-    const std::wstring data = base::ProgramPath(L"\\data");
-    std::wstring sounds = base::ProgramPath(text::kSoundFolder);
-    sounds.pop_back();  // the trailing backslash
+    const std::wstring data = ProgramPath(kDataFolder);
+    const std::wstring sounds = ProgramPath(kSoundFolder);
     const std::wstring notice = FoldersNotice(CanCreateFilesIn(data), FolderExists(data),
                                               CanCreateFilesIn(sounds), FolderExists(sounds));
     if (!notice.empty()) TellNotSaved(main.Hwnd(), notice, kFolderNotWritableCaption);
   });
 }
 
-}  // namespace soundpad
+}  // namespace base

@@ -1,12 +1,12 @@
-#include "app/soundpad/save_failed_notice.h"
+#include "app/base/save_failed_notice.h"
 
 #include <string>
 
 #include "app/base/program_folder.h"
-#include "app/soundpad/writable_folders.h"
+#include "app/base/writable_folders.h"
 #include "skin/controls/message_box.h"
 
-namespace soundpad {
+namespace base {
 
 std::wstring WithRealCause(std::wstring_view text, bool dataFolderWritable) {
   std::wstring told(text);
@@ -20,9 +20,8 @@ void TellNotSaved(HWND owner, std::wstring_view text, std::wstring_view caption)
   // Asked only when a message names the folder: a read-only or held settings file in a folder that can be
   // written must not send the host looking at the folder.
   const bool namesTheFolder = text.find(kDataFolderCause) != std::wstring_view::npos;
-  const std::wstring told =
-      WithRealCause(text, namesTheFolder && CanCreateFilesIn(base::ProgramPath(L"\\data")));
+  const std::wstring told = WithRealCause(text, namesTheFolder && CanCreateFilesIn(ProgramPath(kDataFolder)));
   skin::controls::ShowSkinnedMessageBox(owner, told, MB_OK | MB_ICONWARNING, std::wstring(caption));
 }
 
-}  // namespace soundpad
+}  // namespace base

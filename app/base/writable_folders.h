@@ -7,7 +7,7 @@
 
 #include "platform/form.h"
 
-namespace soundpad {
+namespace base {
 
 // True when a new file can be created in `folder` (it is created and removed at once).
 bool CanCreateFilesIn(const std::wstring& folder);
@@ -26,4 +26,4 @@ std::wstring FoldersNotice(bool dataWritable, bool dataExists, bool soundsWritab
 // the main window's creation handler; returns at once.
 void WarnOnceIfFoldersCannotBeWritten(form::Form& main);
 
-}  // namespace soundpad
+}  // namespace base
