@@ -72,12 +72,12 @@ std::wstring DefaultDeviceId();
 uint64_t DeviceReopenCount();
 
 // A new stream of the file (stopped, at volume 1, at its first frame). Returns once its first frames are
-// decoded, however long the file (and 0 when a decode gives none within a few seconds): the rest is decoded on a thread of its own, behind the playing position. A
-// file too long to keep whole plays to its end through a window of decoded frames of bounded size
-// (decoded_sound.h), decoded for this stream alone. A file that is being decoded already (by Prefetch) is
-// joined, not decoded twice. The format is told from the
-// content behind any tags, not the name. 0 when the engine is not open or the file is missing, a folder,
-// empty, or not audio the engine can decode.
+// decoded, however long the file (and 0 when a decode gives none within a few seconds): the rest is decoded
+// on a thread of its own, behind the playing position. A file too long to keep whole plays to its end through
+// a window of decoded frames of bounded size (decoded_sound.h), decoded for this stream alone. A file that is
+// being decoded already (by Prefetch) is joined, not decoded twice. The format is told from the content
+// behind any tags, not the name. 0 when the engine is not open or the file is missing, a folder, empty, or
+// not audio the engine can decode.
 uint32_t StreamCreateFile(const std::wstring& path);
 // The same for a path in GBK (code page 936) bytes, as the settings files hold it.
 uint32_t StreamCreateFile(const std::string& gbkPath);

@@ -83,7 +83,7 @@ class MonitorOutput {
 
   std::mutex lock_;
   std::wstring wanted_;
-  std::wstring mainId_;  // the main output's device
+  std::wstring mainId_;      // the main output's device
   uint64_t generation_ = 0;  // every Choose and Shut; an open that ends late sees it is stale
   std::shared_ptr<WasapiOutput> output_;
   uint32_t rate_ = 0;

@@ -58,7 +58,8 @@ void SoundCache::AddDecoding(const SoundKey& key, const std::shared_ptr<const De
   decoding_[key] = Decoding{sound, makeRoom};
 }
 
-bool SoundCache::DecodingForAPress(const SoundKey& key, const std::shared_ptr<const DecodedSound>& sound) const {
+bool SoundCache::DecodingForAPress(const SoundKey& key,
+                                   const std::shared_ptr<const DecodedSound>& sound) const {
   auto found = decoding_.find(key);
   return found != decoding_.end() && found->second.makeRoom && found->second.sound.lock() == sound;
 }

@@ -243,9 +243,9 @@ class SoundWriter : public PcmSink {
   }
 
   // Nobody plays, caches or waits for the sound (and no press wants it kept), or the engine closed since the
-  // decode began: it is decoded no further. Once given up it stays so, and it is no longer found as decoding, so that no load joins it
-  // afterwards to get a sound cut short: loads join under the cache's lock, which is where the count of
-  // holders is looked at.
+  // decode began: it is decoded no further. Once given up it stays so, and it is no longer found as decoding,
+  // so that no load joins it afterwards to get a sound cut short: loads join under the cache's lock, which is
+  // where the count of holders is looked at.
   bool Abandoned() {
     if (givenUp_) return true;
     if (gStopEpoch.load(std::memory_order_acquire) != epoch_) {
@@ -444,8 +444,8 @@ double PlayingSeconds(const DecodeJob& job, const std::vector<MpegSegment>& part
     if (part.format.rate > 0) seconds += static_cast<double>(part.samples) / part.format.rate;
   WavFormat format;
   if (job.container == AudioContainer::kWave &&
-      ReadWavHeader(job.head.data(), job.head.size(), job.fileSize - job.span.begin, &format) && format.rate > 0 &&
-      format.blockAlign > 0)
+      ReadWavHeader(job.head.data(), job.head.size(), job.fileSize - job.span.begin, &format) &&
+      format.rate > 0 && format.blockAlign > 0)
     seconds = static_cast<double>(format.dataSize / format.blockAlign) / format.rate;
   return seconds;
 }

@@ -408,10 +408,10 @@ void PrintStalledPath(const std::wstring& path) {
     ms.push_back(Ms(Now() - t0));
     Sleep(20);
   }
-  std::printf("file on a path that stalls without end, opened on a worker (20 presses): GUI thread blocked\n"
-              "  p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms; opens waiting %d\n",
-              Percentile(ms, 50), Percentile(ms, 99), Percentile(ms, 100),
-              audio::testing::StalledFileOpenCount());
+  std::printf(
+      "file on a path that stalls without end, opened on a worker (20 presses): GUI thread blocked\n"
+      "  p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms; opens waiting %d\n",
+      Percentile(ms, 50), Percentile(ms, 99), Percentile(ms, 100), audio::testing::StalledFileOpenCount());
   audio::testing::StallFileOpens(false);
   soundpad::StopPlayback();
 }
@@ -618,10 +618,12 @@ int wmain(int argc, wchar_t** argv) {
   Print("not yet decoded 3 s MP3", Trigger({mp3Short}, longTriggers, BeforePress::kTouchFile));
   Print("not yet decoded 10-minute MP3, calls on the GUI thread",
         Trigger({mp3Long}, longTriggers, BeforePress::kTouchFile));
-  Print("not yet decoded 10-minute MP3, opened on a worker", Press({mp3Long}, longTriggers, BeforePress::kTouchFile));
+  Print("not yet decoded 10-minute MP3, opened on a worker",
+        Press({mp3Long}, longTriggers, BeforePress::kTouchFile));
   Print("not yet decoded 10-minute WAV, calls on the GUI thread",
         Trigger({wavLong}, longTriggers, BeforePress::kTouchFile));
-  Print("not yet decoded 10-minute WAV, opened on a worker", Press({wavLong}, longTriggers, BeforePress::kTouchFile));
+  Print("not yet decoded 10-minute WAV, opened on a worker",
+        Press({wavLong}, longTriggers, BeforePress::kTouchFile));
   PrintStalledPath(cachedWav);
   Print("cached, right after a working-set trim",
         Trigger({cachedWav}, longTriggers, BeforePress::kTrimWorkingSet));

@@ -26,7 +26,7 @@ std::wstring SettingsFile() { return base::ProgramPath(text::kSettingsFile); }
 struct Box {
   std::vector<std::wstring> ids;
   std::vector<std::wstring> names;
-  LRESULT shown = -1;  // the item shown before the host's latest pick: what a refused choice goes back to
+  LRESULT shown = -1;   // the item shown before the host's latest pick: what a refused choice goes back to
   std::wstring mainId;  // the device asked for last (empty: the system's default)
 };
 
@@ -70,7 +70,8 @@ void Put(HWND box, const std::vector<audio::RenderEndpoint>& listed) {
   b.ids.clear();
   b.names.clear();
   for (size_t i = 0; i < listed.size() && i < static_cast<size_t>(kLastDeviceNumber); ++i) {
-    const LRESULT index = SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(listed[i].name.c_str()));
+    const LRESULT index =
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(listed[i].name.c_str()));
     if (index >= 0) SendMessageW(box, CB_SETITEMDATA, index, static_cast<LPARAM>(i + 1));
     b.ids.push_back(listed[i].id);
     b.names.push_back(listed[i].name);
@@ -104,7 +105,8 @@ void Refill(form::Form& main) {
   const std::vector<audio::RenderEndpoint> listed = audio::ListedOutputs();
   const Box& b = TheBox();
   bool same = listed.size() == b.ids.size();
-  for (size_t i = 0; same && i < listed.size(); ++i) same = listed[i].id == b.ids[i] && listed[i].name == b.names[i];
+  for (size_t i = 0; same && i < listed.size(); ++i)
+    same = listed[i].id == b.ids[i] && listed[i].name == b.names[i];
   if (same) return;
   const std::wstring shown = ShownId();
   Put(box, listed);
@@ -138,7 +140,8 @@ void TellGone(form::Form& main) {
 
 // A pick whose device turned out to be gone when its worker listed the outputs: the choice before it is
 // written back and shown again, and the host is told. The output in use was never closed.
-void UndoGonePick(form::Form& main, std::wstring previousId, std::string previousNumber, std::string previousGbkId) {
+void UndoGonePick(form::Form& main, std::wstring previousId, std::string previousNumber,
+                  std::string previousGbkId) {
   const std::string section = platform::ToGbk(text::kSettingsSection);
   const std::string numberKey = platform::ToGbk(text::kDeviceKey);
   const std::string idKey = platform::ToGbk(kDeviceIdKey);
@@ -199,8 +202,8 @@ void OnUserChoice(form::Form& main) {
           return;
         }
         if (now != number) {
-          platform::IniWrite(SettingsFile(), platform::ToGbk(text::kSettingsSection), platform::ToGbk(text::kDeviceKey),
-                             std::to_string(now));
+          platform::IniWrite(SettingsFile(), platform::ToGbk(text::kSettingsSection),
+                             platform::ToGbk(text::kDeviceKey), std::to_string(now));
         }
         audio::Free();
         audio::InitEndpoint(id, nullptr);

@@ -42,7 +42,8 @@ bool WaitUntil(Condition condition, DWORD ms) {
 TEST(CutOffDecode, FastPressesThroughFourFilesDecodeEachOnce) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring dir = std::wstring(temp) + L"lanxi-cutoff-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  const std::wstring dir =
+      std::wstring(temp) + L"lanxi-cutoff-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
   CreateDirectoryW(dir.c_str(), nullptr);
   const std::vector<uint8_t> wav = test_support::ToneWav(44100, 1, 440, 3.0, 8000);
   std::vector<std::wstring> files;
@@ -98,7 +99,8 @@ TEST(CutOffDecode, ALongSoundCutOffIsNotDecodedOnForTheCache) {
   Sleep(50);
   const uint32_t pressed = audio::StreamCreateFile(next);
   EXPECT_TRUE(WaitUntil([] { return audio::testing::RunningDecodeCount() == 0; }, 20000));
-  EXPECT_EQ(audio::CachedSoundCount(), cached + 1) << "a long sound cut off was decoded to its end for the cache";
+  EXPECT_EQ(audio::CachedSoundCount(), cached + 1)
+      << "a long sound cut off was decoded to its end for the cache";
   audio::StreamFree(pressed);
   audio::Free();
   DeleteFileW(path.c_str());

@@ -160,7 +160,8 @@ TEST_F(DeviceBoxTest, ADeviceGoneWhenPickedIsToldAndTheOutputInUsePlaysOn) {
   ChangeTheOutputs();
   Sleep(1100);
   // The output that has gone: found so by the pick itself, or by its worker, which lists the outputs again.
-  ASSERT_TRUE(PumpUntil([this] { return !told_.empty(); }, 5000, [this] { Pick(0); })) << "the host was not told";
+  ASSERT_TRUE(PumpUntil([this] { return !told_.empty(); }, 5000, [this] { Pick(0); }))
+      << "the host was not told";
   ASSERT_TRUE(soundpad::WaitForDeviceOpens(10000));
   EXPECT_EQ(told_[0], soundpad::text::kDeviceGone);
   EXPECT_EQ(audio::OpenDeviceId(), playing) << "the output in use was closed for a device that is gone";

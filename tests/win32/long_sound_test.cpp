@@ -146,8 +146,11 @@ TEST_F(LongSoundTest, AFileKnownToBeLongPlaysThroughItsWindowFromItsFirstFrame) 
   ASSERT_NE(sound, nullptr);
   EXPECT_TRUE(sound->Windowed()) << "the sound's first frames came before it was known to be long";
   const uint64_t block = audio::DecodedSound::kBlockFrames;
-  const uint64_t most = (uint64_t{kRate} * (audio::DecodedSound::kKeptStartSeconds +
-                                            audio::DecodedSound::kAheadSeconds) + block - 1) / block + 3;
+  const uint64_t most =
+      (uint64_t{kRate} * (audio::DecodedSound::kKeptStartSeconds + audio::DecodedSound::kAheadSeconds) +
+       block - 1) /
+          block +
+      3;
   size_t highest = 0;
   for (int i = 0; i < 60; ++i) {
     highest = std::max(highest, sound->BlocksHeld());

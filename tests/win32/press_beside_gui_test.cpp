@@ -42,7 +42,8 @@ double MsSince(const LARGE_INTEGER& start) {
   LARGE_INTEGER now, perSecond;
   QueryPerformanceCounter(&now);
   QueryPerformanceFrequency(&perSecond);
-  return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(perSecond.QuadPart);
+  return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) /
+         static_cast<double>(perSecond.QuadPart);
 }
 
 template <typename Condition>

@@ -439,12 +439,15 @@ int CmdAnswer(const std::wstring& window, const std::wstring& name, const wchar_
   LARGE_INTEGER start, end, perSecond;
   QueryPerformanceFrequency(&perSecond);
   QueryPerformanceCounter(&start);
-  const BOOL posted = PostMessageW(target, static_cast<UINT>(ParseNumber(msg)),
-                                   static_cast<WPARAM>(ParseNumber(wParam)), static_cast<LPARAM>(ParseNumber(lParam)));
+  const BOOL posted =
+      PostMessageW(target, static_cast<UINT>(ParseNumber(msg)), static_cast<WPARAM>(ParseNumber(wParam)),
+                   static_cast<LPARAM>(ParseNumber(lParam)));
   DWORD_PTR result = 0;
-  const BOOL answered = posted && SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result) != 0;
+  const BOOL answered =
+      posted && SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result) != 0;
   QueryPerformanceCounter(&end);
-  const double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(perSecond.QuadPart);
+  const double ms =
+      1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(perSecond.QuadPart);
   wchar_t text[32];
   std::swprintf(text, 32, L"%.3f", ms);
   PrintLine(Json().Add("hwnd", Hwnd(target)).Add("ok", Bool(answered)).Add("ms", Utf8(text)).Text());
@@ -791,7 +794,8 @@ int Run(const std::vector<std::wstring>& args) {
   if (cmd == L"holdfile" && args.size() >= 2) return CmdHoldFile(arg(1));
   return Fail(
       L"usage: probe "
-      L"windows|controls|send|post|settext|answer|menu|msgbox|watch|info|region|tooltips|processes|at|place|tray|"
+      L"windows|controls|send|post|settext|answer|menu|msgbox|watch|info|region|tooltips|processes|at|place|"
+      L"tray|"
       L"regpost|modules|holdhotkey|holdfile|serve ...");
 }
 
