@@ -236,7 +236,8 @@ void TruePeakMeter::Scan(const int16_t* x, size_t from, size_t to) {
     if (wide) i = PickWide(x, stride, i, end, floorLevel, picked, &count);
     if (vector) i = PickVector(x, stride, i, end, floorLevel, picked, &count);
 #endif
-    i = PickPlain(x, stride, i, end, floorLevel, picked, &count);
+    // One at a time only without vector units, or for the last few samples.
+    if (!vector || end - i < 16) i = PickPlain(x, stride, i, end, floorLevel, picked, &count);
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     if (wide) {
       peak_ = PeakAroundWide(x, stride, picked, count, peak_);
