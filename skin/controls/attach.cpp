@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/window_subclass.h"
+#include "skin/controls/attach_support.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/family_procs.h"
 #include "skin/controls/properties.h"
@@ -17,11 +18,7 @@
 namespace skin::controls {
 namespace {
 
-// Which registry a subclassed control is in. The engine's procedures find their control here rather than
-// through its properties: a property read is a round trip to the window server on some systems, and a list
-// box being filled receives thousands of messages.
-enum class Registered { Button, Edit, List, Combo, Slider, Progress, UpDown, Header, Label, Grid, Container };
-
+// The engine's record of a subclassed control, kept beside its family's record.
 struct Entry {
   Registered registry;
   SkinnedWindow* owner;
@@ -39,34 +36,6 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
 
 // The engine's place in each control's subclass chain.
 constexpr UINT_PTR kSubclassId = 0x534B494E;  // "SKIN"
-
-// The direct children of `parent` of one class, in Z order, as the find-next loop walks them.
-template <typename Fn>
-void ForEachChild(HWND parent, const wchar_t* className, Fn fn) {
-  HWND child = nullptr;
-  while ((child = FindWindowExW(parent, child, className, nullptr)) != nullptr) fn(child);
-}
-
-LONG_PTR StyleOf(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
-
-// Puts the engine's procedure on the control's subclass chain and sets the three properties; gives the
-// procedure it found on the control, which "Hw_hProc" names.
-WNDPROC Subclass(HWND control, Registered registry, SkinnedWindow& owner, int number, int index) {
-  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
-  Entries()[control] = Entry{registry, &owner, index, previous};
-  platform::SetSubclass(control, &ControlProc, kSubclassId, 0);
-  prop::Set(control, prop::kIndex, index);
-  prop::Set(control, prop::kWindowNumber, number);
-  prop::SetHandle(control, prop::kPreviousProc, previous);
-  return previous;
-}
-
-FontSpec FontWithDefaults(HWND control) {
-  FontSpec font = ReadControlFont(control);
-  if (font.name.empty()) font.name = L"宋体";
-  if (font.size == 0) font.size = 12;
-  return font;
-}
 
 int FamilyOf(Registered registry) {
   switch (registry) {
@@ -223,10 +192,6 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
   return passOn();
 }
 
-SkinnedWindow* Owner(int number) { return SkinExists() ? Skin().Window(number) : nullptr; }
-
-bool Skinning() { return SkinExists() && Skin().State().skinControls; }
-
 void AttachEdit(int number, SkinnedWindow& w, HWND edit) {
   if (w.registries.edits.Find(edit)) return;
   EditRecord record;
@@ -238,60 +203,45 @@ void AttachEdit(int number, SkinnedWindow& w, HWND edit) {
 
 }  // namespace
 
+WNDPROC EnterChain(HWND control, Registered registry, SkinnedWindow& owner, int index) {
+  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
+  Entries()[control] = Entry{registry, &owner, index, previous};
+  platform::SetSubclass(control, &ControlProc, kSubclassId, 0);
+  return previous;
+}
+
+WNDPROC Subclass(HWND control, Registered registry, SkinnedWindow& owner, int number, int index) {
+  const WNDPROC previous = EnterChain(control, registry, owner, index);
+  prop::Set(control, prop::kIndex, index);
+  prop::Set(control, prop::kWindowNumber, number);
+  prop::SetHandle(control, prop::kPreviousProc, previous);
+  return previous;
+}
+
+bool FindGridEntry(HWND control, WNDPROC* previous) {
+  auto it = Entries().find(control);
+  if (it == Entries().end() || it->second.registry != Registered::Grid) return false;
+  *previous = it->second.previous;
+  return true;
+}
+
+SkinnedWindow* Owner(int number) { return SkinExists() ? Skin().Window(number) : nullptr; }
+
+bool Skinning() { return SkinExists() && Skin().State().skinControls; }
+
+FontSpec FontWithDefaults(HWND control) {
+  FontSpec font = ReadControlFont(control);
+  if (font.name.empty()) font.name = L"宋体";
+  if (font.size == 0) font.size = 12;
+  return font;
+}
+
 int FindOwnerWindow(HWND window) {
   if (!SkinExists()) return 0;
   for (HWND h = GetParent(window); h; h = GetParent(h)) {
     if (int number = Skin().NumberOf(h)) return number;
   }
   return 0;
-}
-
-void AttachPushButtons(int number, HWND parent) {
-  SkinnedWindow* w = Owner(number);
-  if (!w || !Skinning()) return;
-  ForEachChild(parent, L"BUTTON", [&](HWND button) {
-    const LONG_PTR style = StyleOf(button);
-    if ((style & BS_OWNERDRAW) == BS_OWNERDRAW) return;                  // owner-drawn already
-    if ((style & 0x2) || (style & 0x9) == 0x9 || (style & 0x4)) return;  // check box, radio, group box
-    if (w->registries.buttons.Find(button)) return;
-    ButtonRecord record;
-    record.control = button;
-    record.kind = kPushButton;
-    record.caption = platform::WindowText(button);
-    record.font = FontWithDefaults(button);
-    record.scannedParent = parent;
-    record.tooltip = std::make_shared<gdiplus::TooltipControl>();
-    const int index = w->registries.buttons.Append(std::move(record));
-    w->registries.buttons.At(index).previous = Subclass(button, Registered::Button, *w, number, index);
-    // Owner-drawn from now on: the parent's draw-item message reaches the push-button painter. A button
-    // that is not shown yet (a hidden window's, a hidden page's) paints its new look when it is shown; asking
-    // it now would only cost a call to the window server under Wine.
-    SetWindowLongPtrW(button, GWL_STYLE, style | BS_OWNERDRAW);
-    if (IsWindowVisible(button)) InvalidateRect(button, nullptr, TRUE);
-  });
-}
-
-void AttachCheckAndRadioButtons(int number, HWND parent) {
-  SkinnedWindow* w = Owner(number);
-  if (!w || !Skinning()) return;
-  ForEachChild(parent, L"BUTTON", [&](HWND button) {
-    const LONG_PTR style = StyleOf(button);
-    if ((style & BS_OWNERDRAW) == BS_OWNERDRAW) return;
-    const bool radio = (style & 0xF) == 0x9;
-    const bool check = (style & 0x2) && !(style & 0x4);
-    if (!radio && !check) return;
-    if (w->registries.buttons.Find(button)) return;
-    ButtonRecord record;
-    record.control = button;
-    record.kind = check ? kCheckBox : kRadioButton;
-    record.caption = platform::WindowText(button);
-    record.checked = SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    record.scannedParent = parent;
-    record.font = ReadControlFont(button);
-    record.tooltip = std::make_shared<gdiplus::TooltipControl>();
-    const int index = w->registries.buttons.Append(std::move(record));
-    w->registries.buttons.At(index).previous = Subclass(button, Registered::Button, *w, number, index);
-  });
 }
 
 void AttachEditsAndCombos(int number, HWND parent) {
@@ -484,39 +434,6 @@ bool AttachGridControl(HWND control, Colour keyColour, Colour tintColour, int ti
   prop::Set(control, prop::kGridWindow, number);
   prop::SetHandle(control, prop::kGridProc, previous);
   if (GetWindow(control, GW_CHILD)) AttachContainer(control, false, tintColour, tintAlpha, false);
-  return true;
-}
-
-bool AttachPictureButton(HWND button, Bytes normal, Bytes hover, Bytes pressed, Bytes disabled, int value,
-                         const std::wstring* text) {
-  const int number = FindOwnerWindow(button);
-  SkinnedWindow* w = Owner(number);
-  if (!w) return false;
-  int index = w->registries.buttons.Find(button);
-  if (!index) {
-    ButtonRecord record;
-    record.control = button;
-    record.scannedParent = GetParent(button);
-    record.tooltip = std::make_shared<gdiplus::TooltipControl>();
-    index = w->registries.buttons.Append(std::move(record));
-    w->registries.buttons.At(index).previous = Subclass(button, Registered::Button, *w, number, index);
-  }
-  ButtonRecord& record = w->registries.buttons.At(index);
-  record.kind = kPictureButton;
-  record.normalImage = std::move(normal);
-  record.hoverImage = std::move(hover);
-  record.pressedImage = std::move(pressed);
-  record.disabledImage = std::move(disabled);
-  record.value = value;
-  record.caption = platform::WindowText(button);
-  record.font = FontWithDefaults(button);
-  if (text && !text->empty() && record.tooltip && record.tooltip->Create(GetParent(button))) {
-    RECT rc{};
-    GetWindowRect(button, &rc);
-    MapWindowPoints(nullptr, GetParent(button), reinterpret_cast<POINT*>(&rc), 2);
-    record.tooltip->AddTool(1, rc, *text);
-  }
-  SetWindowLongPtrW(button, GWL_STYLE, StyleOf(button) | BS_OWNERDRAW);
   return true;
 }
 
