@@ -192,15 +192,6 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
   return passOn();
 }
 
-void AttachEdit(int number, SkinnedWindow& w, HWND edit) {
-  if (w.registries.edits.Find(edit)) return;
-  EditRecord record;
-  record.control = edit;
-  const int index = w.registries.edits.Append(record);
-  w.registries.edits.At(index).previous = Subclass(edit, Registered::Edit, w, number, index);
-  prop::Set(edit, prop::kTextColour, 0);
-}
-
 }  // namespace
 
 WNDPROC EnterChain(HWND control, Registered registry, SkinnedWindow& owner, int index) {
@@ -244,33 +235,6 @@ int FindOwnerWindow(HWND window) {
   return 0;
 }
 
-void AttachEditsAndCombos(int number, HWND parent) {
-  SkinnedWindow* w = Owner(number);
-  if (!w || !Skinning()) return;
-  ForEachChild(parent, L"Edit", [&](HWND edit) { AttachEdit(number, *w, edit); });
-  ForEachChild(parent, L"ComboBox", [&](HWND combo) {
-    if (w->registries.comboBoxes.Find(combo)) return;
-    const LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (selected >= 0) {
-      const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
-      if (length >= 0) {
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selected),
-                     reinterpret_cast<LPARAM>(text.data()));
-        SetWindowTextW(combo, text.c_str());
-      }
-    }
-    ComboRecord record;
-    record.control = combo;
-    const int index = w->registries.comboBoxes.Append(record);
-    w->registries.comboBoxes.At(index).previous = Subclass(combo, Registered::Combo, *w, number, index);
-    if (HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
-        edit && Skin().State().transparentControls) {
-      AttachEdit(number, *w, edit);
-    }
-  });
-}
-
 static_assert(kTicksNone == TBS_NOTICKS && kTicksTop == TBS_TOP && kTicksBoth == TBS_BOTH);
 
 void AttachSliders(int number, HWND parent) {
@@ -299,25 +263,6 @@ void AttachProgressBars(int number, HWND parent) {
     record.vertical = (StyleOf(bar) & PBS_VERTICAL) != 0;
     const int index = w->registries.progressBars.Append(record);
     w->registries.progressBars.At(index).previous = Subclass(bar, Registered::Progress, *w, number, index);
-  });
-}
-
-void AttachListControls(int number, HWND parent) {
-  SkinnedWindow* w = Owner(number);
-  if (!w || !Skinning()) return;
-  auto attach = [&](HWND list) {
-    if (w->registries.listControls.Find(list)) return;
-    ListRecord record;
-    record.control = list;
-    const int index = w->registries.listControls.Append(record);
-    w->registries.listControls.At(index).previous = Subclass(list, Registered::List, *w, number, index);
-  };
-  ForEachChild(parent, L"ListBox", attach);
-  ForEachChild(parent, L"ComboBox", [&](HWND combo) {
-    COMBOBOXINFO info{sizeof(info)};
-    if (GetComboBoxInfo(combo, &info) && info.hwndList && !(StyleOf(info.hwndList) & LBS_OWNERDRAWFIXED)) {
-      attach(info.hwndList);
-    }
   });
 }
 
