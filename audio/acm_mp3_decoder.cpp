@@ -1,6 +1,5 @@
 #include "audio/acm_mp3_decoder.h"
 
-
 #include <algorithm>
 #include <vector>
 
@@ -46,10 +45,12 @@ PartResult DecodePart(HANDLE file, const MpegSegment& part, uint64_t maxFrames, 
   pcm.nBlockAlign = static_cast<WORD>(2 * header.channels);
   pcm.nAvgBytesPerSec = pcm.nBlockAlign * header.rate;
   HACMSTREAM stream = nullptr;
-  if (platform::sys::acmStreamOpen(&stream, nullptr, &mp3.wfx, &pcm, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) != 0)
+  if (platform::sys::acmStreamOpen(&stream, nullptr, &mp3.wfx, &pcm, nullptr, 0, 0,
+                                   ACM_STREAMOPENF_NONREALTIME) != 0)
     return PartResult::kFailed;
   DWORD outputBytes = 0;
-  if (platform::sys::acmStreamSize(stream, static_cast<DWORD>(kInputBytes), &outputBytes, ACM_STREAMSIZEF_SOURCE) != 0 ||
+  if (platform::sys::acmStreamSize(stream, static_cast<DWORD>(kInputBytes), &outputBytes,
+                                   ACM_STREAMSIZEF_SOURCE) != 0 ||
       outputBytes == 0) {
     platform::sys::acmStreamClose(stream, 0);
     return PartResult::kFailed;

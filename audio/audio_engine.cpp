@@ -50,7 +50,7 @@ struct Engine {
   bool deviceWanted = false;
   std::wstring wantedId;
   uint64_t reopenCount = 0;
-  int initsOpening = 0;  // Inits opening a device now: the watch does not open one beside them
+  int initsOpening = 0;   // Inits opening a device now: the watch does not open one beside them
   bool heldAway = false;  // the test seam's lost device is not to be found again yet
   // Outputs given up on while their thread hangs in the driver: no new open is tried beside them.
   std::vector<std::weak_ptr<WasapiOutput>> leftBehind;

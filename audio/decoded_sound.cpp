@@ -14,7 +14,9 @@ uint64_t BlocksFor(uint64_t frames) { return frames / kBlock + (frames % kBlock 
 
 // The slots a sound needs: its whole size, and at least the window with a block of slack on each side
 // and one for the block being written.
-size_t WholeBlocks(uint64_t wholeFrames) { return static_cast<size_t>(std::max<uint64_t>(BlocksFor(wholeFrames), 1)); }
+size_t WholeBlocks(uint64_t wholeFrames) {
+  return static_cast<size_t>(std::max<uint64_t>(BlocksFor(wholeFrames), 1));
+}
 
 size_t HeadBlocks(uint32_t rate, uint64_t wholeFrames) {
   const uint64_t kept = BlocksFor(uint64_t{rate} * DecodedSound::kKeptStartSeconds);
@@ -41,7 +43,8 @@ DecodedSound::DecodedSound(uint32_t rateIn, uint64_t wholeFrames)
       heldFrom_(uint64_t{headBlocks_} * kBlock) {}
 
 DecodedSound::~DecodedSound() {
-  for (size_t s = 0; s < headBlocks_ + ringBlocks_; ++s) delete[] slots_[s].data.load(std::memory_order_relaxed);
+  for (size_t s = 0; s < headBlocks_ + ringBlocks_; ++s)
+    delete[] slots_[s].data.load(std::memory_order_relaxed);
 }
 
 std::shared_ptr<DecodedSound> DecodedSound::FromPcm(const PcmSound& pcm) {
@@ -116,7 +119,8 @@ void DecodedSound::Publish(uint64_t frames, bool complete) {
 void DecodedSound::ReleaseBehind() {
   const uint64_t lead = readers_.Lead();
   const uint64_t written = written_ / kBlock * kBlock;
-  const uint64_t keepFrom = std::min(lead > behindFrames_ ? (lead - behindFrames_) / kBlock * kBlock : 0, written);
+  const uint64_t keepFrom =
+      std::min(lead > behindFrames_ ? (lead - behindFrames_) / kBlock * kBlock : 0, written);
   const uint64_t heldFrom = heldFrom_.load(std::memory_order_relaxed);
   // The start only ever moves forward here: a reader gone back is met by a rewind, not by holding more.
   if (heldFrom != kAllLetGo && keepFrom > heldFrom) heldFrom_.store(keepFrom, std::memory_order_seq_cst);
@@ -150,7 +154,8 @@ bool DecodedSound::NeedsRewind() const {
 bool DecodedSound::RoomNow() const {
   if (!Windowed()) return true;
   if (written_ >= readers_.Lead() + aheadFrames_) return false;
-  return written_ % kBlock != 0 || slots_[SlotOf(written_ / kBlock)].data.load(std::memory_order_relaxed) == nullptr;
+  return written_ % kBlock != 0 ||
+         slots_[SlotOf(written_ / kBlock)].data.load(std::memory_order_relaxed) == nullptr;
 }
 
 DecodedSound::Room DecodedSound::WaitForRoom(unsigned ms) {

@@ -87,9 +87,9 @@ void RunPlain(const KWeighting& w, KLaneState& state, const int16_t* samples, si
 // The same with eight floats to an instruction. The stack is realigned on entry: a thread's stack on 32-bit
 // Windows is only sure to be 4-byte aligned.
 __attribute__((target("avx2,fma"), force_align_arg_pointer)) void RunWide(const KWeighting& w,
-                                                                           KLaneState& state,
-                                                                           const int16_t* samples,
-                                                                           size_t steps, double* energy) {
+                                                                          KLaneState& state,
+                                                                          const int16_t* samples,
+                                                                          size_t steps, double* energy) {
   if (energy != nullptr) {
     Run<true, Vector8, Samples8, 8>(w, state, samples, steps, energy);
   } else {
@@ -120,8 +120,9 @@ KWeighting KWeightingFor(uint32_t rate) {
     const double vh = std::pow(10.0, kShelfGainDb / 20.0);
     const double vb = std::pow(vh, kShelfBandwidthPower);
     const double a0 = 1.0 + k / kShelfQ + k * k;
-    w.shelf = {(vh + vb * k / kShelfQ + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / kShelfQ + k * k) / a0,
-               2.0 * (k * k - 1.0) / a0, (1.0 - k / kShelfQ + k * k) / a0};
+    w.shelf = {(vh + vb * k / kShelfQ + k * k) / a0, 2.0 * (k * k - vh) / a0,
+               (vh - vb * k / kShelfQ + k * k) / a0, 2.0 * (k * k - 1.0) / a0,
+               (1.0 - k / kShelfQ + k * k) / a0};
   }
   {
     const double k = Prewarped(kHighPassHz, rate);

@@ -9,8 +9,8 @@
 namespace audio {
 namespace {
 
-constexpr int kStepsPerBlock = 4;   // 400 ms blocks, a new one every 100 ms
-constexpr size_t kLaneSteps = 3;    // each lane measures 300 ms of a batch
+constexpr int kStepsPerBlock = 4;  // 400 ms blocks, a new one every 100 ms
+constexpr size_t kLaneSteps = 3;   // each lane measures 300 ms of a batch
 // What a lane starts silent ahead of its stretch: the high pass, the slowest part, has died down to
 // a part in 10^5 of what it missed by then.
 constexpr double kWarmUpSeconds = 0.05;

@@ -55,10 +55,10 @@ class LoudnessMeter {
   uint32_t rate_ = 0;
   int channels_ = 0;
   KWeighting weighting_{};
-  size_t stepFrames_ = 0;    // 100 ms: the step between blocks, the unit of the energies kept
-  size_t warmUpSteps_ = 0;   // the warm-up of each lane
-  size_t laneFrames_ = 0;    // the stretch of the sound a lane measures per batch, whole steps
-  int timeLanes_ = 0;        // stretches side by side: kKLanes / channels
+  size_t stepFrames_ = 0;       // 100 ms: the step between blocks, the unit of the energies kept
+  size_t warmUpSteps_ = 0;      // the warm-up of each lane
+  size_t laneFrames_ = 0;       // the stretch of the sound a lane measures per batch, whole steps
+  int timeLanes_ = 0;           // stretches side by side: kKLanes / channels
   std::vector<int16_t> batch_;  // (warm-up + lane frames) steps of kKLanes samples
   size_t batchFrames_ = 0;
   // Mean square of the weighted sound over each 100 ms step, channels summed; and the energy of every

@@ -332,7 +332,7 @@ class SoundWriter : public PcmSink {
   bool passBegun_ = false;
   bool rewind_ = false;
   bool windowNoted_ = false;
-  uint64_t skip_ = 0;  // frames a pass after a rewind drops: the kept start has them
+  uint64_t skip_ = 0;            // frames a pass after a rewind drops: the kept start has them
   uint64_t expectedFrames_ = 0;  // the length the file's headers tell, at the device's rate; 0 unknown
   bool measuring_ = true;
   LoudnessMeter meter_;
@@ -485,7 +485,8 @@ void RunDecode(DecodeJob& job) {
       decoded = false;
     }
     const bool givenUp = writer.Abandoned();
-    const bool keep = decoded && writer.Whole() && !givenUp && !job.sound->Windowed() && job.sound->Frames() > 0;
+    const bool keep =
+        decoded && writer.Whole() && !givenUp && !job.sound->Windowed() && job.sound->Frames() > 0;
     {
       std::lock_guard<std::mutex> guard(*job.cacheLock);
       job.cache->EndDecoding(job.key, job.sound, keep);
@@ -685,8 +686,9 @@ void SetMeasuredHook(MeasuredHook hook, void* context) {
 
 bool MeasureWholeFile(const std::wstring& path, Loudness* loudness, FileStamp* stamp) {
   if (path.empty() || path.find(L'\0') != std::wstring::npos) return false;
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.valid()) return false;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(file.get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -702,10 +704,9 @@ bool MeasureWholeFile(const std::wstring& path, Loudness* loudness, FileStamp* s
   try {
     const AudioSpan span = LocateAudio(&ReadForTags, file.get(), key.size);
     std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(span.end - span.begin, kHeadBytes)));
-    const AudioContainer container =
-        !span.empty() && ReadAt(file.get(), span.begin, head.data(), head.size())
-            ? SniffAudioContainer(head.data(), head.size())
-            : AudioContainer::kUnknown;
+    const AudioContainer container = !span.empty() && ReadAt(file.get(), span.begin, head.data(), head.size())
+                                         ? SniffAudioContainer(head.data(), head.size())
+                                         : AudioContainer::kUnknown;
     const SoundDecoder testing = gDecoderForTesting.load();
     if (container == AudioContainer::kUnknown) {
       decoded = false;
@@ -719,7 +720,8 @@ bool MeasureWholeFile(const std::wstring& path, Loudness* loudness, FileStamp* s
         decoded = DecodeOwnWav(file.get(), head.data(), head.size(), key.size, sink);
       if (!decoded && parts.size() > 1) decoded = DecodeMp3WithAcm(file.get(), parts, sink);
       if (!decoded && sink.Frames() == 0) decoded = DecodeWithMediaFoundation(path, container, sink);
-      if (!decoded && sink.Frames() == 0 && !parts.empty()) decoded = DecodeMp3WithAcm(file.get(), parts, sink);
+      if (!decoded && sink.Frames() == 0 && !parts.empty())
+        decoded = DecodeMp3WithAcm(file.get(), parts, sink);
     }
   } catch (const std::bad_alloc&) {
     decoded = false;

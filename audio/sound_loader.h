@@ -47,8 +47,7 @@ bool MeasureWholeFile(const std::wstring& path, Loudness* loudness, FileStamp* f
 // StartSound, then waits until the whole sound is decoded (or known to be too long to keep whole); null as
 // well when its decode was given up before the end (the engine closed under it, StopDecodes).
 std::shared_ptr<const DecodedSound> LoadSound(const std::wstring& path, uint32_t rate, SoundCache& cache,
-                                              std::mutex& cacheLock,
-                                              CacheEntry entry = CacheEntry::kMakeRoom,
+                                              std::mutex& cacheLock, CacheEntry entry = CacheEntry::kMakeRoom,
                                               uint64_t epoch = kCurrentEpoch);
 
 // A decoder as the loader drives one: hands the file's audio to `sink`; false when not a frame decoded.

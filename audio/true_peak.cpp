@@ -17,8 +17,8 @@ namespace audio {
 namespace {
 
 constexpr int kHalf = TruePeakMeter::kTaps / 2;  // samples each side of a point
-constexpr int kWindow = 2 * kHalf + 1;            // the samples around a local peak that its points weigh
-constexpr double kWindowBeta = 5.0;               // Kaiser window: flat to well past a quarter of the rate
+constexpr int kWindow = 2 * kHalf + 1;           // the samples around a local peak that its points weigh
+constexpr double kWindowBeta = 5.0;              // Kaiser window: flat to well past a quarter of the rate
 
 double BesselI0(double x) {
   double sum = 1.0, term = 1.0;
@@ -71,14 +71,16 @@ const Interpolator& TheInterpolator() {
 
 // The highest level of the six points around x[0] (`stride` samples a frame), in sample units; `by` is the
 // interpolator's table.
-inline __attribute__((always_inline)) float PointsAround(const float (*by)[8], const int16_t* x, size_t stride) {
+inline __attribute__((always_inline)) float PointsAround(const float (*by)[8], const int16_t* x,
+                                                         size_t stride) {
   // Four sums side by side: one alone would wait on each multiply-add before the next could start.
   Points sums[4] = {};
   for (int k = 0; k < kWindow; ++k) {
     Points weights;
     std::memcpy(&weights, by[k], sizeof weights);
     sums[k % 4] +=
-        weights * static_cast<float>(x[(static_cast<std::ptrdiff_t>(k) - kHalf) * static_cast<std::ptrdiff_t>(stride)]);
+        weights *
+        static_cast<float>(x[(static_cast<std::ptrdiff_t>(k) - kHalf) * static_cast<std::ptrdiff_t>(stride)]);
   }
   const Points sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
   float best = 0;
@@ -90,7 +92,9 @@ inline __attribute__((always_inline)) float PointsAround(const float (*by)[8], c
 // below a quarter of the rate peaks at most 3 dB (1 / cos 45 degrees) above the sample nearest its crest.
 constexpr double kLookedAtShare = 0.668;
 
-inline int FloorOf(double peak) { return static_cast<int>(std::min(32767.0, std::floor(peak * kLookedAtShare))); }
+inline int FloorOf(double peak) {
+  return static_cast<int>(std::min(32767.0, std::floor(peak * kLookedAtShare)));
+}
 
 int LevelOf(int16_t v) { return std::abs(static_cast<int>(v)); }
 
@@ -110,8 +114,10 @@ size_t PickPlain(const int16_t* x, size_t stride, size_t i, size_t end, int floo
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // Sixteen samples at a time.
-__attribute__((target("sse2"), force_align_arg_pointer)) size_t PickVector(const int16_t* x, size_t stride, size_t i, size_t end,
-                                                  int floorLevel, size_t* picked, size_t* count) {
+__attribute__((target("sse2"), force_align_arg_pointer)) size_t PickVector(const int16_t* x, size_t stride,
+                                                                           size_t i, size_t end,
+                                                                           int floorLevel, size_t* picked,
+                                                                           size_t* count) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i floor = _mm_set1_epi16(static_cast<int16_t>(floorLevel - 1));
   const auto apart = static_cast<std::ptrdiff_t>(stride);
@@ -168,7 +174,8 @@ __attribute__((target("avx2"), force_align_arg_pointer)) size_t PickWide(const i
       auto mask = static_cast<unsigned>(
           _mm256_movemask_epi8(_mm256_andnot_si256(lower, _mm256_cmpgt_epi16(here, floor))));
       for (; mask != 0; mask &= mask - 1, mask &= mask - 1)
-        picked[(*count)++] = i + 16 * static_cast<size_t>(half) + static_cast<size_t>(__builtin_ctz(mask) / 2);
+        picked[(*count)++] =
+            i + 16 * static_cast<size_t>(half) + static_cast<size_t>(__builtin_ctz(mask) / 2);
     }
   }
   return i;
@@ -197,10 +204,8 @@ double PeakAroundPlain(const int16_t* x, size_t stride, const size_t* picked, si
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // The same with the wider vector units. The stack is realigned on entry: a thread's stack on 32-bit Windows
 // is only sure to be 4-byte aligned.
-__attribute__((target("avx2,fma"), force_align_arg_pointer)) double PeakAroundWide(const int16_t* x,
-                                                                                  size_t stride,
-                                                                                  const size_t* picked,
-                                                                                  size_t count, double peak) {
+__attribute__((target("avx2,fma"), force_align_arg_pointer)) double PeakAroundWide(
+    const int16_t* x, size_t stride, const size_t* picked, size_t count, double peak) {
   return PeakAround(x, stride, picked, count, peak);
 }
 #endif

@@ -30,7 +30,7 @@ class TruePeakMeter {
   void Scan(const int16_t* x, size_t from, size_t to);
 
   int channels_ = 0;
-  double peak_ = 0;  // in sample units
+  double peak_ = 0;              // in sample units
   std::vector<int16_t> tail_;    // the last frames added: kHalf looked at, kHalf not yet
   std::vector<int16_t> stitch_;  // the tail and the first new frames, side by side
 };

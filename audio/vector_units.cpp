@@ -25,6 +25,8 @@ VectorUnits AvailableVectorUnits() {
   return processor < limit ? processor : limit;
 }
 
-void LimitVectorUnits(VectorUnits widest) { gLimit.store(static_cast<int>(widest), std::memory_order_relaxed); }
+void LimitVectorUnits(VectorUnits widest) {
+  gLimit.store(static_cast<int>(widest), std::memory_order_relaxed);
+}
 
 }  // namespace audio

@@ -40,8 +40,8 @@ bool RenderVoices(const VoiceList& voices, float* out, size_t frames, int channe
     size_t mixed = 0;
     while (mixed < frames && startPosition + mixed < readableEnd) {
       size_t count = 0;
-      const size_t wanted = static_cast<size_t>(
-          std::min<uint64_t>(frames - mixed, readableEnd - (startPosition + mixed)));
+      const size_t wanted =
+          static_cast<size_t>(std::min<uint64_t>(frames - mixed, readableEnd - (startPosition + mixed)));
       const int16_t* run = sound.Run(startPosition + mixed, wanted, &count);
       if (count == 0) break;
       gain = MixSamples(run, sound.Channels(), count, gain, step, out + mixed * channels, channels);

@@ -55,7 +55,7 @@ struct Voice {
 
   // Render thread only.
   uint32_t restartsSeen = 0;
-  uint64_t position = 0;  // 64-bit: a long sound at a high rate passes 2^32 frames
+  uint64_t position = 0;        // 64-bit: a long sound at a high rate passes 2^32 frames
   float appliedVolume = -1.0f;  // the gain at the end of the last buffer; negative before the first one
 };
 

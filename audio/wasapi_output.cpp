@@ -462,10 +462,10 @@ bool WasapiOutput::FillBuffer(bool deviceEvent) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     const int64_t heardAt = HeardAt(now.QuadPart, padding);
-    audible = mixer_ != nullptr ? mixer_->render(*current_, rate_, mixTarget, frames, channels_, &started,
-                                                 now.QuadPart, heardAt, d.qpcPerSecond)
-                                : RenderVoices(*current_, mixTarget, frames, channels_, &started, now.QuadPart,
-                                               heardAt);
+    audible = mixer_ != nullptr
+                  ? mixer_->render(*current_, rate_, mixTarget, frames, channels_, &started, now.QuadPart,
+                                   heardAt, d.qpcPerSecond)
+                  : RenderVoices(*current_, mixTarget, frames, channels_, &started, now.QuadPart, heardAt);
   }
   const MixTap tap = (mixer_ == nullptr ? gMixTap : gMonitorMixTap).load(std::memory_order_acquire);
   if (tap != nullptr) {

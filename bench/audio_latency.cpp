@@ -477,8 +477,8 @@ void PrintFirstClickAfterReturn(const std::wstring& path) {
   if (heardMs < 0) {
     std::printf("device return: no click reached the device within 10 s\n");
   } else {
-    std::printf("device return -> first click's first frame committed  %.0f ms (reopens so far: %llu)\n", heardMs,
-                static_cast<unsigned long long>(audio::DeviceReopenCount()));
+    std::printf("device return -> first click's first frame committed  %.0f ms (reopens so far: %llu)\n",
+                heardMs, static_cast<unsigned long long>(audio::DeviceReopenCount()));
   }
   audio::ChannelStop(stream);
   audio::StreamFree(stream);
@@ -583,7 +583,8 @@ int wmain(int argc, wchar_t** argv) {
     for (const bool on : {false, true}) {
       soundpad::SetLevellingOn(on);
       gLevelling = on;
-      Print(on ? "levelling on: cached WAV, measured" : "levelling off: cached WAV", Trigger({cachedWav}, triggers));
+      Print(on ? "levelling on: cached WAV, measured" : "levelling off: cached WAV",
+            Trigger({cachedWav}, triggers));
       Print(on ? "levelling on: not yet decoded WAV" : "levelling off: not yet decoded WAV",
             Trigger(on ? freshOn : freshOff, triggers));
     }

@@ -99,10 +99,11 @@ void PlayOnTheDevice(const std::wstring& path, int presses) {
   audio::StreamFree(stream);
   audio::Free();
   if (firstFrameMs.empty()) return;
-  std::printf("first frame of the %d-minute file: median %.1f ms, worst %.1f ms (%zu presses); "
-              "StreamCreateFile median %.1f ms\n",
-              kMinutes, bench::Percentile(firstFrameMs, 50), bench::Percentile(firstFrameMs, 100),
-              firstFrameMs.size(), bench::Percentile(createMs, 50));
+  std::printf(
+      "first frame of the %d-minute file: median %.1f ms, worst %.1f ms (%zu presses); "
+      "StreamCreateFile median %.1f ms\n",
+      kMinutes, bench::Percentile(firstFrameMs, 50), bench::Percentile(firstFrameMs, 100),
+      firstFrameMs.size(), bench::Percentile(createMs, 50));
   std::printf("after Free: committed %.1f MB\n", CommittedMb());
 }
 
@@ -134,10 +135,11 @@ void PlayFast(const std::wstring& path, uint32_t rate) {
     audio::RenderVoices(voices, out.data(), out.size() / 2, 2, nullptr);
     const uint64_t bytes = sound->Bytes();
     most = std::max(most, bytes);
-    if (voice->position > wholeLimit + uint64_t{rate} * 30) mostPastTheMark = std::max(mostPastTheMark, bytes);
+    if (voice->position > wholeLimit + uint64_t{rate} * 30)
+      mostPastTheMark = std::max(mostPastTheMark, bytes);
     if (nextMark < std::size(marks) && voice->position >= uint64_t{rate} * 60 * marks[nextMark]) {
-      std::printf("  %2d:00  sound holds %6.1f MB (%zu blocks)  committed %6.1f MB\n", marks[nextMark], Mb(bytes),
-                  sound->BlocksHeld(), CommittedMb());
+      std::printf("  %2d:00  sound holds %6.1f MB (%zu blocks)  committed %6.1f MB\n", marks[nextMark],
+                  Mb(bytes), sound->BlocksHeld(), CommittedMb());
       ++nextMark;
     }
     if (voice->position == before) {
@@ -147,7 +149,8 @@ void PlayFast(const std::wstring& path, uint32_t rate) {
   }
   const double seconds = Ms(Now() - start) / 1000;
   std::printf("  played %.1f of %d minutes in %.1f s; most held %.1f MB, past the kept-whole mark %.1f MB\n",
-              static_cast<double>(voice->position) / rate / 60, kMinutes, seconds, Mb(most), Mb(mostPastTheMark));
+              static_cast<double>(voice->position) / rate / 60, kMinutes, seconds, Mb(most),
+              Mb(mostPastTheMark));
   voices.clear();
   voice.reset();
   sound.reset();
@@ -160,7 +163,8 @@ int wmain(int argc, wchar_t** argv) {
   const int presses = argc > 1 ? std::max(1, _wtoi(argv[1])) : 5;
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring path = std::wstring(temp) + L"lanxi-hour-" + std::to_wstring(GetCurrentProcessId()) + L".wav";
+  const std::wstring path =
+      std::wstring(temp) + L"lanxi-hour-" + std::to_wstring(GetCurrentProcessId()) + L".wav";
   {
     const std::vector<uint8_t> bytes = test_support::ToneWav(8000, 1, 440, 60.0 * kMinutes, 8000);
     std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);

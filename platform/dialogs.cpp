@@ -48,9 +48,9 @@ void ShowPopupMenuAside(HWND target, POINT screen, const std::vector<MenuItem>& 
   // The menu closes on a click elsewhere only while its owner is the foreground window; the hidden owner
   // takes that place, so no visible window is raised.
   SetForegroundWindow(owner);
-  UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD |
-                                                           TPM_NONOTIFY,
-                                                 screen.x, screen.y, 0, owner, nullptr));
+  UINT chosen = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                     screen.x, screen.y, 0, owner, nullptr));
   PostMessageW(owner, WM_NULL, 0, 0);
   DestroyMenu(menu);
   if (chosen != 0) PostMessageW(target, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);

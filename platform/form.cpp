@@ -39,21 +39,33 @@ struct ClassInfo {
 
 ClassInfo ClassFor(Kind kind) {
   switch (kind) {
-    case Kind::Button: return {L"Button", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case Kind::Button:
+      return {L"Button", BS_PUSHBUTTON | WS_TABSTOP, 0};
     // An automatic radio button, as the skin's radio painter takes it; the form keeps the group itself too.
-    case Kind::RadioButton: return {L"Button", BS_AUTORADIOBUTTON | WS_TABSTOP, 0};
-    case Kind::CheckBox: return {L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
-    case Kind::Label: return {L"Static", SS_LEFT | SS_NOTIFY, 0};
-    case Kind::TransparentLabel: return {L"Static", SS_LEFT | SS_NOTIFY, 0};
-    case Kind::Edit: return {L"Edit", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case Kind::RadioButton:
+      return {L"Button", BS_AUTORADIOBUTTON | WS_TABSTOP, 0};
+    case Kind::CheckBox:
+      return {L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case Kind::Label:
+      return {L"Static", SS_LEFT | SS_NOTIFY, 0};
+    case Kind::TransparentLabel:
+      return {L"Static", SS_LEFT | SS_NOTIFY, 0};
+    case Kind::Edit:
+      return {L"Edit", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case Kind::ListBox:
-      return {L"ListBox", LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP,
+      return {L"ListBox",
+              LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP,
               WS_EX_CLIENTEDGE};
-    case Kind::ComboBox: return {L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
-    case Kind::Slider: return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 0};
-    case Kind::Tab: return {WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0};
-    case Kind::PictureBox: return {L"Static", SS_NOTIFY, 0};
-    case Kind::Canvas: return {L"Static", SS_NOTIFY, 0};
+    case Kind::ComboBox:
+      return {L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
+    case Kind::Slider:
+      return {TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 0};
+    case Kind::Tab:
+      return {WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0};
+    case Kind::PictureBox:
+      return {L"Static", SS_NOTIFY, 0};
+    case Kind::Canvas:
+      return {L"Static", SS_NOTIFY, 0};
   }
   return {L"Static", 0, 0};
 }
@@ -113,8 +125,8 @@ bool Form::Load(bool hidden) {
   int x = spec_.x, y = spec_.y;
   if (x == CW_USEDEFAULT) x = (GetSystemMetrics(SM_CXSCREEN) - spec_.width) / 2;
   if (y == CW_USEDEFAULT) y = (GetSystemMetrics(SM_CYSCREEN) - spec_.height) / 2;
-  HWND hwnd = CreateWindowExW(exStyle, kFormClass, spec_.caption.c_str(), style, x, y, spec_.width, spec_.height,
-                              nullptr, nullptr, Instance(), this);
+  HWND hwnd = CreateWindowExW(exStyle, kFormClass, spec_.caption.c_str(), style, x, y, spec_.width,
+                              spec_.height, nullptr, nullptr, Instance(), this);
   if (!hwnd) return false;
   // The class procedure is DefWindowProcW, so WM_NCCREATE never reached us: take the window over now.
   hwnd_ = hwnd;
@@ -157,7 +169,8 @@ bool Form::IsVisible() const { return hwnd_ && IsWindowVisible(hwnd_); }
 
 void Form::SetTopmost(bool topmost) {
   if (hwnd_) {
-    SetWindowPos(hwnd_, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
 
@@ -294,8 +307,8 @@ HWND Form::CreateControl(const ControlSpec& layout, HWND parent) {
     if (tab && tab->kind == Kind::Tab && layout.page != TabCtrl_GetCurSel(parent) + 1) visible = 0;
   }
   HWND hwnd = CreateWindowExW(cls.exStyle, cls.className, layout.caption.c_str(),
-                              WS_CHILD | visible | cls.style | layout.extraStyle, layout.x, layout.y, layout.width, height,
-                              parent, nullptr, Instance(), nullptr);
+                              WS_CHILD | visible | cls.style | layout.extraStyle, layout.x, layout.y,
+                              layout.width, height, parent, nullptr, Instance(), nullptr);
   if (!hwnd) return nullptr;
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   AddProgramName(hwnd, layout.name);
@@ -346,7 +359,8 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
   return self->HandleMessage(msg, wParam, lParam);
 }
 
-LRESULT CALLBACK Form::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData) {
+LRESULT CALLBACK Form::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR refData) {
   auto* self = reinterpret_cast<Form*>(refData);
   ControlInfo* info = self->Info(hwnd);
   if (info) {
@@ -473,7 +487,8 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       ControlInfo* info = Info(header->hwndFrom);
-      if (info && info->kind == Kind::Tab && header->code == TCN_SELCHANGE) ShowPageControls(header->hwndFrom);
+      if (info && info->kind == Kind::Tab && header->code == TCN_SELCHANGE)
+        ShowPageControls(header->hwndFrom);
       return 0;
     }
     case WM_CTLCOLORSTATIC: {

@@ -475,7 +475,7 @@ bool GridControl::BeginEdit(std::wstring_view text, bool replacesCell) {
                               ModuleInstance(), nullptr);
     if (!editor_) return false;
     platform::SetSubclass(editor_, &GridControl::EditorProc, kEditorSubclassId,
-                      reinterpret_cast<DWORD_PTR>(this));
+                          reinterpret_cast<DWORD_PTR>(this));
   }
   editRow_ = currentRow_;
   editColumn_ = currentColumn_;

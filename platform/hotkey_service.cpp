@@ -73,9 +73,7 @@ LRESULT CALLBACK HotkeyWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 // Installing the same procedure with the same id again only replaces its reference data, so every
 // registration may call this and the window is still subclassed once.
-bool EnsureSubclassed(HWND window) {
-  return platform::SetSubclass(window, HotkeyWindowProc, kSubclassId, 0);
-}
+bool EnsureSubclassed(HWND window) { return platform::SetSubclass(window, HotkeyWindowProc, kSubclassId, 0); }
 
 }  // namespace
 

@@ -22,7 +22,8 @@ bool TrayIcon::Install(HWND owner, UINT callbackMessage, HICON icon, const std::
   // icon (the only way back to a window hidden to the tray) would not come back.
   platform::LetMessagesThrough(owner, {TaskbarCreatedMessage()});
   // Modify first: after Explorer restarted, or the first time, the icon is not there and Add is needed.
-  bool ok = (installed_ && owner_ == owner && Shell_NotifyIconW(NIM_MODIFY, &data)) || Shell_NotifyIconW(NIM_ADD, &data);
+  bool ok = (installed_ && owner_ == owner && Shell_NotifyIconW(NIM_MODIFY, &data)) ||
+            Shell_NotifyIconW(NIM_ADD, &data);
   if (ok) {
     owner_ = owner;
     installed_ = true;

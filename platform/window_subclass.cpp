@@ -158,7 +158,8 @@ bool RemoveSubclass(HWND window, SubclassProcedure procedure, UINT_PTR id) {
 
 LRESULT DefSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   for (auto frame = tFrames.rbegin(); frame != tFrames.rend(); ++frame) {
-    if (frame->window == window) return CallBelow(window, *frame->chain, frame->index, message, wParam, lParam);
+    if (frame->window == window)
+      return CallBelow(window, *frame->chain, frame->index, message, wParam, lParam);
   }
   // Not from inside the chain: the window's own procedure, as it would have had the message.
   if (std::shared_ptr<Chain> chain = Find(window)) {

@@ -15,32 +15,32 @@
 
 static Atom wm_state;
 
-static void set_state(Display *display, Window window, long state) {
+static void set_state(Display* display, Window window, long state) {
   long value[2] = {state, None};
-  XChangeProperty(display, window, wm_state, wm_state, 32, PropModeReplace, (unsigned char *)value, 2);
+  XChangeProperty(display, window, wm_state, wm_state, 32, PropModeReplace, (unsigned char*)value, 2);
 }
 
-static int has_state(Display *display, Window window) {
+static int has_state(Display* display, Window window) {
   Atom type = None;
   int format = 0;
   unsigned long count = 0, left = 0;
-  unsigned char *data = NULL;
-  if (XGetWindowProperty(display, window, wm_state, 0, 2, False, wm_state, &type, &format, &count, &left, &data) !=
-      Success)
+  unsigned char* data = NULL;
+  if (XGetWindowProperty(display, window, wm_state, 0, 2, False, wm_state, &type, &format, &count, &left,
+                         &data) != Success)
     return 0;
   if (data) XFree(data);
   return type == wm_state;
 }
 
 /* A window may be gone by the time its event is read: such errors are expected, not fatal. */
-static int ignore_error(Display *display, XErrorEvent *error) {
+static int ignore_error(Display* display, XErrorEvent* error) {
   (void)display;
   (void)error;
   return 0;
 }
 
 int main(void) {
-  Display *display = XOpenDisplay(NULL);
+  Display* display = XOpenDisplay(NULL);
   if (!display) return 1;
   XSetErrorHandler(ignore_error);
   wm_state = XInternAtom(display, "WM_STATE", False);
@@ -55,13 +55,14 @@ int main(void) {
     if (event.type == MapNotify && event.xmap.event == root && !event.xmap.override_redirect) {
       /* Normal, or Iconic for a window mapped minimized (its hints ask for that). */
       long state = NormalState;
-      XWMHints *hints = XGetWMHints(display, event.xmap.window);
+      XWMHints* hints = XGetWMHints(display, event.xmap.window);
       if (hints) {
         if ((hints->flags & StateHint) && hints->initial_state == IconicState) state = IconicState;
         XFree(hints);
       }
       set_state(display, event.xmap.window, state);
-    } else if (event.type == UnmapNotify && event.xunmap.event == root && has_state(display, event.xunmap.window)) {
+    } else if (event.type == UnmapNotify && event.xunmap.event == root &&
+               has_state(display, event.xunmap.window)) {
       set_state(display, event.xunmap.window, WithdrawnState);
     }
   }

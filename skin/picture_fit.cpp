@@ -11,7 +11,8 @@ namespace {
 
 // `picture` scaled to width x height into a new bitmap; nullptr when GDI+ cannot give the pixels.
 std::unique_ptr<Gdiplus::Bitmap> ScaledCopy(Gdiplus::Bitmap& picture, int width, int height) {
-  const int sourceWidth = static_cast<int>(picture.GetWidth()), sourceHeight = static_cast<int>(picture.GetHeight());
+  const int sourceWidth = static_cast<int>(picture.GetWidth()),
+            sourceHeight = static_cast<int>(picture.GetHeight());
   auto scaled = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB);
   if (scaled->GetLastStatus() != Gdiplus::Ok) return nullptr;
   Gdiplus::Rect all(0, 0, sourceWidth, sourceHeight), into(0, 0, width, height);
@@ -22,12 +23,13 @@ std::unique_ptr<Gdiplus::Bitmap> ScaledCopy(Gdiplus::Bitmap& picture, int width,
   if (scaled->LockBits(&into, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &target) == Gdiplus::Ok) {
     try {
       // Straight from the decoded pixels, one target row at a time: no copy of the large picture.
-      PictureScaler scaler(PixelView{sourceWidth, sourceHeight, static_cast<const std::uint32_t*>(source.Scan0),
-                                     source.Stride / 4},
+      PictureScaler scaler(PixelView{sourceWidth, sourceHeight,
+                                     static_cast<const std::uint32_t*>(source.Scan0), source.Stride / 4},
                            width, height);
       for (int y = 0; y < height; ++y) {
-        scaler.Rows(y, 1, reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.Scan0) +
-                                                           static_cast<std::ptrdiff_t>(y) * target.Stride));
+        scaler.Rows(y, 1,
+                    reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.Scan0) +
+                                                     static_cast<std::ptrdiff_t>(y) * target.Stride));
       }
       ok = true;
     } catch (const std::bad_alloc&) {
@@ -56,7 +58,8 @@ FittedPicture FitPicture(const gdiplus::Bytes& bytes, int maxWidth, int maxHeigh
       std::unique_ptr<Gdiplus::Bitmap> scaled = ScaledCopy(*picture, fit.width, fit.height);
       picture.reset();  // the large one goes before the encoder needs room
       if (!scaled) return fitted;
-      fitted.bytes = hasAlpha ? gdiplus::EncodePng(*scaled, false) : gdiplus::EncodeJpeg(*scaled, kFittedJpegQuality);
+      fitted.bytes =
+          hasAlpha ? gdiplus::EncodePng(*scaled, false) : gdiplus::EncodeJpeg(*scaled, kFittedJpegQuality);
       if (fitted.bytes.empty()) return fitted;
       fitted.outcome = FittedPicture::kScaled;
     }

@@ -94,7 +94,8 @@ PictureSize FitWithin(int width, int height, int maxWidth, int maxHeight) {
   maxHeight = std::max(1, maxHeight);
   if (width <= maxWidth && height <= maxHeight) return {width, height};
   // The side that is further over its bound sets the scale; the other follows, rounded, never past its own.
-  const double scale = std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
+  const double scale =
+      std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
   const int fitWidth = std::clamp(static_cast<int>(std::lround(width * scale)), 1, maxWidth);
   const int fitHeight = std::clamp(static_cast<int>(std::lround(height * scale)), 1, maxHeight);
   return {fitWidth, fitHeight};

@@ -173,7 +173,8 @@ bool SkinObject::TakePicture(const SkinChange& change, bool hasPath) {
     skinPicture_ = gdiplus::DecodePicture(state_.skinImage);
   } else if (hasPath) {
     if (decoded->encoded.empty()) {
-      decoded->encoded = gdiplus::EncodePng(*static_cast<Gdiplus::Bitmap*>(picture.get()), !decoded->hasAlpha);
+      decoded->encoded =
+          gdiplus::EncodePng(*static_cast<Gdiplus::Bitmap*>(picture.get()), !decoded->hasAlpha);
     }
     state_.skinImage = decoded->encoded;
     skinPicture_ = picture;

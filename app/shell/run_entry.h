@@ -2,7 +2,8 @@
 // The program's entry under the registry's "Run" keys, which Windows reads at log-on to start programs. The
 // entry is the current user's only: one under the machine's key starts the program (and any library beside
 // it) at every user's log-on, from a folder that a user without administrator rights may be able to change.
-// An earlier version wrote the machine's key when it could; such an entry still counts, and goes where it may.
+// An earlier version wrote the machine's key when it could; such an entry still counts, and goes where it
+// may.
 #include <windows.h>
 
 #include <string>

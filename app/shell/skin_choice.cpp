@@ -115,8 +115,8 @@ bool StoreCustomCopy(const skin::gdiplus::Bytes& bytes) {
   CreateDirectoryW(base::ProgramPath(kCustomFolder).c_str(), nullptr);
   const std::wstring copy = base::ProgramPath(kCustomPicture);
   const std::wstring temporary = copy + L".new";
-  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool written = true;
   for (size_t at = 0; written && at < bytes.size();) {
@@ -142,7 +142,8 @@ bool ApplySavedCustomPicture() {
   // A copy an earlier version kept at full size: made to fit now, once, and kept so.
   const SIZE screen = LargestScreen();
   Gdiplus::Bitmap* shown = skin::Skin().SkinPicture();
-  if (shown && (static_cast<LONG>(shown->GetWidth()) > screen.cx || static_cast<LONG>(shown->GetHeight()) > screen.cy)) {
+  if (shown && (static_cast<LONG>(shown->GetWidth()) > screen.cx ||
+                static_cast<LONG>(shown->GetHeight()) > screen.cy)) {
     skin::FittedPicture fitted = skin::FitPicture(bytes, screen.cx, screen.cy);
     if (fitted.outcome == skin::FittedPicture::kScaled) {
       StoreCustomCopy(fitted.bytes);
@@ -187,7 +188,7 @@ CustomPictureOutcome ChooseCustomPicture(const std::wstring& path) {
                        SamePath(path, base::ProgramPath(kCustomPicture))) ||
                       StoreCustomCopy(fitted.bytes);
   return copied && SaveStyle(kSkinStyles[kSkinStyleCount - 1].stored) ? CustomPictureOutcome::kKept
-                                                                        : CustomPictureOutcome::kShownOnly;
+                                                                      : CustomPictureOutcome::kShownOnly;
 }
 
 }  // namespace shell

@@ -6,8 +6,7 @@ namespace shell {
 
 // What the host is told when a picture cannot be the skin.
 inline constexpr wchar_t kPictureRefusedCaption[] = L"换皮肤";
-inline constexpr wchar_t kPictureRefused[] =
-    L"这个文件不能用作皮肤：它不是图片，或者图片太大，无法打开。";
+inline constexpr wchar_t kPictureRefused[] = L"这个文件不能用作皮肤：它不是图片，或者图片太大，无法打开。";
 inline constexpr wchar_t kSavedPictureLost[] =
     L"自定皮肤的图片（data\\zdpf\\皮肤.jpg）无法打开，现在使用纯色背景。请重新选择一张图片。";
 

@@ -1,8 +1,8 @@
 #pragma once
 // "设置开机启动": a small modal window with one check box. Confirming it writes the program's entry under
-// the current user's "Run" key (or removes it from both keys) and stores the choice in "data\xzk.ini", then tells the user
-// what happened. The entry is written before anything is said or stored, so the message and the check box
-// never claim a start that Windows will not make.
+// the current user's "Run" key (or removes it from both keys) and stores the choice in "data\xzk.ini", then
+// tells the user what happened. The entry is written before anything is said or stored, so the message and
+// the check box never claim a start that Windows will not make.
 #include <windows.h>
 
 #include <string>

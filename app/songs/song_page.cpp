@@ -162,7 +162,8 @@ void SetUpKeyChart(form::Form& main) {
   grid->SetDimensions(kKeyChartRows, kKeyChartColumns);
   grid->SetColumnWidth(0, kKeyChartFirstColumnWidth);
   for (int row = 1; row < kKeyChartRows; ++row) grid->SetCellText(row, 0, kPitchNames[row - 1]);
-  for (int column = 1; column < kKeyChartColumns; ++column) grid->SetCellText(0, column, kKeyChartColumnTitles[column - 1]);
+  for (int column = 1; column < kKeyChartColumns; ++column)
+    grid->SetCellText(0, column, kKeyChartColumnTitles[column - 1]);
   auto store = std::make_shared<KeyChartStore>(KeyChartPath());
   // The chart's white cells show the skin picture through them.
   skin::Skin().SkinGrid(grid->Hwnd(), 0xFFFFFF, /*containerColour=*/0, /*containerAlpha=*/50);

@@ -18,7 +18,8 @@ inline constexpr wchar_t kAddNeedsTextMessage[] = L"请输入要增加的名称�
 inline constexpr wchar_t kDeleteNeedsItemMessage[] = L"请选择要删除的项目！";
 inline constexpr wchar_t kSavedMessage[] = L"保存完毕";
 inline constexpr wchar_t kSavedCaption[] = L"保存基调";
-inline constexpr wchar_t kSaveFailedMessage[] = L"保存失败：歌曲列表文件无法写入，列表仍在程序中，请检查后再保存。";
+inline constexpr wchar_t kSaveFailedMessage[] =
+    L"保存失败：歌曲列表文件无法写入，列表仍在程序中，请检查后再保存。";
 // A "dat.txt" that is there but did not load: said once, when the song page is first shown.
 inline constexpr wchar_t kSongFileUnreadableMessage[] =
     L"歌曲列表文件 dat.txt 无法读取（可能正被其他程序占用），列表暂时为空。\r\n"
@@ -37,7 +38,8 @@ inline constexpr wchar_t kCellNotGbkMessage[] = L"这一格无法保存，已恢
 inline constexpr wchar_t kNotGbkAdvice[] = L"。请换用其他字符。";
 
 // After a key chart cell edit that could not be written; the next edit tries again.
-inline constexpr wchar_t kKeyChartSaveFailedMessage[] = L"保存失败：基调表文件无法写入，表格仍在程序中，请检查后再修改。";
+inline constexpr wchar_t kKeyChartSaveFailedMessage[] =
+    L"保存失败：基调表文件无法写入，表格仍在程序中，请检查后再修改。";
 
 // Appended to the search box text of a web search: "numbered notation".
 inline constexpr wchar_t kNotationWord[] = L"简谱";

@@ -9,9 +9,9 @@
 
 namespace soundpad {
 
-inline constexpr double kLevelledLufs = -18.0;   // where every sound is brought
-inline constexpr double kMostBoostDb = 12.0;     // a quiet sound is raised at most this much
-inline constexpr double kPeakCeilingDbtp = -1.0; // and never so far that its true peak passes this
+inline constexpr double kLevelledLufs = -18.0;    // where every sound is brought
+inline constexpr double kMostBoostDb = 12.0;      // a quiet sound is raised at most this much
+inline constexpr double kPeakCeilingDbtp = -1.0;  // and never so far that its true peak passes this
 
 // The gain in dB for a sound of that loudness: to kLevelledLufs, at most kMostBoostDb up, and no higher
 // than leaves its true peak at kPeakCeilingDbtp. A sound too quiet to measure (nothing above the absolute

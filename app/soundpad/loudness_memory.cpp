@@ -124,8 +124,9 @@ std::optional<audio::Loudness> KnownLoudnessOfPath(const std::wstring& path) {
   if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return std::nullopt;
-  audio::FileStamp file{path, (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
-                        (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime};
+  audio::FileStamp file{
+      path, (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
+      (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime};
   return KnownLoudness(file);
 }
 

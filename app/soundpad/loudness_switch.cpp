@@ -42,7 +42,8 @@ bool ReadSavedLevelling(const std::wstring& settingsFile) {
 
 bool SaveLevelling(const std::wstring& settingsFile, bool on) {
   return platform::IniWrite(settingsFile, platform::ToGbk(text::kSettingsSection),
-                            platform::ToGbk(text::kLevellingKey), platform::ToGbk(on ? text::kTrue : text::kFalse));
+                            platform::ToGbk(text::kLevellingKey),
+                            platform::ToGbk(on ? text::kTrue : text::kFalse));
 }
 
 void SetUpLevellingSwitch(form::Form& main) {

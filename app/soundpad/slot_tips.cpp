@@ -74,8 +74,9 @@ std::wstring TipOf(int slot, const SlotFiles& files) {
   const SlotHotkeyLookup& hotkeyOf = TheTips().hotkeyOf;
   const SlotHotkey hotkey = hotkeyOf ? hotkeyOf(slot) : SlotHotkey{};
   // The loudness line only with 音量均衡 on (the sound's size and write time looked up now).
-  const std::wstring loudness =
-      LevellingOn() && !files.soundFile.empty() ? LoudnessTipLine(KnownLoudnessOfPath(SlotSoundPath(files.path))) : L"";
+  const std::wstring loudness = LevellingOn() && !files.soundFile.empty()
+                                    ? LoudnessTipLine(KnownLoudnessOfPath(SlotSoundPath(files.path)))
+                                    : L"";
   return SlotTipText({files.name, files.soundFile, hotkey.modifiers, hotkey.keyCode, hotkey.registrationId,
                       hotkey.holderRecord, loudness});
 }

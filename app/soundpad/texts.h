@@ -44,7 +44,8 @@ inline constexpr wchar_t kDropNoFolder[] = L"不能拖入文件夹，请拖入�
 inline constexpr wchar_t kDropNotAudio[] = L"无法播放这个文件，请拖入一个音频文件";
 // The refusals of an import: a chosen file that does not play, a copy into "mp3" that failed.
 inline constexpr wchar_t kChosenNotAudio[] = L"无法播放这个文件，请选择一个音频文件";
-inline constexpr wchar_t kImportCopyFailed[] = L"导入失败：无法把这个文件复制到 mp3 文件夹，按钮的音效没有改变";
+inline constexpr wchar_t kImportCopyFailed[] =
+    L"导入失败：无法把这个文件复制到 mp3 文件夹，按钮的音效没有改变";
 
 inline constexpr wchar_t kSlotMenuCustomSound[] = L"自定义音效";
 inline constexpr wchar_t kSlotMenuHotkey[] = L"设置快捷键";
@@ -62,7 +63,8 @@ inline constexpr wchar_t kNoMonitor[] = L"不监听";
 // A device picked in "组合框1" or in the monitor menu that has gone since the list was shown.
 inline constexpr wchar_t kDeviceGoneCaption[] = L"提示";
 inline constexpr wchar_t kDeviceGone[] = L"这个输出设备已经不在了（可能已拔出或被停用）。仍使用原来的设备。";
-inline constexpr wchar_t kMonitorGone[] = L"这个监听设备已经不在了（可能已拔出或被停用）。仍使用原来的监听设置。";
+inline constexpr wchar_t kMonitorGone[] =
+    L"这个监听设备已经不在了（可能已拔出或被停用）。仍使用原来的监听设置。";
 // 音量均衡: the switch in the menu of a right click on the volume slider, its key ("真"/"假"), the file that
 // keeps each sound's measured loudness, and the tip's line.
 inline constexpr wchar_t kLevellingItem[] = L"音量均衡";

@@ -30,7 +30,8 @@ std::vector<int16_t> Noise() {
   for (size_t i = 0; i < kFrames; ++i) {
     const double swell = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * i / (kRate * 3.0));
     low = 0.9 * low + 0.1 * gauss(random);
-    const double v = swell * (3000 * gauss(random) + 6000 * low + 4000 * std::sin(2 * std::numbers::pi * 220 * i / kRate));
+    const double v =
+        swell * (3000 * gauss(random) + 6000 * low + 4000 * std::sin(2 * std::numbers::pi * 220 * i / kRate));
     s[2 * i] = Clip(v);
     s[2 * i + 1] = Clip(0.8 * v);
   }
@@ -54,7 +55,8 @@ std::vector<int16_t> Voice() {
 // candidate.
 std::vector<int16_t> Tone() {
   std::vector<int16_t> s(kFrames * 2);
-  for (size_t i = 0; i < kFrames; ++i) s[2 * i] = s[2 * i + 1] = Clip(29000 * std::sin(2 * std::numbers::pi * 1000 * i / kRate));
+  for (size_t i = 0; i < kFrames; ++i)
+    s[2 * i] = s[2 * i + 1] = Clip(29000 * std::sin(2 * std::numbers::pi * 1000 * i / kRate));
   return s;
 }
 
@@ -65,7 +67,8 @@ double Best(const std::vector<int16_t>& samples, Finish finish) {
     const auto start = Clock::now();
     Meter meter;
     meter.Begin(kRate, 2);
-    for (size_t at = 0; at < kFrames; at += kPiece) meter.Add(samples.data() + at * 2, std::min(kPiece, kFrames - at));
+    for (size_t at = 0; at < kFrames; at += kPiece)
+      meter.Add(samples.data() + at * 2, std::min(kPiece, kFrames - at));
     finish(meter);
     best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
@@ -85,10 +88,12 @@ int main() {
   const struct {
     const char* name;
     std::vector<int16_t> samples;
-  } sounds[] = {{"voice line", Voice()}, {"applause-like noise", Noise()}, {"steady tone at -1 dBFS", Tone()}};
+  } sounds[] = {
+      {"voice line", Voice()}, {"applause-like noise", Noise()}, {"steady tone at -1 dBFS", Tone()}};
   for (const auto& sound : sounds) {
     audio::Loudness result;
-    const double whole = Best<audio::LoudnessMeter>(sound.samples, [&](audio::LoudnessMeter& m) { result = m.Finish(); });
+    const double whole =
+        Best<audio::LoudnessMeter>(sound.samples, [&](audio::LoudnessMeter& m) { result = m.Finish(); });
     const double peak = Best<PeakOnly>(sound.samples, [](PeakOnly& m) { m.meter.Finish(); });
     std::printf("  %-24s %6.2f ms  (true peak %.2f ms)   %.1f LUFS, %.1f dBTP\n", sound.name, whole, peak,
                 result.integratedLufs, result.truePeakDbtp);

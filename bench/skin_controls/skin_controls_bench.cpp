@@ -135,9 +135,8 @@ int wmain() {
   Print("  the sixty buttons alone, painted through messages", 50, Measure(50, [&] {
           for (HWND b : buttons) RedrawWindow(b, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         }));
-  Print("  the tab control alone", 50, Measure(50, [&] {
-          RedrawWindow(tab, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        }));
+  Print("  the tab control alone", 50,
+        Measure(50, [&] { RedrawWindow(tab, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }));
   Print("song list frame (200 x 70, scroll bar)", 1000,
         Measure(1000, [&] { skin::controls::PaintListFrame(list, false, false); }));
 

@@ -140,7 +140,8 @@ int wmain() {
           Measure(1, [&] { change(unseen); }));
     skin.DecodeAhead({bytes});
     skin.FinishDecodingAhead();
-    Print(std::string("first change, picture decoded ahead: ") + s.name, 1, Measure(1, [&] { change(bytes); }));
+    Print(std::string("first change, picture decoded ahead: ") + s.name, 1,
+          Measure(1, [&] { change(bytes); }));
     Print(std::string("skin change to the last window repainted: ") + s.name, 10, Measure(10, [&] {
             skin.SetSkin({.bytes = bytes, .accent = 0xFF8800, .mode = 3});
             skin::ThePicturePanel().InvalidatePanel();

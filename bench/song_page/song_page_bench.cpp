@@ -205,7 +205,8 @@ void TimeKeystrokes(form::Form& page, int rounds) {
   static const Search kSearches[] = {{L"q", "q"}, {L"qh", "qh"},   {L"qhc", "qhc"},
                                      {L"C", "C"}, {L"520", "520"}, {L"青花", "青花(GBK)"}};
   for (const Search& search : kSearches) TimeKeystroke(page, search.text, search.label, rounds);
-  for (const Search& search : kSearches) TimeMatching(page.Control(songs::name::kSongList), search.text, search.label, rounds);
+  for (const Search& search : kSearches)
+    TimeMatching(page.Control(songs::name::kSongList), search.text, search.label, rounds);
 }
 
 bool WriteSongFile(size_t lines) {

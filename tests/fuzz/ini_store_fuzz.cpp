@@ -189,7 +189,8 @@ const char* OtherLinesChanged(const std::string& before, const std::string& afte
   const bool rewritten = removed == 0 && added == 0;
   const bool replaced = added == 1 && removed <= 1;
   const bool appended = removed == 0 && added == 2 && tail == 0;
-  return (head == 0 || !(rewritten || replaced || appended)) ? "a line other than the key's changed" : nullptr;
+  return (head == 0 || !(rewritten || replaced || appended)) ? "a line other than the key's changed"
+                                                             : nullptr;
 }
 
 }  // namespace

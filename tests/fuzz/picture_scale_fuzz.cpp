@@ -79,9 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int y = 0; y < sourceHeight; ++y)
     std::copy_n(source.pixels.begin() + static_cast<std::ptrdiff_t>(y) * sourceWidth, sourceWidth,
                 padded.begin() + static_cast<std::ptrdiff_t>(y) * stride);
-  skin::PictureScaler scaler(skin::PixelView{sourceWidth, sourceHeight, padded.data(), stride}, width, height);
+  skin::PictureScaler scaler(skin::PixelView{sourceWidth, sourceHeight, padded.data(), stride}, width,
+                             height);
   std::vector<std::uint32_t> banded(whole.size(), 0x5A5A5A5A);
-  for (int row = 0; row < height; row += band) scaler.Rows(row, band, banded.data() + static_cast<std::size_t>(row) * width);
+  for (int row = 0; row < height; row += band)
+    scaler.Rows(row, band, banded.data() + static_cast<std::size_t>(row) * width);
   if (banded != whole) Fail("the picture in bands differs from the picture at once");
   return 0;
 }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   audio::PcmSound sound;
   if (!audio::DecodeWavFile(data, size, &sound)) return 0;
-  if (sound.channels < 1 || sound.channels > 2 || sound.samples.size() % sound.channels != 0) __builtin_trap();
+  if (sound.channels < 1 || sound.channels > 2 || sound.samples.size() % sound.channels != 0)
+    __builtin_trap();
   if (sound.Frames() <= 512) {
     audio::PcmSound converted;
     audio::Resample(sound, 48000, &converted);

@@ -51,7 +51,7 @@ TEST(ContentSniffer, TellsContainersByTheirBytes) {
       {Text("这不是音频 plain text, not audio\r\n"), AudioContainer::kUnknown},
       {Text("RIFF\x24\0\0\0AVI LIST"), AudioContainer::kUnknown},
       {EmptyId3v2Tag(100), AudioContainer::kUnknown},  // a tag and nothing behind it
-      {[] {                                  // a frame header whose successor is not where its length says
+      {[] {  // a frame header whose successor is not where its length says
          auto b = Bytes({0xFF, 0xFB, 0x90, 0x00});
          b.resize(1000, 0);
          return b;

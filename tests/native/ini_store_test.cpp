@@ -25,15 +25,15 @@ using platform::IniSnapshot;
 using platform::IniWrite;
 
 // GBK spellings used below.
-const std::string kConfig = "\xC5\xE4\xD6\xC3";   // 配置
-const std::string kSound = "\xD2\xF4";            // 音
-const std::string kTrailBackslash = "\x95\x5C";   // a character whose second byte is '\'
-const std::string kTrailBracket = "\x81\x5D";     // a character whose second byte is ']'
-const std::string kTrailUpperA = "\x81\x41";      // second byte 'A'
-const std::string kTrailLowerA = "\x81\x61";      // second byte 'a'
-const std::string kFullwidthA = "\xA3\xC1";       // Ａ
-const std::string kFullwidthSmallA = "\xA3\xE1";  // ａ
-const std::string kWelcome = "\xBB\xB6\xD3\xAD";  // 欢迎
+const std::string kConfig = "\xC5\xE4\xD6\xC3";    // 配置
+const std::string kSound = "\xD2\xF4";             // 音
+const std::string kTrailBackslash = "\x95\x5C";    // a character whose second byte is '\'
+const std::string kTrailBracket = "\x81\x5D";      // a character whose second byte is ']'
+const std::string kTrailUpperA = "\x81\x41";       // second byte 'A'
+const std::string kTrailLowerA = "\x81\x61";       // second byte 'a'
+const std::string kFullwidthA = "\xA3\xC1";        // Ａ
+const std::string kFullwidthSmallA = "\xA3\xE1";   // ａ
+const std::string kWelcome = "\xBB\xB6\xD3\xAD";   // 欢迎
 const std::string kApplause = "\xD5\xC6\xC9\xF9";  // 掌声
 
 class IniStoreTest : public ::testing::Test {
@@ -257,8 +257,8 @@ TEST_F(IniStoreTest, RefusesNamesThatCannotBeStored) {
   const struct {
     std::string section;
     std::string key;
-  } cases[] = {{"s", ""}, {"s", "  "}, {"s", "a=b"}, {"s", "[k"}, {"s", "a\nb"}, {"a\rb", "k"},
-               {"u\xF4", "k"},  {"\x81\x81\x81", "k"}, {"", "\xEF\xBB\xBFk"}};
+  } cases[] = {{"s", ""},     {"s", "  "},    {"s", "a=b"},          {"s", "[k"},          {"s", "a\nb"},
+               {"a\rb", "k"}, {"u\xF4", "k"}, {"\x81\x81\x81", "k"}, {"", "\xEF\xBB\xBFk"}};
   const std::string before = "[s]\nk=v\n";
   for (const auto& c : cases) {
     Put(before);

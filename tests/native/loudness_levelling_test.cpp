@@ -29,13 +29,14 @@ TEST_P(LevellingGainRule, BringsTheSoundToMinus18WithinItsCaps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevellingGainRule,
-    ::testing::Values(GainCase{"Loud", -9.2, -0.4, -8.8, "a loud sound is brought down to -18"},
-                      GainCase{"Quiet", -24.0, -12.0, 6.0, "a quiet one is raised to -18"},
-                      GainCase{"BoostCap", -40.0, -30.0, 12.0, "at most +12 dB however quiet"},
-                      GainCase{"PeakCap", -26.0, -4.0, 3.0, "no further than leaves the true peak at -1 dBTP"},
-                      GainCase{"PeakCapBelowBoostCap", -45.0, -10.0, 9.0, "the peak cap below the boost cap"},
-                      GainCase{"PeakAtTarget", -18.0, 0.5, -1.5, "even at -18 a peak past -1 dBTP is brought down"},
-                      GainCase{"TooQuiet", -kInf, -80.0, 0.0, "too quiet to measure: as it is"}),
+    ::testing::Values(
+        GainCase{"Loud", -9.2, -0.4, -8.8, "a loud sound is brought down to -18"},
+        GainCase{"Quiet", -24.0, -12.0, 6.0, "a quiet one is raised to -18"},
+        GainCase{"BoostCap", -40.0, -30.0, 12.0, "at most +12 dB however quiet"},
+        GainCase{"PeakCap", -26.0, -4.0, 3.0, "no further than leaves the true peak at -1 dBTP"},
+        GainCase{"PeakCapBelowBoostCap", -45.0, -10.0, 9.0, "the peak cap below the boost cap"},
+        GainCase{"PeakAtTarget", -18.0, 0.5, -1.5, "even at -18 a peak past -1 dBTP is brought down"},
+        GainCase{"TooQuiet", -kInf, -80.0, 0.0, "too quiet to measure: as it is"}),
     [](const auto& info) { return std::string(info.param.id); });
 
 TEST(LoudnessTipLine, SaysTheLoudnessAndTheGainOrThatItIsNotMeasured) {
@@ -47,7 +48,8 @@ TEST(LoudnessTipLine, SaysTheLoudnessAndTheGainOrThatItIsNotMeasured) {
 
 TEST(LoudnessRecords, AreReadBackAsWritten) {
   LoudnessRecords records;
-  ASSERT_TRUE(records.Put({"D:\\\xC0\xBD\xCF\xAB\\mp3\\\xD5\xC6\xC9\xF9.mp3", 123456, 133000000000000001ull, {-9.21, -0.43}}));
+  ASSERT_TRUE(records.Put(
+      {"D:\\\xC0\xBD\xCF\xAB\\mp3\\\xD5\xC6\xC9\xF9.mp3", 123456, 133000000000000001ull, {-9.21, -0.43}}));
   ASSERT_TRUE(records.Put({"D:\\mp3\\quiet.wav", 99, 5, {-kInf, -91.5}}));
   const LoudnessRecords back = LoudnessRecords::Parse(records.Format());
   ASSERT_EQ(back.Count(), 2u);

@@ -34,7 +34,8 @@ std::vector<int16_t> Sine(uint32_t rate, int channels, double hz, const std::vec
     for (uint64_t f = 0; f < frames; ++f, ++n) {
       const double fadeFrames = fadeSeconds * rate;
       const double edge = std::min<double>(static_cast<double>(f), static_cast<double>(frames - 1 - f));
-      const double fade = edge < fadeFrames ? 0.5 - 0.5 * std::cos(std::numbers::pi * edge / fadeFrames) : 1.0;
+      const double fade =
+          edge < fadeFrames ? 0.5 - 0.5 * std::cos(std::numbers::pi * edge / fadeFrames) : 1.0;
       const double v = fade * amplitude *
                        std::sin(2 * std::numbers::pi * hz * static_cast<double>(n) / rate +
                                 phaseDegrees * std::numbers::pi / 180);
@@ -70,7 +71,8 @@ class EbuLoudness : public ::testing::TestWithParam<std::tuple<EbuCase, int, uin
 TEST_P(EbuLoudness, MeasuresWithinATenthOfALoudnessUnit) {
   const auto& [c, channels, rate] = GetParam();
   const Loudness measured = Measure(Sine(rate, channels, 1000, c.stretches), rate, channels);
-  EXPECT_NEAR(measured.integratedLufs, c.expectedLufs, 0.1) << c.name << ", " << channels << " channel(s) at " << rate;
+  EXPECT_NEAR(measured.integratedLufs, c.expectedLufs, 0.1)
+      << c.name << ", " << channels << " channel(s) at " << rate;
 }
 
 const double kSilence = -std::numeric_limits<double>::infinity();
@@ -82,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
             EbuCase{"Case1", "case 1: -23 dBFS", {{-23, 20}}, -23},
             EbuCase{"Case2", "case 2: -33 dBFS", {{-33, 20}}, -33},
             EbuCase{"Case3", "case 3: relative gate", {{-36, 10}, {-23, 60}, {-36, 10}}, -23},
-            EbuCase{"Case4", "case 4: both gates", {{-72, 10}, {-36, 10}, {-23, 60}, {-36, 10}, {-72, 10}}, -23},
+            EbuCase{
+                "Case4", "case 4: both gates", {{-72, 10}, {-36, 10}, {-23, 60}, {-36, 10}, {-72, 10}}, -23},
             EbuCase{"Case5", "case 5: levels averaged", {{-26, 20}, {-20, 20.1}, {-26, 20}}, -23},
             EbuCase{"SilenceAround", "silence around", {{kSilence, 5}, {-23, 20}, {kSilence, 5}}, -23}),
         ::testing::Values(2, 1), ::testing::Values(48000u, 44100u)),
@@ -155,15 +158,15 @@ TEST_P(EbuTruePeak, WithinTheTolerance) {
   EXPECT_GE(measured.truePeakDbtp, c.expectedDbtp - 0.4) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tech3341, EbuTruePeak,
-                         ::testing::Values(PeakCase{"Case15", "case 15: fs/4, 0 degrees", 0.25, 0, -6, -6},
-                                           PeakCase{"Case16", "case 16: fs/4, 45 degrees", 0.25, 45, -6, -6},
-                                           PeakCase{"Case17", "case 17: fs/6, 60 degrees", 1.0 / 6, 60, -6, -6},
-                                           PeakCase{"Case18", "case 18: fs/8, 67.5 degrees", 0.125, 67.5, -6, -6},
-                                           PeakCase{"Case19", "case 19: fs/4, 45 degrees, +3 dBTP", 0.25, 45,
-                                                    3.0103, 3.0103},
-                                           PeakCase{"OneKilohertz", "1 kHz at -1 dBFS", 1000.0 / 48000, 10, -1, -1}),
-                         [](const auto& info) { return std::string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(
+    Tech3341, EbuTruePeak,
+    ::testing::Values(PeakCase{"Case15", "case 15: fs/4, 0 degrees", 0.25, 0, -6, -6},
+                      PeakCase{"Case16", "case 16: fs/4, 45 degrees", 0.25, 45, -6, -6},
+                      PeakCase{"Case17", "case 17: fs/6, 60 degrees", 1.0 / 6, 60, -6, -6},
+                      PeakCase{"Case18", "case 18: fs/8, 67.5 degrees", 0.125, 67.5, -6, -6},
+                      PeakCase{"Case19", "case 19: fs/4, 45 degrees, +3 dBTP", 0.25, 45, 3.0103, 3.0103},
+                      PeakCase{"OneKilohertz", "1 kHz at -1 dBFS", 1000.0 / 48000, 10, -1, -1}),
+    [](const auto& info) { return std::string(info.param.id); });
 
 // The lanes, each started silent a warm-up ahead of its stretch, measure what one filter run over the
 // whole sound sample by sample measures, low notes included (the high pass's memory is the longest).
@@ -174,7 +177,8 @@ TEST(LoudnessMeter, MatchesTheFiltersRunSampleBySample) {
   std::vector<int16_t> samples;
   for (uint32_t i = 0; i < kRate * 20; ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double low = 12000 * std::sin(2 * std::numbers::pi * 45 * t) * (std::fmod(t, 2.0) < 1.3 ? 1.0 : 0.05);
+    const double low =
+        12000 * std::sin(2 * std::numbers::pi * 45 * t) * (std::fmod(t, 2.0) < 1.3 ? 1.0 : 0.05);
     const double v = low + (std::fmod(t, 0.7) < 0.2 ? gauss(random) : 0.0) + 1500;  // and an offset
     samples.push_back(static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)));
     samples.push_back(static_cast<int16_t>(std::clamp(std::lround(0.7 * v), -32768L, 32767L)));
@@ -215,7 +219,8 @@ TEST(LoudnessMeter, EveryVectorPathMeasuresAlike) {
   const auto peak = Sine(48000, 2, 12000, {{-6, 2}}, 45);  // every sample as loud as its neighbours
   std::vector<Loudness> seen;
   double firstPeak = 0;
-  for (VectorUnits units : {VectorUnits::kAvx512, VectorUnits::kAvx2, VectorUnits::kSse2, VectorUnits::kPlain}) {
+  for (VectorUnits units :
+       {VectorUnits::kAvx512, VectorUnits::kAvx2, VectorUnits::kSse2, VectorUnits::kPlain}) {
     LimitVectorUnits(units);
     const Loudness a = Measure(noise, 48000, 2), b = Measure(gates, 48000, 2), c = Measure(peak, 48000, 2);
     EXPECT_NEAR(b.integratedLufs, -23, 0.1) << static_cast<int>(units);

@@ -165,7 +165,9 @@ TEST(MonitorMix, AMonitorThatFellBehindALongSoundPlaysOnFromTheWindow) {
                                  kTicksPerSecond);
     };
     // Both play past the start the sound keeps for good, the main output a little ahead.
-    auto monitorSource = [&] { return pair.monitor->converting ? pair.monitor->fed : pair.monitor->position; };
+    auto monitorSource = [&] {
+      return pair.monitor->converting ? pair.monitor->fed : pair.monitor->position;
+    };
     const uint64_t kept = sound->KeptStartFrames();
     while (monitorSource() < kept + block) {
       while (pair.main->position <= monitorSource() + kFrames) {

@@ -29,10 +29,10 @@ TEST(ScalePicture, APlainPictureStaysItsColourShrunkOrGrown) {
   struct Case {
     int fromWidth, fromHeight, toWidth, toHeight;
   };
-  for (const Case& c : {Case{973, 593, 594, 360}, Case{97, 59, 300, 200}, Case{1, 1, 17, 5}, Case{64, 64, 1, 1},
-                        Case{300, 200, 300, 200}}) {
-    SCOPED_TRACE(::testing::Message() << c.fromWidth << "x" << c.fromHeight << " to " << c.toWidth << "x"
-                                      << c.toHeight);
+  for (const Case& c : {Case{973, 593, 594, 360}, Case{97, 59, 300, 200}, Case{1, 1, 17, 5},
+                        Case{64, 64, 1, 1}, Case{300, 200, 300, 200}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.fromWidth << "x" << c.fromHeight << " to " << c.toWidth << "x" << c.toHeight);
     for (std::uint32_t pixel : Scaled(Plain(c.fromWidth, c.fromHeight, blue), c.toWidth, c.toHeight))
       ASSERT_EQ(pixel, blue);
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a piece of a test with a folder that the code under test cannot write into, whoever runs the tests.
-// Permission bits stop an ordinary user only: the superuser (as in CI containers) writes through them. For the
-// superuser the folder is marked immutable (FS_IOC_SETFLAGS), which stops root too; where the file system
+// Permission bits stop an ordinary user only: the superuser (as in CI containers) writes through them. For
+// the superuser the folder is marked immutable (FS_IOC_SETFLAGS), which stops root too; where the file system
 // refuses that flag, the attempt runs in a child process that gave up root for an unprivileged user. Every
 // way is checked with a write of our own before the attempt runs, so a folder that is not read-only in fact
 // is reported instead of passing a test that proved nothing.
@@ -58,7 +58,8 @@ inline std::vector<std::string> FilesIn(const std::string& folder) {
 
 // The superuser's last way: the attempt in a child running as "nobody", the folder open to it for reading
 // only and its files writable, as a user's own files in a folder the user may not change.
-inline std::optional<bool> InUnprivilegedChild(const std::string& folder, const std::function<bool()>& attempt) {
+inline std::optional<bool> InUnprivilegedChild(const std::string& folder,
+                                               const std::function<bool()>& attempt) {
   constexpr uid_t kNobody = 65534;
   chmod(folder.c_str(), 0555);
   for (const std::string& file : FilesIn(folder)) chmod(file.c_str(), 0666);

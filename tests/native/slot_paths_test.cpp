@@ -13,9 +13,9 @@ struct NormaliseCase {
 TEST(SlotPaths, NormaliseKeepsOnlyTheFileName) {
   const std::string dir = "D:\\\xD2\xF4\xD0\xA7";  // D:\音效
   const NormaliseCase cases[] = {
-      {"", "D:\\\xD2\xF4\xD0\xA7\\mp3\\"},                                   // missing key
+      {"", "D:\\\xD2\xF4\xD0\xA7\\mp3\\"},                                    // missing key
       {"bell.mp3", "D:\\\xD2\xF4\xD0\xA7\\mp3\\bell.mp3"},                    // bare name
-      {"C:\\old\\mp3\\", "D:\\\xD2\xF4\xD0\xA7\\mp3\\"},                     // trailing backslash
+      {"C:\\old\\mp3\\", "D:\\\xD2\xF4\xD0\xA7\\mp3\\"},                      // trailing backslash
       {"C:\\old place\\mp3\\a b.mp3", "D:\\\xD2\xF4\xD0\xA7\\mp3\\a b.mp3"},  // folder moved
       {"E:\\x\\\xC7\xE0\xBB\xA8.mp3", "D:\\\xD2\xF4\xD0\xA7\\mp3\\\xC7\xE0\xBB\xA8.mp3"},
       // 0x955C is one character whose second byte is '\': it belongs to the file name.

@@ -61,8 +61,12 @@ TEST(SlotTipText, NameHotkeyAndRefusalLines) {
       {"音量均衡 on: the loudness last",
        {L"掌声", L"掌声.mp3", kCtrl, 65, 0, -1, L"响度 −9.2 LUFS，均衡 −8.8 dB"},
        L"掌声\r\n热键：CTRL+A\r\n热键被其他程序占用，未生效\r\n响度 −9.2 LUFS，均衡 −8.8 dB"},
-      {"音量均衡 on, no hotkey", {L"掌声", L"掌声.mp3", 0, -1, 0, -1, L"响度尚未测出"}, L"掌声\r\n响度尚未测出"},
-      {"音量均衡 on, no sound: nothing to measure", {L"", L"", 0, -1, 0, -1, L"响度尚未测出"}, L"右键设置音效"},
+      {"音量均衡 on, no hotkey",
+       {L"掌声", L"掌声.mp3", 0, -1, 0, -1, L"响度尚未测出"},
+       L"掌声\r\n响度尚未测出"},
+      {"音量均衡 on, no sound: nothing to measure",
+       {L"", L"", 0, -1, 0, -1, L"响度尚未测出"},
+       L"右键设置音效"},
   };
   for (const auto& c : cases) EXPECT_EQ(soundpad::SlotTipText(c.facts), c.expected) << c.what;
 }

@@ -70,7 +70,8 @@ inline std::vector<uint8_t> Id3v2Tag(size_t pictureBytes, int version = 3, uint3
   tag.insert(tag.end(), frames.begin(), frames.end());
   if (version >= 4) {
     tag.insert(tag.end(), {'3', 'D', 'I', static_cast<uint8_t>(version), 0, 0x10});
-    const std::vector<uint8_t> size(tag.begin() + 6, tag.begin() + 10);  // the footer repeats the header's size
+    const std::vector<uint8_t> size(tag.begin() + 6,
+                                    tag.begin() + 10);  // the footer repeats the header's size
     tag.insert(tag.end(), size.begin(), size.end());
   }
   return tag;

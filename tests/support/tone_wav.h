@@ -8,7 +8,8 @@
 namespace test_support {
 
 // `amplitude` is the sine's peak in 16-bit sample units; every channel carries the same samples.
-inline std::vector<uint8_t> ToneWav(uint32_t rate, int channels, double hz, double seconds, double amplitude) {
+inline std::vector<uint8_t> ToneWav(uint32_t rate, int channels, double hz, double seconds,
+                                    double amplitude) {
   constexpr double kPi = 3.14159265358979323846;
   const auto frames = static_cast<uint32_t>(rate * seconds);
   const uint32_t dataBytes = frames * channels * 2;

@@ -10,7 +10,9 @@ thread_local AllocationWatch* tWatch = nullptr;
 
 }  // namespace
 
-AllocationWatch::AllocationWatch(std::size_t failFrom) : failFrom_(failFrom), outer_(tWatch) { tWatch = this; }
+AllocationWatch::AllocationWatch(std::size_t failFrom) : failFrom_(failFrom), outer_(tWatch) {
+  tWatch = this;
+}
 
 AllocationWatch::~AllocationWatch() { tWatch = outer_; }
 

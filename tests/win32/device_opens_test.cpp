@@ -28,7 +28,8 @@ TEST(DeviceOpensAtTheEnd, TheWaitIsBounded) {
   soundpad::OpenOutputDeviceInBackground([] {
     while (!release.load()) Sleep(5);
   });
-  EXPECT_FALSE(soundpad::WaitForDeviceOpens(50)) << "an open that has not ended is not waited for beyond the bound";
+  EXPECT_FALSE(soundpad::WaitForDeviceOpens(50))
+      << "an open that has not ended is not waited for beyond the bound";
   release = true;
   EXPECT_TRUE(soundpad::WaitForDeviceOpens(5000));
 }

@@ -164,8 +164,7 @@ TEST_F(DeviceResilienceTest, AnOpenThatHangsHoldsUpNoCallAndIsGivenUp) {
     const uint32_t stream = audio::StreamCreateFile(Tone());
     audio::StreamFree(stream);
     return stream != 0;
-  }))
-      << "the device that hung was not opened again once it answered";
+  })) << "the device that hung was not opened again once it answered";
   EXPECT_TRUE(ClickIsHeard());
 }
 

@@ -85,7 +85,8 @@ TEST_F(FormEvents, ProgrammaticComboSelectionIsNoUserChoice) {
   SendMessageW(combo, CB_SETCURSEL, 0, 0);
   EXPECT_EQ(picks, 0);
   // What the control sends when the user picks an item.
-  SendMessageW(form_.Control(L"tab"), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  SendMessageW(form_.Control(L"tab"), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo));
   EXPECT_EQ(picks, 1);
 }
 
@@ -94,7 +95,8 @@ TEST_F(FormEvents, SliderPositionReachesTheHandler) {
   form_.OnPositionChanged(L"slider", [&](LPARAM p) { position = p; });
   HWND slider = form_.Control(L"slider");
   SendMessageW(slider, TBM_SETPOS, TRUE, 50);
-  SendMessageW(form_.Control(L"tab"), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 50), reinterpret_cast<LPARAM>(slider));
+  SendMessageW(form_.Control(L"tab"), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 50),
+               reinterpret_cast<LPARAM>(slider));
   EXPECT_EQ(position, 50);
 }
 
@@ -106,7 +108,9 @@ TEST_F(FormEvents, RadioButtonsFormOneGroup) {
 }
 
 TEST_F(FormEvents, PagesShowOnlyTheirControls) {
-  auto shown = [&](const wchar_t* name) { return (GetWindowLongW(form_.Control(name), GWL_STYLE) & WS_VISIBLE) != 0; };
+  auto shown = [&](const wchar_t* name) {
+    return (GetWindowLongW(form_.Control(name), GWL_STYLE) & WS_VISIBLE) != 0;
+  };
   EXPECT_TRUE(shown(L"onPage1"));
   EXPECT_FALSE(shown(L"combo"));
   form_.SelectPage(L"tab", 1);

@@ -198,9 +198,10 @@ TEST_F(LongSoundTest, FortyMinutesPlayToTheEndWithBoundedMemory) {
     const uint64_t blockBytes = audio::DecodedSound::kBlockFrames * sizeof(int16_t);
     // Held at most: what a sound kept whole may hold; once well past it, the kept start and the window.
     const uint64_t mostBytes = wholeLimit * sizeof(int16_t) + 2 * blockBytes;
-    const uint64_t windowSeconds = audio::DecodedSound::kKeptStartSeconds + audio::DecodedSound::kAheadSeconds +
-                                   audio::DecodedSound::kBehindSeconds;
-    const uint64_t windowBytes = (uint64_t{rate} * windowSeconds / audio::DecodedSound::kBlockFrames + 4) * blockBytes;
+    const uint64_t windowSeconds = audio::DecodedSound::kKeptStartSeconds +
+                                   audio::DecodedSound::kAheadSeconds + audio::DecodedSound::kBehindSeconds;
+    const uint64_t windowBytes =
+        (uint64_t{rate} * windowSeconds / audio::DecodedSound::kBlockFrames + 4) * blockBytes;
     const uint64_t restartAt = wholeLimit + uint64_t{rate} * 60;
     bool restarted = false, restartPending = false;
     uint64_t expected = 0;  // the frame the next one played must be
@@ -241,7 +242,8 @@ TEST_F(LongSoundTest, FortyMinutesPlayToTheEndWithBoundedMemory) {
     EXPECT_LE(largestPastTheMark, windowBytes) << "past the mark only the kept start and the window are held";
     EXPECT_EQ(cache.Count(), 0u);
     std::printf("[   INFO   ] %u Hz: most held %.1f MB, past the kept-whole mark %.1f MB\n", rate,
-                static_cast<double>(largestBytes) / (1 << 20), static_cast<double>(largestPastTheMark) / (1 << 20));
+                static_cast<double>(largestBytes) / (1 << 20),
+                static_cast<double>(largestPastTheMark) / (1 << 20));
     // Once nobody holds the sound, its decoder, waiting for a restart, ends.
     voices.clear();
     voice.reset();

@@ -47,7 +47,8 @@ void RecordFirst(const float* samples, size_t frames, int channels, void* contex
   auto* first = static_cast<FirstBuffer*>(context);
   if (first->seen.load()) return;
   float peak = 0;
-  for (size_t i = 0; i < frames * static_cast<size_t>(channels); ++i) peak = std::max(peak, std::fabs(samples[i]));
+  for (size_t i = 0; i < frames * static_cast<size_t>(channels); ++i)
+    peak = std::max(peak, std::fabs(samples[i]));
   if (peak == 0) return;
   first->peak.store(peak);
   first->seen.store(true);
@@ -110,7 +111,8 @@ TEST_F(LoudnessLevellingTest, TheGainReachesTheFirstBufferOfTheMainOutputAndOfTh
   ASSERT_TRUE(audio::MeasureFile(dir_ + L"tone.wav", &loudness, &file));
   ASSERT_TRUE(soundpad::KnownLoudness(file));
   const double gainDb = soundpad::LevellingGainDb(loudness);
-  ASSERT_NEAR(gainDb, -6.0, 0.2) << "a stereo sine at -12 dBFS measures -12 LUFS: " << loudness.integratedLufs;
+  ASSERT_NEAR(gainDb, -6.0, 0.2) << "a stereo sine at -12 dBFS measures -12 LUFS: "
+                                 << loudness.integratedLufs;
   // An import copies the file into "mp3" and renames it there, keeping its size and write time: the copy's
   // first press is levelled by the measurement of the file chosen.
   const std::wstring named = dir_ + L"named.wav";
@@ -154,7 +156,8 @@ TEST_F(LoudnessLevellingTest, AFileWrittenAgainIsNotTakenForItsOldSelfAndIsMeasu
   WriteBytes(path, test_support::ToneWav(48000, 2, 1000, 1.0, kAmplitude / 4));
   FILETIME later;
   GetSystemTimeAsFileTime(&later);
-  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   SetFileTime(file, nullptr, nullptr, &later);
   CloseHandle(file);
@@ -180,7 +183,8 @@ bool SlowDecoder(const std::wstring&, audio::PcmSink& sink) {
   if (!sink.Begin(48000, 2)) return false;
   std::vector<int16_t> samples;
   for (int i = 0; i < 48000; ++i) {
-    const auto v = static_cast<int16_t>(std::lround(kAmplitude * std::sin(2 * 3.14159265358979 * 1000 * i / 48000.0)));
+    const auto v =
+        static_cast<int16_t>(std::lround(kAmplitude * std::sin(2 * 3.14159265358979 * 1000 * i / 48000.0)));
     samples.push_back(v);
     samples.push_back(v);
   }
@@ -203,7 +207,8 @@ TEST_F(LoudnessLevellingTest, APressOfASoundNotMeasuredYetStartsAtOnceAsItIsAndI
   const uint32_t stream = Press(dir_ + L"slow.wav", 1.0f);
   ASSERT_NE(stream, 0u);
   ASSERT_TRUE(WaitUntil([&] { return main.seen.load(); }));
-  const double heardMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
+  const double heardMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
   audio::FileStamp file;
   ASSERT_TRUE(audio::StreamFile(stream, &file));
   EXPECT_FALSE(gSlowDecodeEnded.load()) << "the press waited for the whole decode (" << heardMs << " ms)";

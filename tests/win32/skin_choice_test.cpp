@@ -147,7 +147,8 @@ TEST_F(SkinChoiceTest, APictureLargerThanTheScreensIsKeptScaledToFitThem) {
   EXPECT_NEAR(copy.centre.GetG(), 0x60, 3);
   EXPECT_NEAR(copy.centre.GetR(), 0xC0, 3);
   ASSERT_NE(skin::Skin().SkinPicture(), nullptr);
-  EXPECT_EQ(static_cast<int>(skin::Skin().SkinPicture()->GetWidth()), screen.cx) << "what is shown is the copy";
+  EXPECT_EQ(static_cast<int>(skin::Skin().SkinPicture()->GetWidth()), screen.cx)
+      << "what is shown is the copy";
   // A picture with transparency is kept as a PNG, transparency and all.
   const std::wstring clear = skin::testing::TempPath(L"lanxi-large-skin.png");
   {
@@ -169,7 +170,8 @@ TEST_F(SkinChoiceTest, ACopyKeptWholeByAnEarlierVersionIsMadeToFitAtTheNextStart
   CreateDirectoryW(CustomFolder().c_str(), nullptr);
   const SIZE screen = Screen();
   skin::testing::WriteFileBytes(
-      CustomCopy(), skin::testing::SolidPicture(2 * screen.cx, 2 * screen.cy, 0x3060C0, skin::testing::kJpegFormat));
+      CustomCopy(),
+      skin::testing::SolidPicture(2 * screen.cx, 2 * screen.cy, 0x3060C0, skin::testing::kJpegFormat));
   WriteStyle(L"自定义");
   EXPECT_TRUE(ApplySavedSkin());
   const Decoded copy = DecodeCopy();
@@ -188,8 +190,8 @@ TEST_F(SkinChoiceTest, APictureThatCannotBeHadChangesNothing) {
   skin::testing::WriteFileBytes(notPicture, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
   const SIZE screen = Screen();
   const std::wstring large = skin::testing::TempPath(L"lanxi-large-skin.jpg");
-  skin::testing::WriteFileBytes(large,
-                                skin::testing::NoisePicture(2 * screen.cx, 2 * screen.cy, skin::testing::kJpegFormat));
+  skin::testing::WriteFileBytes(
+      large, skin::testing::NoisePicture(2 * screen.cx, 2 * screen.cy, skin::testing::kJpegFormat));
   struct Case {
     const char* what;
     const std::wstring* path;

@@ -38,7 +38,8 @@ TEST_F(SkinMemoryTest, KeptPicturesAreBoundedByTheirBytesNotTheirNumber) {
   std::vector<gdiplus::Bytes> small;
   for (int i = 0; i < 10; ++i) small.push_back(SolidPicture(40, 30, static_cast<Colour>(0x101010 * (i + 1))));
   for (const gdiplus::Bytes& picture : small) ASSERT_TRUE(Skin().SetSkin({.bytes = picture, .mode = 3}));
-  for (int i = 0; i < 10; ++i) EXPECT_TRUE(Skin().HasDecoded(small[static_cast<size_t>(i)])) << "picture " << i;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_TRUE(Skin().HasDecoded(small[static_cast<size_t>(i)])) << "picture " << i;
   // Twelve of 4.8 MB decoded each do not: the oldest go, the newest and the one on show stay.
   std::vector<gdiplus::Bytes> large;
   for (int i = 0; i < 12; ++i) {
@@ -68,7 +69,8 @@ TEST_F(SkinMemoryTest, ATallPictureStretchedOverALargeWindowTakesNoCopyOfItsHeig
   HWND hwnd = Keep(NewTopLevel(1280, 800));
   Skin().AttachWindow(hwnd);
   const int number = Skin().NumberOf(hwnd);
-  ASSERT_TRUE(Skin().SetSkin({.bytes = SolidPicture(1000, 16000, 0x2080C0, testing::kJpegFormat), .mode = 3}));
+  ASSERT_TRUE(
+      Skin().SetSkin({.bytes = SolidPicture(1000, 16000, 0x2080C0, testing::kJpegFormat), .mode = 3}));
   Skin().RenderWindow(number, nullptr, false);  // reads the picture's pixels once, for every size after
   SetWindowPos(hwnd, nullptr, 0, 0, 1270, 790, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   std::size_t largest = 0;

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

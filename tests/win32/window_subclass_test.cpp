@@ -114,7 +114,8 @@ LRESULT CALLBACK Upper(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 TEST_F(WindowSubclass, ASubclassAboveTheChainKeepsWorkingWhenTheChainEmpties) {
   Add(L'A');
-  gBelowUpper = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Upper)));
+  gBelowUpper =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Upper)));
   Add(L'B');  // joins the chain below the procedure above it
   EXPECT_EQ(Probe(), L"UBAW");
   EXPECT_TRUE(platform::RemoveSubclass(window_, &Letter, L'A'));

@@ -10,7 +10,8 @@
 namespace {
 
 TEST(WithoutMediaFoundation, TheSystemHasNoneInThisRun) {
-  if (!std::getenv("LANXI_EXPECT_NO_MEDIA_FOUNDATION")) GTEST_SKIP() << "Media Foundation is present in this run";
+  if (!std::getenv("LANXI_EXPECT_NO_MEDIA_FOUNDATION"))
+    GTEST_SKIP() << "Media Foundation is present in this run";
   EXPECT_EQ(audio::MediaFoundationLibrary(), nullptr);
 }
 

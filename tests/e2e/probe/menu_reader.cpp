@@ -41,8 +41,8 @@ extern "C" __declspec(dllexport) DWORD WINAPI ReadMenuInto(void* param) {
     const bool haveRect = GetMenuItemRect(nullptr, menu, i, &rc) != 0;
     wchar_t line[700];
     const int n = std::swprintf(line, 700, L"%ls\t%d\t%ld,%ld,%ld,%ld,%d\t%u\n", text,
-                                static_cast<int>(GetMenuItemID(menu, i)), rc.left, rc.top, rc.right, rc.bottom,
-                                haveRect ? 1 : 0, GetMenuState(menu, i, MF_BYPOSITION));
+                                static_cast<int>(GetMenuItemID(menu, i)), rc.left, rc.top, rc.right,
+                                rc.bottom, haveRect ? 1 : 0, GetMenuState(menu, i, MF_BYPOSITION));
     if (n <= 0 || used + static_cast<size_t>(n) > room) break;
     std::wmemcpy(out + used, line, n);
     used += static_cast<size_t>(n);

@@ -11,8 +11,8 @@
 //   probe menu                             visible pop-up menus ("#32768") with their items
 //   probe msgbox                           visible dialog boxes ("#32770") with their texts and buttons
 //   probe watch WIN MS STEP [appear]       samples WIN's opacity, visibility and place every STEP ms for MS;
-//                                          with "appear", first prints {"waiting":true} and waits up to MS for
-//                                          WIN to appear, sampling from its first moment
+//                                          with "appear", first prints {"waiting":true} and waits up to MS
+//                                          for WIN to appear, sampling from its first moment
 //   probe info                             code page and screen size
 //   probe processes                        every Windows process: pid and executable file name
 //   probe at X Y                           the top-level window a click at screen point X, Y would reach
@@ -492,7 +492,8 @@ bool RunRemote(HANDLE process, UINT_PTR start, const void* param, size_t bytes, 
   if (ok) {
     HANDLE thread = CreateRemoteThread(process, nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(start),
                                        remote, 0, nullptr);
-    ok = thread && WaitForSingleObject(thread, kTimeoutMs) == WAIT_OBJECT_0 && GetExitCodeThread(thread, &exitCode);
+    ok = thread && WaitForSingleObject(thread, kTimeoutMs) == WAIT_OBJECT_0 &&
+         GetExitCodeThread(thread, &exitCode);
     if (thread) CloseHandle(thread);
   }
   VirtualFreeEx(process, remote, 0, MEM_RELEASE);
@@ -517,7 +518,8 @@ bool ReadMenuRemotely(DWORD pid, HMENU menu, std::vector<MenuItem>& items) {
   HMODULE remote = RemoteModule(process, L"menu_reader.dll");
   DWORD exitCode = 0;
   if (!remote) {
-    const auto loadLibrary = reinterpret_cast<UINT_PTR>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW"));
+    const auto loadLibrary =
+        reinterpret_cast<UINT_PTR>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW"));
     if (RunRemote(process, loadLibrary, dll.c_str(), (dll.size() + 1) * sizeof(wchar_t), exitCode))
       remote = RemoteModule(process, L"menu_reader.dll");
   }
@@ -529,9 +531,12 @@ bool ReadMenuRemotely(DWORD pid, HMENU menu, std::vector<MenuItem>& items) {
     } request{static_cast<UINT64>(reinterpret_cast<UINT_PTR>(menu)), {}};
     std::swprintf(request.mappingName, 64, L"LanxiProbeMenu-%lu", GetCurrentProcessId());
     constexpr DWORD kBytes = 65536;
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBytes, request.mappingName);
-    auto* view = mapping ? static_cast<wchar_t*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kBytes)) : nullptr;
-    if (view && RunRemote(process, reinterpret_cast<UINT_PTR>(remote) + offset, &request, sizeof request, exitCode) &&
+    HANDLE mapping =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBytes, request.mappingName);
+    auto* view =
+        mapping ? static_cast<wchar_t*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kBytes)) : nullptr;
+    if (view &&
+        RunRemote(process, reinterpret_cast<UINT_PTR>(remote) + offset, &request, sizeof request, exitCode) &&
         exitCode != 0xFFFFFFFF) {
       ok = true;
       std::wstring all(view, wcsnlen(view, kBytes / sizeof(wchar_t)));
@@ -582,11 +587,12 @@ int CmdMenu() {
     json.Add("count", Num(count)).Add("read_in_owner", Bool(remote));
     std::string out = "[";
     for (size_t i = 0; i < items.size(); ++i) {
-      out += std::string(i ? "," : "") + Json()
-                                             .Add("text", Quote(items[i].text))
-                                             .Add("id", Num(items[i].id))
-                                             .Add("rect", items[i].haveRect ? RectJson(items[i].rect) : "null")
-                                             .Text();
+      out +=
+          std::string(i ? "," : "") + Json()
+                                          .Add("text", Quote(items[i].text))
+                                          .Add("id", Num(items[i].id))
+                                          .Add("rect", items[i].haveRect ? RectJson(items[i].rect) : "null")
+                                          .Text();
     }
     json.Add("items", out + "]");
     PrintLine(json.Text());
@@ -731,8 +737,7 @@ int CmdHoldFile(const std::wstring& path) {
 }
 
 int CmdModules(long long pid) {
-  HANDLE process =
-      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, static_cast<DWORD>(pid));
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, static_cast<DWORD>(pid));
   if (!process) return Fail(L"cannot open the process");
   HMODULE modules[1024];
   DWORD needed = 0;
@@ -753,10 +758,11 @@ int CmdModules(long long pid) {
 }
 
 int CmdInfo() {
-  PrintLine(Json()
-                .Add("acp", Num(GetACP()))
-                .Add("screen", ArrayJson({Num(GetSystemMetrics(SM_CXSCREEN)), Num(GetSystemMetrics(SM_CYSCREEN))}))
-                .Text());
+  PrintLine(
+      Json()
+          .Add("acp", Num(GetACP()))
+          .Add("screen", ArrayJson({Num(GetSystemMetrics(SM_CXSCREEN)), Num(GetSystemMetrics(SM_CYSCREEN))}))
+          .Text());
   return 0;
 }
 
