@@ -20,6 +20,7 @@
 #include "platform/form.h"
 #include "platform/ini_store.h"
 #include "platform/text_encoding.h"
+#include "message_boxes.h"
 
 namespace {
 
@@ -27,34 +28,10 @@ namespace {
 constexpr wchar_t kFirstId[] = L"{0.0.0.00000000}.{00000000-0000-0000-0000-000000000000}";
 constexpr wchar_t kLastId[] = L"{9.9.9.99999999}.{ffffffff-ffff-ffff-ffff-ffffffffffff}";
 
-std::vector<std::wstring>* gTold = nullptr;
-
-BOOL CALLBACK CollectText(HWND child, LPARAM l) {
-  wchar_t cls[16] = {}, text[512] = {};
-  GetClassNameW(child, cls, 16);
-  GetWindowTextW(child, text, 512);
-  if (lstrcmpiW(cls, L"Static") == 0 && text[0]) *reinterpret_cast<std::wstring*>(l) += text;
-  return TRUE;
-}
-
-BOOL CALLBACK AnswerBox(HWND w, LPARAM) {
-  wchar_t cls[16] = {};
-  GetClassNameW(w, cls, 16);
-  if (lstrcmpW(cls, L"#32770") != 0 || !IsWindowVisible(w) || GetPropW(w, L"LanxiSeen")) return TRUE;
-  SetPropW(w, L"LanxiSeen", reinterpret_cast<HANDLE>(1));
-  std::wstring text;
-  EnumChildWindows(w, &CollectText, reinterpret_cast<LPARAM>(&text));
-  if (gTold != nullptr) gTold->push_back(text);
-  PostMessageW(w, WM_COMMAND, IDOK, 0);
-  return TRUE;
-}
-
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), &AnswerBox, 0); }
-
-// Runs `action`, then this thread's messages (answering its message boxes with OK) until `done` or `ms` have
-// passed. A quit left by a form window of an earlier test is dropped: it would end a message box at once.
+// Runs `action`, then this thread's messages (where the fixture's answerer meets its message boxes) until
+// `done` or `ms` have passed. A quit left by a form window of an earlier test is dropped: it would end a
+// message box at once.
 bool PumpUntil(const std::function<bool()>& done, DWORD ms, const std::function<void()>& action = nullptr) {
-  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &Tick);
   const DWORD until = GetTickCount() + ms;
   MSG msg;
   while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
@@ -70,7 +47,6 @@ bool PumpUntil(const std::function<bool()>& done, DWORD ms, const std::function<
     met = done();
     if (!met) Sleep(10);
   }
-  KillTimer(nullptr, timer);
   return met;
 }
 
@@ -95,11 +71,8 @@ class DeviceBoxTest : public testing::Test {
     madeDataDir_ = CreateDirectoryW(base::ProgramPath(L"\\data").c_str(), nullptr) != FALSE;
     DeleteFileW(Settings().c_str());
     platform::IniWrite(Settings(), platform::ToGbk(L"设置"), platform::ToGbk(L"监听标识"), "");
-    told_.clear();
-    gTold = &told_;
   }
   void TearDown() override {
-    gTold = nullptr;
     audio::testing::AddPhantomEndpoint(L"", L"");
     soundpad::FreeAudio();
     window_.Destroy();
@@ -126,7 +99,9 @@ class DeviceBoxTest : public testing::Test {
   }
 
   form::Form window_{DeviceBoxWindow()};
-  std::vector<std::wstring> told_;
+  // Answers this thread's message boxes with OK whenever its messages run, and keeps what they said.
+  testing_support::BoxAnswerer answerer_;
+  std::vector<testing_support::SeenBox>& told_ = answerer_.seen;
   bool madeDataDir_ = false;
 };
 
@@ -163,7 +138,7 @@ TEST_F(DeviceBoxTest, ADeviceGoneWhenPickedIsToldAndTheOutputInUsePlaysOn) {
   ASSERT_TRUE(PumpUntil([this] { return !told_.empty(); }, 5000, [this] { Pick(0); }))
       << "the host was not told";
   ASSERT_TRUE(soundpad::WaitForDeviceOpens(10000));
-  EXPECT_EQ(told_[0], soundpad::text::kDeviceGone);
+  EXPECT_EQ(told_[0].text, soundpad::text::kDeviceGone);
   EXPECT_EQ(audio::OpenDeviceId(), playing) << "the output in use was closed for a device that is gone";
   EXPECT_EQ(Saved(L"通道标识"), before);
   PumpUntil([] { return soundpad::DeviceBoxIds().back() == kLastId; }, 5000);

@@ -19,80 +19,17 @@
 #include "platform/form.h"
 #include "platform/ini_store.h"
 #include "platform/text_encoding.h"
+#include "message_boxes.h"
 #include "skin_test_support.h"
 
 namespace {
 
-// A message box shown on this thread, as the host saw it.
-struct SeenBox {
-  std::wstring caption;
-  std::wstring text;
-};
-
-std::vector<SeenBox>* gSeen = nullptr;
-
-BOOL CALLBACK CollectText(HWND child, LPARAM l) {
-  wchar_t cls[16] = {}, text[512] = {};
-  GetClassNameW(child, cls, 16);
-  GetWindowTextW(child, text, 512);
-  if (lstrcmpiW(cls, L"Static") == 0 && text[0]) *reinterpret_cast<std::wstring*>(l) += text;
-  return TRUE;
-}
-
-BOOL CALLBACK AnswerBox(HWND w, LPARAM) {
-  wchar_t cls[16] = {}, caption[128] = {};
-  GetClassNameW(w, cls, 16);
-  if (lstrcmpW(cls, L"#32770") != 0 || !IsWindowVisible(w) || GetPropW(w, L"LanxiSeen")) return TRUE;
-  SetPropW(w, L"LanxiSeen", reinterpret_cast<HANDLE>(1));
-  GetWindowTextW(w, caption, 128);
-  SeenBox box{caption, {}};
-  EnumChildWindows(w, &CollectText, reinterpret_cast<LPARAM>(&box.text));
-  if (gSeen) gSeen->push_back(box);
-  PostMessageW(w, WM_COMMAND, IDOK, 0);
-  return TRUE;
-}
-
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), &AnswerBox, 0); }
-
-// Answers every message box of this thread with OK while it lives, and keeps what they said. Its timer ticks
-// inside the boxes' own modal loops.
-class BoxAnswerer {
- public:
-  BoxAnswerer() {
-    gSeen = &seen;
-    timer_ = SetTimer(nullptr, 0, 20, &Tick);
-  }
-  ~BoxAnswerer() {
-    KillTimer(nullptr, timer_);
-    gSeen = nullptr;
-  }
-  std::vector<SeenBox> seen;
-
- private:
-  UINT_PTR timer_;
-};
+using testing_support::BoxAnswerer;
+using testing_support::FileBytes;
+using testing_support::PutFile;
+using testing_support::SeenBox;
 
 std::wstring DataDir() { return base::ProgramPath(L"\\data"); }
-
-std::string FileBytes(const std::wstring& path) {
-  std::string bytes;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return "<missing>";
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) bytes.append(buffer, got);
-  CloseHandle(file);
-  return bytes;
-}
-
-void PutFile(const std::wstring& path, const std::string& bytes) {
-  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-}
 
 void SetReadOnly(const std::wstring& path, bool readOnly) {
   SetFileAttributesW(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);

@@ -32,47 +32,20 @@
 #include "platform/grid_control.h"
 #include "platform/ini_store.h"
 #include "platform/text_encoding.h"
+#include "message_boxes.h"
 #include "skin/skin_object.h"
 
 namespace {
 
-// A message box as the host saw it.
-struct Said {
-  std::wstring caption;
-  std::wstring text;
-};
-
-std::vector<Said>* gSaid = nullptr;
-
-BOOL CALLBACK CollectText(HWND child, LPARAM l) {
-  wchar_t cls[16] = {}, text[512] = {};
-  GetClassNameW(child, cls, 16);
-  GetWindowTextW(child, text, 512);
-  if (lstrcmpiW(cls, L"Static") == 0 && text[0]) *reinterpret_cast<std::wstring*>(l) += text;
-  return TRUE;
-}
-
-BOOL CALLBACK AnswerBox(HWND w, LPARAM) {
-  wchar_t cls[16] = {}, caption[128] = {};
-  GetClassNameW(w, cls, 16);
-  if (lstrcmpW(cls, L"#32770") != 0 || !IsWindowVisible(w) || GetPropW(w, L"LanxiSeen")) return TRUE;
-  SetPropW(w, L"LanxiSeen", reinterpret_cast<HANDLE>(1));
-  GetWindowTextW(w, caption, 128);
-  Said box{caption, {}};
-  EnumChildWindows(w, &CollectText, reinterpret_cast<LPARAM>(&box.text));
-  if (gSaid) gSaid->push_back(box);
-  PostMessageW(w, WM_COMMAND, IDOK, 0);
-  return TRUE;
-}
-
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), &AnswerBox, 0); }
+using testing_support::BoxAnswerer;
+using testing_support::FileBytes;
+using testing_support::PutFile;
+using Said = testing_support::SeenBox;
 
 // Runs `action` and then this thread's messages for a moment (a message may be posted to show after the
 // action), answering every message box with OK; returns what the boxes said.
 std::vector<Said> WhatIsSaid(const std::function<void()>& action) {
-  std::vector<Said> said;
-  gSaid = &said;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &Tick);
+  BoxAnswerer answerer;
   action();
   const DWORD until = GetTickCount() + 300;
   MSG msg;
@@ -84,32 +57,10 @@ std::vector<Said> WhatIsSaid(const std::function<void()>& action) {
     }
     Sleep(10);
   }
-  KillTimer(nullptr, timer);
-  gSaid = nullptr;
-  return said;
+  return std::move(answerer.seen);
 }
 
 std::wstring DataPath(const std::wstring& name) { return base::ProgramPath(L"\\data\\" + name); }
-
-std::string FileBytes(const std::wstring& path) {
-  std::string bytes;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return "<missing>";
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) bytes.append(buffer, got);
-  CloseHandle(file);
-  return bytes;
-}
-
-void PutFile(const std::wstring& path, const std::string& bytes) {
-  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-}
 
 void Remove(const std::wstring& path) {
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
