@@ -13,7 +13,6 @@
 #include "skin/controls/properties.h"
 #include "skin/controls/range_geometry.h"
 #include "skin/skin_object.h"
-#include "platform/gdi_helpers.h"
 
 namespace skin::controls {
 namespace {
@@ -235,39 +234,6 @@ int FindOwnerWindow(HWND window) {
   return 0;
 }
 
-void AttachHeaders(int number, HWND parent) {
-  SkinnedWindow* w = Owner(number);
-  if (!w || !Skinning()) return;
-  ForEachChild(parent, WC_HEADERW, [&](HWND header) {
-    if (w->registries.headers.Find(header)) return;
-    HeaderRecord record;
-    record.control = header;
-    record.buttons = (StyleOf(header) & HDS_BUTTONS) != 0;
-    record.imageList = reinterpret_cast<HANDLE>(SendMessageW(header, HDM_GETIMAGELIST, 0, 0));
-    const int index = w->registries.headers.Append(std::move(record));
-    w->registries.headers.At(index).previous = Subclass(header, Registered::Header, *w, number, index);
-  });
-}
-
-void AttachLabels(int number, HWND parent) {
-  SkinnedWindow* w = Owner(number);
-  if (!w || !Skinning()) return;
-  ForEachChild(parent, L"Static", [&](HWND label) {
-    if (w->registries.labels.Find(label)) return;
-    const LONG_PTR style = StyleOf(label);
-    LabelRecord record;
-    record.control = label;
-    record.content = (style & 0x3) == 0x3 ? 3 : ((style & 0xE) == 0xE ? 2 : 1);
-    record.placement = (style & 0x200) ? 2 : (style & 0x40) ? 3 : (style & 0x400) ? 1 : 0;
-    record.font = ReadControlFont(label);
-    if (record.font.name.empty()) record.font = ReadControlFont(GetParent(label));
-    if (record.font.name.empty()) record.font.name = L"宋体";
-    if (record.font.size == 0) record.font.size = 12;
-    const int index = w->registries.labels.Append(std::move(record));
-    w->registries.labels.At(index).previous = Subclass(label, Registered::Label, *w, number, index);
-  });
-}
-
 void AttachControls(int number, HWND parent) {
   AttachPushButtons(number, parent);
   AttachCheckAndRadioButtons(number, parent);
@@ -277,65 +243,6 @@ void AttachControls(int number, HWND parent) {
   AttachListControls(number, parent);
   AttachUpDowns(number, parent);
   AttachHeaders(number, parent);
-}
-
-bool AttachContainer(HWND container, bool painted, Colour backColour, int alpha, bool border) {
-  const int number = FindOwnerWindow(container);
-  SkinnedWindow* w = Owner(number);
-  if (!w) return false;
-  if (w->registries.containers.Find(container)) return true;
-  ContainerRecord record;
-  record.control = container;
-  record.backColour = backColour;
-  record.alpha = alpha;
-  record.border = border;
-  record.painted = painted;
-  record.groupBox = HasClass(container, L"Button") && (StyleOf(container) & 0x4);
-  if (record.groupBox) record.captionFont = ReadControlFont(container);
-  const int index = w->registries.containers.Append(std::move(record));
-  AttachControls(number, container);
-  ContainerRecord& added = w->registries.containers.At(index);
-  added.needsFullRepaint = true;
-  if (auto grid = Entries().find(container);
-      grid != Entries().end() && grid->second.registry == Registered::Grid) {
-    // A grid with children keeps its one place in the chain and its entry as a grid: attaching it again
-    // as a container would take its grid painting away.
-    added.previous = grid->second.previous;
-    prop::Set(container, prop::kIndex, index);
-    prop::Set(container, prop::kWindowNumber, number);
-    prop::SetHandle(container, prop::kPreviousProc, added.previous);
-  } else {
-    added.previous = Subclass(container, Registered::Container, *w, number, index);
-  }
-  HWND provider = nullptr;
-  for (HWND h = GetParent(container); h; h = GetParent(h)) {
-    if (prop::Get(h, prop::kProvidesBackground) == 1) {
-      provider = h;
-      break;
-    }
-  }
-  prop::SetHandle(container, prop::kProviderAbove, provider);
-  return true;
-}
-
-bool AttachGridControl(HWND control, Colour keyColour, Colour tintColour, int tintAlpha) {
-  const int number = FindOwnerWindow(control);
-  SkinnedWindow* w = Owner(number);
-  if (!w) return false;
-  if (w->registries.grids.Find(control)) return true;
-  GridRecord record;
-  record.control = control;
-  record.keyColour = keyColour;
-  const int index = w->registries.grids.Append(record);
-  auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
-  w->registries.grids.At(index).previous = previous;
-  Entries()[control] = Entry{Registered::Grid, w, index, previous};
-  platform::SetSubclass(control, &ControlProc, kSubclassId, 0);
-  prop::Set(control, prop::kGridIndex, index);
-  prop::Set(control, prop::kGridWindow, number);
-  prop::SetHandle(control, prop::kGridProc, previous);
-  if (GetWindow(control, GW_CHILD)) AttachContainer(control, false, tintColour, tintAlpha, false);
-  return true;
 }
 
 int HoverRepaintCount(HWND control) {

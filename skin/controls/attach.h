@@ -1,6 +1,8 @@
 #pragma once
 // Finding, registering and subclassing the standard controls of a skinned window, and the hover
-// bookkeeping their procedures share.
+// bookkeeping their procedures share. Each family's attach routines live beside its procedure and painters
+// (button_attach.cpp, text_box_attach.cpp, range_attach.cpp, container_attach.cpp); the shared procedure,
+// the subclassing and the hover tracking are attach.cpp.
 #include <windows.h>
 
 #include "skin/controls/records.h"
