@@ -99,7 +99,10 @@ class LevellingCase(h.ProgramTestCase):
         try:
             return h.poll(lambda: self._try(shown), timeout, 0.3, f"the tooltip of {name}")
         except AssertionError:
-            self.fail(f"the tooltip of {name} never showed what was wanted; last seen: {seen[-3:]}")
+            # Where the mouse's messages went tells a tip that never came from one the probe missed.
+            state = {k: v for k, v in h.control(name).items() if k in ("captured", "capture", "inmenu")}
+            self.fail(f"the tooltip of {name} never showed what was wanted; last seen: {seen[-3:]} "
+                      f"({len(seen)} tooltips seen); {name}: {state}; under the mouse: {h.probe('at', *point)}")
         finally:
             h.move(*AWAY)
 

@@ -397,10 +397,15 @@ int CmdControl(const std::wstring& window, const std::wstring& name) {
   if (!top) return Fail(L"no window " + window);
   HWND target = FindControl(top, name);
   if (!target) return Fail(L"no control " + name);
-  std::string line = ControlJson(target, top).Text();
   GUITHREADINFO gui{};
   gui.cbSize = sizeof gui;
   GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &gui);
+  // Who has the mouse and whether a menu loop runs: what decides where the mouse's messages go.
+  std::string line = ControlJson(target, top)
+                         .Add("captured", Bool(target == gui.hwndCapture))
+                         .Add("capture", Hwnd(gui.hwndCapture))
+                         .Add("inmenu", Bool((gui.flags & GUI_INMENUMODE) != 0))
+                         .Text();
   if (target == gui.hwndFocus) line.replace(line.find("\"focused\":false"), 15, "\"focused\":true");
   PrintLine(line);
   return 0;
