@@ -66,7 +66,9 @@ bool LoudnessMeter::Begin(uint32_t rate, int channels) {
   warmUpSteps_ = std::max<size_t>(1, static_cast<size_t>(std::lround(rate * kWarmUpSeconds)));
   laneFrames_ = stepFrames_ * kLaneSteps;
   timeLanes_ = kKLanes / channels;
-  batch_.assign((warmUpSteps_ + laneFrames_) * kKLanes, 0);
+  batch_.assign(
+      (warmUpSteps_ + laneFrames_ * static_cast<size_t>(timeLanes_)) * static_cast<size_t>(channels), 0);
+  lanes_.assign(std::max(warmUpSteps_, stepFrames_) * kKLanes, 0);
   batchFrames_ = 0;
   peak_.Begin(channels);
   return true;
@@ -79,18 +81,11 @@ void LoudnessMeter::Add(const int16_t* samples, size_t frames) {
   const size_t batchCapacity = laneFrames_ * static_cast<size_t>(timeLanes_);
   const auto channels = static_cast<size_t>(channels_);
   while (frames > 0) {
-    // A run of frames within one lane's stretch.
-    const size_t lane = batchFrames_ / laneFrames_;
-    const size_t inLane = batchFrames_ % laneFrames_;
-    const size_t run = std::min(frames, laneFrames_ - inLane);
-    Scatter(samples, run, batch_.data() + (warmUpSteps_ + inLane) * kKLanes + lane * channels);
-    // The end of a lane's stretch is the warm-up of the next lane's.
-    const size_t warmFrom = laneFrames_ - warmUpSteps_;
-    if (lane + 1 < static_cast<size_t>(timeLanes_) && inLane + run > warmFrom) {
-      const size_t skip = inLane >= warmFrom ? 0 : warmFrom - inLane;
-      const size_t at = inLane + skip - warmFrom;
-      Scatter(samples + skip * channels, run - skip, batch_.data() + at * kKLanes + (lane + 1) * channels);
-    }
+    // The frames are kept as they come; they are set side by side lane by lane only when filtered, a step
+    // at a time, so that neither copy strides across the whole batch once per lane.
+    const size_t run = std::min(frames, batchCapacity - batchFrames_);
+    std::memcpy(batch_.data() + (warmUpSteps_ + batchFrames_) * channels, samples,
+                run * channels * sizeof(int16_t));
     batchFrames_ += run;
     samples += run * channels;
     frames -= run;
@@ -98,13 +93,21 @@ void LoudnessMeter::Add(const int16_t* samples, size_t frames) {
   }
 }
 
-// Frames into a lane: one step of kKLanes samples apart.
-void LoudnessMeter::Scatter(const int16_t* samples, size_t frames, int16_t* to) const {
-  if (channels_ == 2) {
-    for (size_t f = 0; f < frames; ++f) std::memcpy(to + f * kKLanes, samples + 2 * f, 2 * sizeof(int16_t));
+// Filters steps [fromStep, fromStep + steps) of every lane (step 0 the first of its warm-up) side by side.
+void LoudnessMeter::Weigh(KLaneState& state, size_t fromStep, size_t steps, double* energy) {
+  const auto channels = static_cast<size_t>(channels_);
+  const auto lanes = static_cast<size_t>(timeLanes_);
+  const int16_t* from = batch_.data() + fromStep * channels;
+  int16_t* to = lanes_.data();
+  if (channels == 2) {
+    for (size_t lane = 0; lane < lanes; ++lane, from += laneFrames_ * 2)
+      for (size_t t = 0; t < steps; ++t)
+        std::memcpy(to + t * kKLanes + lane * 2, from + t * 2, 2 * sizeof(int16_t));
   } else {
-    for (size_t f = 0; f < frames; ++f) to[f * kKLanes] = samples[f];
+    for (size_t lane = 0; lane < lanes; ++lane, from += laneFrames_)
+      for (size_t t = 0; t < steps; ++t) to[t * kKLanes + lane] = from[t];
   }
+  KWeightLanes(weighting_, state, lanes_.data(), steps, energy);
 }
 
 // Filters the batch lane by lane side by side and keeps the energy of each whole step of it; the frames
@@ -113,15 +116,10 @@ void LoudnessMeter::ProcessBatch(size_t frames) {
   const auto channels = static_cast<size_t>(channels_);
   const size_t lanes = static_cast<size_t>(timeLanes_);
   // The frames past the end of a part are silence.
-  if (frames < laneFrames_ * lanes) {
-    for (size_t at = frames; at < laneFrames_ * lanes; ++at) {
-      const size_t lane = at / laneFrames_, inLane = at % laneFrames_;
-      int16_t* step = batch_.data() + (warmUpSteps_ + inLane) * kKLanes + lane * channels;
-      for (size_t c = 0; c < channels; ++c) step[c] = 0;
-    }
-  }
+  std::fill(batch_.begin() + static_cast<std::ptrdiff_t>((warmUpSteps_ + frames) * channels), batch_.end(),
+            int16_t{0});
   KLaneState state;
-  KWeightLanes(weighting_, state, batch_.data(), warmUpSteps_, nullptr);
+  Weigh(state, 0, warmUpSteps_, nullptr);
   // A mono sound plays on both front channels: its energy counts twice.
   const double channelWeight = channels == 1 ? 2.0 : 1.0;
   const double scale = channelWeight / (kFullScale * kFullScale);
@@ -130,17 +128,17 @@ void LoudnessMeter::ProcessBatch(size_t frames) {
   const size_t restLane = wholeSteps / kLaneSteps, restStep = wholeSteps % kLaneSteps;
   std::vector<double> laneSteps(lanes * kLaneSteps, 0.0);
   for (size_t s = 0; s < kLaneSteps; ++s) {
-    const int16_t* at = batch_.data() + (warmUpSteps_ + s * stepFrames_) * kKLanes;
+    const size_t at = warmUpSteps_ + s * stepFrames_;
     double energy[kKLanes] = {};
     if (s == restStep && rest > 0) {
       // The step a part ends in: the lane that ends there counts only the frames it has.
-      KWeightLanes(weighting_, state, at, rest, energy);
+      Weigh(state, at, rest, energy);
       double restEnergy = 0;
       for (size_t c = 0; c < channels; ++c) restEnergy += energy[restLane * channels + c];
       energy_ += restEnergy * scale;
-      KWeightLanes(weighting_, state, at + rest * kKLanes, stepFrames_ - rest, energy);
+      Weigh(state, at + rest, stepFrames_ - rest, energy);
     } else {
-      KWeightLanes(weighting_, state, at, stepFrames_, energy);
+      Weigh(state, at, stepFrames_, energy);
     }
     for (size_t lane = 0; lane < lanes; ++lane) {
       double sum = 0;
@@ -153,15 +151,8 @@ void LoudnessMeter::ProcessBatch(size_t frames) {
     energy_ += laneSteps[i] * static_cast<double>(stepFrames_);
   }
   // The next batch's first lane warms up on the end of this one's last.
-  std::copy(batch_.end() - static_cast<std::ptrdiff_t>(warmUpSteps_ * kKLanes), batch_.end(), batch_.begin());
-  if (lanes > 1) {
-    // Only the last lane's warm-up data was its own; the others are written again as the batch fills.
-    for (size_t t = 0; t < warmUpSteps_; ++t) {
-      int16_t* step = batch_.data() + t * kKLanes;
-      const size_t last = (lanes - 1) * channels;
-      for (size_t c = 0; c < channels; ++c) step[c] = step[last + c];
-    }
-  }
+  std::copy(batch_.end() - static_cast<std::ptrdiff_t>(warmUpSteps_ * channels), batch_.end(),
+            batch_.begin());
   batchFrames_ = 0;
 }
 

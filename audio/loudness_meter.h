@@ -48,18 +48,21 @@ class LoudnessMeter {
   uint64_t Frames() const { return frames_; }
 
  private:
-  void Scatter(const int16_t* samples, size_t frames, int16_t* to) const;
+  void Weigh(KLaneState& state, size_t fromStep, size_t steps, double* energy);
   void ProcessBatch(size_t frames);
   void EndPart();
 
   uint32_t rate_ = 0;
   int channels_ = 0;
   KWeighting weighting_{};
-  size_t stepFrames_ = 0;       // 100 ms: the step between blocks, the unit of the energies kept
-  size_t warmUpSteps_ = 0;      // the warm-up of each lane
-  size_t laneFrames_ = 0;       // the stretch of the sound a lane measures per batch, whole steps
-  int timeLanes_ = 0;           // stretches side by side: kKLanes / channels
-  std::vector<int16_t> batch_;  // (warm-up + lane frames) steps of kKLanes samples
+  size_t stepFrames_ = 0;   // 100 ms: the step between blocks, the unit of the energies kept
+  size_t warmUpSteps_ = 0;  // the warm-up of each lane
+  size_t laneFrames_ = 0;   // the stretch of the sound a lane measures per batch, whole steps
+  int timeLanes_ = 0;       // stretches side by side: kKLanes / channels
+  // The warm-up of the first lane, then the lanes' stretches one after another, as the frames came: each
+  // lane's warm-up is the end of the stretch before it.
+  std::vector<int16_t> batch_;
+  std::vector<int16_t> lanes_;  // steps of the batch side by side, kKLanes samples a step, for the filters
   size_t batchFrames_ = 0;
   // Mean square of the weighted sound over each 100 ms step, channels summed; and the energy of every
   // frame measured, for a sound shorter than one block.
