@@ -183,15 +183,30 @@ __attribute__((target("avx2"), force_align_arg_pointer)) size_t PickWide(const i
 
 #endif
 
+// Whether the kWindow samples around `a` are those around `b`.
+inline __attribute__((always_inline)) bool SameAround(const int16_t* a, const int16_t* b, size_t stride) {
+  for (int k = 0; k < kWindow; ++k) {
+    const std::ptrdiff_t at = (static_cast<std::ptrdiff_t>(k) - kHalf) * static_cast<std::ptrdiff_t>(stride);
+    if (a[at] != b[at]) return false;
+  }
+  return true;
+}
+
 // The highest of `peak` and of the levels at and around the picked samples that are still within reach of
 // the highest level (it may have risen since they were picked).
 inline __attribute__((always_inline)) double PeakAround(const int16_t* x, size_t stride, const size_t* picked,
                                                         size_t count, double peak) {
   const float(*by)[8] = TheInterpolator().by;
+  const int16_t* last = nullptr;  // the neighbourhood interpolated last
   for (size_t k = 0; k < count; ++k) {
     const int16_t* at = x + picked[k];
     const int a = LevelOf(*at);
     if (a < peak * kLookedAtShare) continue;
+    // A neighbourhood sample for sample the same as the last one interpolated has the same points, already
+    // counted: so it is with a sound alike on both channels, and with a tone that repeats itself to the
+    // sample, whose every crest would otherwise be worked out again.
+    if (last != nullptr && SameAround(at, last, stride)) continue;
+    last = at;
     peak = std::max({peak, static_cast<double>(a), static_cast<double>(PointsAround(by, at, stride))});
   }
   return peak;

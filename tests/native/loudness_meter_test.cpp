@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "audio/true_peak.h"
 #include "audio/vector_units.h"
 
 namespace audio {
@@ -236,6 +238,80 @@ TEST(LoudnessMeter, EveryVectorPathMeasuresAlike) {
   }
   LimitVectorUnits(VectorUnits::kAvx512);
 }
+
+// The true peak of interleaved `samples` with every point between every two samples interpolated, in
+// sample units: what looking closely only near the loudest samples must find.
+double EveryPointPeak(const std::vector<int16_t>& samples, int channels) {
+  const auto stride = static_cast<std::ptrdiff_t>(channels);
+  const auto frames = static_cast<std::ptrdiff_t>(samples.size()) / stride;
+  const int half = TruePeakMeter::kTaps / 2;
+  double peak = 0;
+  for (std::ptrdiff_t c = 0; c < stride; ++c) {
+    for (std::ptrdiff_t n = 0; n < frames; ++n) {
+      peak = std::max(peak, std::fabs(static_cast<double>(samples[static_cast<size_t>(n * stride + c)])));
+      for (int phase = 1; phase <= 3; ++phase) {
+        double point = 0;
+        for (int k = 0; k < TruePeakMeter::kTaps; ++k) {
+          const std::ptrdiff_t at = n - (half - 1) + k;
+          if (at >= 0 && at < frames)
+            point += TruePeakMeter::Taps(phase)[k] * samples[static_cast<size_t>(at * stride + c)];
+        }
+        peak = std::max(peak, std::fabs(point));
+      }
+    }
+  }
+  return peak;
+}
+
+struct RepeatCase {
+  const char* id;
+  double hz;
+  double phaseDegrees;
+};
+
+class TruePeakRepeats : public ::testing::TestWithParam<RepeatCase> {};
+
+// A tone alike on both channels and repeating itself to the sample has its crests interpolated once; a
+// crest that differs from the ones before in any one sample of its neighbourhood, on one channel only and
+// late in the sound, is interpolated again and may hold the peak.
+TEST_P(TruePeakRepeats, ACrestDifferingInAnySampleAroundItIsInterpolatedAgain) {
+  const RepeatCase& c = GetParam();
+  const auto tone = Sine(48000, 2, c.hz, {{-3, 1}}, c.phaseDegrees);
+  const size_t frames = tone.size() / 2;
+  // The loudest right-channel sample in the last quarter: a crest.
+  size_t crest = frames * 3 / 4;
+  for (size_t f = crest; f < frames - 20; ++f)
+    if (std::abs(tone[2 * f + 1]) > std::abs(tone[2 * crest + 1])) crest = f;
+  const int half = TruePeakMeter::kTaps / 2;
+  const double base = EveryPointPeak(tone, 2);
+  int mattered = 0;
+  for (int d = -half; d <= half; ++d) {
+    // The change of that one sample, up or down, that raises the true peak more.
+    std::vector<int16_t> best;
+    double bestPeak = 0;
+    for (int sign : {1, -1}) {
+      auto changed = tone;
+      int16_t& v = changed[2 * static_cast<size_t>(static_cast<std::ptrdiff_t>(crest) + d) + 1];
+      v = static_cast<int16_t>(std::clamp(v + sign * 3000, -32768, 32767));
+      const double peak = EveryPointPeak(changed, 2);
+      if (peak > bestPeak) bestPeak = peak, best = std::move(changed);
+    }
+    // The outermost taps weigh next to nothing: a change there may not show.
+    if (bestPeak < base + 0.5) continue;
+    ++mattered;
+    TruePeakMeter meter;
+    meter.Begin(2);
+    meter.Add(best.data(), frames);
+    EXPECT_NEAR(meter.Finish() * 32768.0, bestPeak, 0.1) << "sample " << d;
+  }
+  EXPECT_GE(mattered, half);
+}
+
+INSTANTIATE_TEST_SUITE_P(TruePeak, TruePeakRepeats,
+                         ::testing::Values(RepeatCase{"OneKilohertz", 1000, 10},
+                                           RepeatCase{"QuarterOfTheRate", 12000, 45},
+                                           RepeatCase{"SixthOfTheRate", 8000, 60}),
+                         [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace
 }  // namespace audio
