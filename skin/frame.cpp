@@ -6,6 +6,7 @@
 #include "platform/window_subclass.h"
 #include "resources/art_ids.h"
 #include "skin/controls/attach.h"
+#include "skin/controls/canvas.h"
 #include "skin/controls/properties.h"
 #include "skin/skin_object.h"
 #include "skin/skin_pictures.h"
@@ -146,6 +147,8 @@ void SkinObject::AttachWindow(HWND window, const AttachOptions& options) {
     LayoutStatusBar(number);
   }
 
+  // Controls inside the window found their background without it until now.
+  controls::BackdropsChanged();
   controls::AttachControls(number, window);
 
   w.needsRepaint = true;

@@ -99,6 +99,7 @@ bool PicturePanel::AttachPanel(HWND host, gdiplus::Bytes picture, const PanelOpt
     Skin().SkinContainer(host);
     prop::Set(host, prop::kProvidesBackground, 1);
     prop::SetHandle(host, prop::kProviderAbove, ProviderAbove(host));
+    controls::BackdropsChanged();
     isContainer_ = true;
   }
   platform::SetSubclass(host, &PicturePanel::HostProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));

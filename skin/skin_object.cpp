@@ -99,6 +99,7 @@ void SkinObject::RemoveWindow(int number) {
 int SkinObject::AddWindow(std::unique_ptr<SkinnedWindow> record) {
   if (!record || !record->hwnd || NumberOf(record->hwnd)) return NumberOf(record ? record->hwnd : nullptr);
   windows_.push_back(std::move(record));
+  controls::BackdropsChanged();
   return WindowCount();
 }
 

@@ -24,6 +24,9 @@ struct Entry {
   int index;
   WNDPROC previous;
   int hoverRepaints = 0;
+  // Where the control's background comes from, found when it is first painted after its attach and again
+  // when it is stale (canvas.h).
+  Backdrop backdrop;
 };
 
 std::unordered_map<HWND, Entry>& Entries() {
@@ -144,6 +147,12 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
   auto it = Entries().find(hwnd);
   if (it == Entries().end()) return passOn();
   Entry& entry = it->second;
+  if (msg == WM_WINDOWPOSCHANGED) {
+    // A control or container moved (or its frame changed): its place, and its children's, in the picture
+    // behind them is found again.
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if (pos && (!(pos->flags & SWP_NOMOVE) || (pos->flags & SWP_FRAMECHANGED))) BackdropsChanged();
+  }
   if (msg != WM_NCDESTROY) {
     if (FamilyHandler handler = HandlerOf(entry.registry)) {
       // The family may answer; the entry is looked up again afterwards, since its handler can run code
@@ -197,6 +206,8 @@ WNDPROC EnterChain(HWND control, Registered registry, SkinnedWindow& owner, int 
   auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
   Entries()[control] = Entry{registry, &owner, index, previous};
   platform::SetSubclass(control, &ControlProc, kSubclassId, 0);
+  // A new container changes the backdrop of the controls inside it.
+  if (registry == Registered::Container || registry == Registered::Grid) BackdropsChanged();
   return previous;
 }
 
@@ -250,7 +261,16 @@ int HoverRepaintCount(HWND control) {
   return it == Entries().end() ? 0 : it->second.hoverRepaints;
 }
 
+Backdrop BackdropOf(HWND control) {
+  auto it = Entries().find(control);
+  if (it == Entries().end()) return FindBackdrop(control);
+  Backdrop& kept = it->second.backdrop;
+  if (kept.change != BackdropChanges() || kept.parent != GetParent(control)) kept = FindBackdrop(control);
+  return kept;
+}
+
 void ForgetControlsOf(const SkinnedWindow& window) {
+  BackdropsChanged();
   for (auto it = Entries().begin(); it != Entries().end();) {
     if (it->second.owner == &window) {
       // The control outlives its window's skin only for the moment of the window's own destruction: the

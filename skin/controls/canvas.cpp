@@ -11,6 +11,7 @@
 #include "skin/controls/attach.h"
 #include "skin/controls/properties.h"
 #include "skin/frame_geometry.h"
+#include "skin/kept_for.h"
 #include "skin/pixels.h"
 #include "skin/skin_object.h"
 #include "platform/gdi_helpers.h"
@@ -80,13 +81,6 @@ POINT OffsetIn(HWND control, HWND window) {
   POINT origin{0, 0};
   MapWindowPoints(control, window, &origin, 1);
   return origin;
-}
-
-bool IsContainerOf(SkinnedWindow& w, HWND window) { return w.registries.containers.Find(window) != 0; }
-
-ContainerRecord* ContainerOf(SkinnedWindow& w, HWND window) {
-  const int index = w.registries.containers.Find(window);
-  return index ? &w.registries.containers.At(index) : nullptr;
 }
 
 void CopyFrom(HDC target, int width, int height, HDC source, int x, int y) {
@@ -164,40 +158,42 @@ void Tint(HDC dc, void* bits, int width, int height, const ContainerRecord& cont
 // The background brush (and its bitmap) handed out last for each control, with the top-level window it
 // belongs to. The window properties "Kj_dxjb" and "Kj_wtjb" show the same handles; this list is what frees
 // them, also when the control is gone before its window's skin is released.
-// What a background brush shows depends on: the background edition of the window it lies in, the control's
-// place in that window and its size, the veil, and the tint of every container around it. A brush made for
-// the same of all of these is the same brush, and is handed out again; any change makes a new one.
+// A brush shows the control's backdrop under the veil: the picture of the window it lies in (kept for the
+// skin's generation and the window's size, counted by its background edition), the control's place in it
+// and its size, the veil, and the tint laid over. A brush made for the same of all of these is the same
+// brush, and is handed out again; any change makes a new one.
 struct BrushKey {
+  KeptFor picture;
   unsigned edition = 0;
   POINT origin{};
   SIZE size{};
   int veil = 0;
-  std::vector<std::uint64_t> tints;  // colour and alpha of each container around the control
+  std::uint64_t tint = 0;  // colour, alpha and kind of the container whose tint is laid over
   bool operator==(const BrushKey& other) const {
-    return edition == other.edition && origin.x == other.origin.x && origin.y == other.origin.y &&
-           size.cx == other.size.cx && size.cy == other.size.cy && veil == other.veil && tints == other.tints;
+    return picture == other.picture && edition == other.edition && origin.x == other.origin.x &&
+           origin.y == other.origin.y && size.cx == other.size.cx && size.cy == other.size.cy &&
+           veil == other.veil && tint == other.tint;
   }
 };
 
-// The key of the brush for `control`; false when the background comes from a widget's picture (a panel
-// above it), which has editions of its own: such a brush is made anew each time.
-bool BrushKeyOf(HWND control, BrushKey* key) {
-  HWND root = GetAncestor(control, GA_ROOT);
-  SkinnedWindow* owner = Skin().Find(root);
-  if (!owner) return false;
-  key->edition = owner->backgroundEdition;
-  POINT origin{0, 0};
-  MapWindowPoints(control, root, &origin, 1);
-  key->origin = origin;
-  key->size = ClientSize(control);
+const ContainerRecord* TintOf(const Backdrop& backdrop) {
+  if (!backdrop.tintOwner || !backdrop.tintOwner->registries.containers.Valid(backdrop.tint)) return nullptr;
+  return &backdrop.tintOwner->registries.containers.At(backdrop.tint);
+}
+
+// The key of the brush over `client` of `backdrop`; false when the background comes from a widget's picture
+// (a panel above it), which has editions of its own: such a brush is made anew each time.
+bool BrushKeyOf(const Backdrop& backdrop, const RECT& client, BrushKey* key) {
+  if (!backdrop.window) return false;
+  key->picture = KeptFor::Now(backdrop.window->hwnd);
+  key->edition = backdrop.window->backgroundEdition;
+  key->origin = backdrop.offset;
+  key->size = SIZE{client.right - client.left, client.bottom - client.top};
   key->veil = Skin().State().controlVeilAlpha;
-  for (HWND h = control; h && h != root; h = GetParent(h)) {
-    if (prop::Get(h, prop::kProvidesBackground) == 1) return false;
-    if (const ContainerRecord* c = ContainerOf(*owner, h)) {
-      key->tints.push_back((static_cast<std::uint64_t>(c->backColour) << 16) |
-                           (static_cast<std::uint64_t>(c->alpha & 0xFF) << 8) | (c->painted ? 1u : 0u) |
-                           (c->groupBox ? 2u : 0u));
-    }
+  if (const ContainerRecord* c = TintOf(backdrop)) {
+    key->tint = (static_cast<std::uint64_t>(c->backColour) << 16) |
+                (static_cast<std::uint64_t>(c->alpha & 0xFF) << 8) | (c->painted ? 1u : 0u) |
+                (c->groupBox ? 2u : 0u) | (backdrop.roundedTint ? 4u : 0u);
   }
   return true;
 }
@@ -240,16 +236,26 @@ void FreeControlBrushes(HWND topLevel) {
   }
 }
 
-HDC CreateControlCanvas(HWND control, const RECT& rect) {
-  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  if (width <= 0 || height <= 0) return nullptr;
-  Canvas* canvas = TakeCanvas(width, height);
-  if (!canvas) return nullptr;
-  HDC dc = canvas->dc;
-  void* bits = canvas->bits;
-  if (!SkinExists()) return dc;
+unsigned& ChangeCount() {
+  // Starts above the 0 of a backdrop never found.
+  static unsigned changes = 1;
+  return changes;
+}
 
-  // Where the background comes from: walk up from the control.
+void BackdropsChanged() {
+  if (++ChangeCount() == 0) ChangeCount() = 1;
+}
+
+unsigned BackdropChanges() { return ChangeCount(); }
+
+Backdrop FindBackdrop(HWND control) {
+  Backdrop backdrop;
+  backdrop.parent = GetParent(control);
+  backdrop.change = BackdropChanges();
+  if (!control || !SkinExists()) return backdrop;
+
+  // Walk up from the control to the first window that decides its background: a widget that provides one,
+  // a skinned window, or a container.
   HWND provider = nullptr, container = nullptr;
   SkinnedWindow* owner = nullptr;
   for (HWND h = control; h; h = GetParent(h)) {
@@ -262,7 +268,7 @@ HDC CreateControlCanvas(HWND control, const RECT& rect) {
       break;
     }
     SkinnedWindow* parentOwner = Skin().Window(FindOwnerWindow(h));
-    if (parentOwner && IsContainerOf(*parentOwner, h)) {
+    if (parentOwner && parentOwner->registries.containers.Find(h)) {
       if (HWND above = prop::GetHandle<HWND>(h, prop::kProviderAbove)) {
         provider = above;
       } else {
@@ -273,48 +279,76 @@ HDC CreateControlCanvas(HWND control, const RECT& rect) {
     }
   }
 
-  ContainerRecord* tint = nullptr;
-  bool controlIsTint = false;
   SkinnedWindow* controlOwner = Skin().Window(FindOwnerWindow(control));
-  if (controlOwner && IsContainerOf(*controlOwner, control)) {
-    tint = ContainerOf(*controlOwner, control);
-    controlIsTint = true;
+  bool controlIsTint = false;
+  if (controlOwner) {
+    if (const int own = controlOwner->registries.containers.Find(control)) {
+      backdrop.tintOwner = controlOwner;
+      backdrop.tint = own;
+      controlIsTint = true;
+    }
   }
 
   if (owner && !container && !provider) {
     // The owner window itself: its off-screen picture at the control's place.
-    const POINT at = OffsetIn(control, owner->hwnd);
-    CopyFrom(dc, width, height, owner->mem.dc, at.x + rect.left, at.y + rect.top);
+    backdrop.window = owner;
+    backdrop.offset = OffsetIn(control, owner->hwnd);
   } else if (provider == control) {
     if (HWND above = prop::GetHandle<HWND>(control, prop::kProviderAbove)) {
-      const POINT at = OffsetIn(control, above);
-      CopyFrom(dc, width, height, prop::GetHandle<HDC>(above, prop::kProviderDc), at.x + rect.left,
-               at.y + rect.top);
+      backdrop.provider = above;
+      backdrop.offset = OffsetIn(control, above);
     } else if (controlOwner) {
-      const POINT at = OffsetIn(control, GetAncestor(control, GA_ROOT));
-      CopyFrom(dc, width, height, controlOwner->mem.dc, at.x + rect.left, at.y + rect.top);
+      backdrop.window = controlOwner;
+      backdrop.offset = OffsetIn(control, GetAncestor(control, GA_ROOT));
     }
   } else if (provider) {
-    const POINT at = OffsetIn(control, provider);
-    CopyFrom(dc, width, height, prop::GetHandle<HDC>(provider, prop::kProviderDc), at.x + rect.left,
-             at.y + rect.top);
-    if (!tint && controlOwner) {
+    backdrop.provider = provider;
+    backdrop.offset = OffsetIn(control, provider);
+    if (!backdrop.tint && controlOwner) {
       // The nearest painted container around the control.
       for (HWND h = GetParent(control); h && h != provider; h = GetParent(h)) {
-        ContainerRecord* around = ContainerOf(*controlOwner, h);
-        if (around && around->painted) {
-          tint = around;
+        const int around = controlOwner->registries.containers.Find(h);
+        if (around && controlOwner->registries.containers.At(around).painted) {
+          backdrop.tintOwner = controlOwner;
+          backdrop.tint = around;
           break;
         }
       }
     }
   } else if (owner && container) {
-    const POINT at = OffsetIn(control, GetAncestor(control, GA_ROOT));
-    CopyFrom(dc, width, height, owner->mem.dc, at.x + rect.left, at.y + rect.top);
-    if (!tint) tint = ContainerOf(*owner, container);
+    backdrop.window = owner;
+    backdrop.offset = OffsetIn(control, GetAncestor(control, GA_ROOT));
+    if (!backdrop.tint) {
+      backdrop.tintOwner = owner;
+      backdrop.tint = owner->registries.containers.Find(container);
+    }
   }
-  if (tint) Tint(dc, bits, width, height, *tint, controlIsTint && tint->groupBox);
+  if (const ContainerRecord* tint = TintOf(backdrop)) backdrop.roundedTint = controlIsTint && tint->groupBox;
+  return backdrop;
+}
+
+HDC CreateControlCanvas(const Backdrop& backdrop, const RECT& rect) {
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return nullptr;
+  Canvas* canvas = TakeCanvas(width, height);
+  if (!canvas) return nullptr;
+  HDC dc = canvas->dc;
+  if (!SkinExists()) return dc;
+  const int x = backdrop.offset.x + rect.left, y = backdrop.offset.y + rect.top;
+  if (backdrop.window) {
+    CopyFrom(dc, width, height, backdrop.window->mem.dc, x, y);
+  } else if (backdrop.provider) {
+    // The widget's kept picture is read now: the widget makes it again when it changes.
+    CopyFrom(dc, width, height, prop::GetHandle<HDC>(backdrop.provider, prop::kProviderDc), x, y);
+  }
+  if (const ContainerRecord* tint = TintOf(backdrop)) {
+    Tint(dc, canvas->bits, width, height, *tint, backdrop.roundedTint && tint->groupBox);
+  }
   return dc;
+}
+
+HDC CreateControlCanvas(HWND control, const RECT& rect) {
+  return CreateControlCanvas(BackdropOf(control), rect);
 }
 
 bool ReleaseControlCanvas(HDC dc) {
@@ -361,37 +395,46 @@ void FreeIdleCanvases() {
   }
 }
 
-HDC VeiledClientCanvas(HWND control) {
-  RECT client{};
-  GetClientRect(control, &client);
-  HDC dc = CreateControlCanvas(control, client);
+HDC VeiledClientCanvas(const Backdrop& backdrop, const RECT& client) {
+  HDC dc = CreateControlCanvas(backdrop, client);
   if (!dc) return nullptr;
   {
     Gdiplus::Graphics g(dc);
     const int alpha = SkinExists() ? Skin().State().controlVeilAlpha : 160;
     Gdiplus::SolidBrush veil(Gdiplus::Color(ToArgb(kWhite, alpha, true)));
-    g.FillRectangle(&veil, 0, 0, client.right, client.bottom);
+    g.FillRectangle(&veil, 0, 0, client.right - client.left, client.bottom - client.top);
   }
   return dc;
 }
 
-HBITMAP MakeBackgroundBrush(HWND control) {
-  // The canvas of the client rectangle: CreateControlCanvas places client coordinates itself, so the border
-  // (a client edge, a scroll bar) is counted once.
+HDC VeiledClientCanvas(HWND control) {
   RECT client{};
   GetClientRect(control, &client);
-  HDC canvas = VeiledClientCanvas(control);
+  return VeiledClientCanvas(BackdropOf(control), client);
+}
+
+HBITMAP MakeBackgroundBrush(const Backdrop& backdrop, const RECT& client) {
+  // The canvas of the client rectangle: the backdrop's offset is the client area's origin, so the border
+  // (a client edge, a scroll bar) is counted once.
+  const int width = client.right - client.left, height = client.bottom - client.top;
+  HDC canvas = VeiledClientCanvas(backdrop, client);
   if (!canvas) return nullptr;
   HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
   HDC target = CreateCompatibleDC(screen);
   HGDIOBJ old = SelectObject(target, bitmap);
-  BitBlt(target, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
+  BitBlt(target, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
   SelectObject(target, old);
   DeleteDC(target);
   ReleaseDC(nullptr, screen);
   ReleaseControlCanvas(canvas);
   return bitmap;
+}
+
+HBITMAP MakeBackgroundBrush(HWND control) {
+  RECT client{};
+  GetClientRect(control, &client);
+  return MakeBackgroundBrush(BackdropOf(control), client);
 }
 
 HDC ClientDcWithoutChildren(HWND window, HDC dc) {
@@ -460,8 +503,11 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush,
   SetBkMode(dc, TRANSPARENT);
   AnsweredBrush& answered = AnsweredBrushes()[control];
   if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORSTATIC) {
+    RECT client{};
+    GetClientRect(control, &client);
+    const Backdrop backdrop = BackdropOf(control);
     BrushKey key;
-    const bool keyed = BrushKeyOf(control, &key);
+    const bool keyed = BrushKeyOf(backdrop, client, &key);
     if (keyed && answered.keyed && answered.brush && answered.key == key) {
       *brush = reinterpret_cast<LRESULT>(answered.brush);
       return true;
@@ -470,7 +516,7 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush,
     answered.topLevel = GetAncestor(control, GA_ROOT);
     answered.keyed = keyed;
     answered.key = std::move(key);
-    answered.bitmap = MakeBackgroundBrush(control);
+    answered.bitmap = MakeBackgroundBrush(backdrop, client);
     answered.brush = answered.bitmap ? CreatePatternBrush(answered.bitmap) : nullptr;
     prop::SetHandle(control, prop::kBackgroundBrush, answered.brush);
     prop::SetHandle(control, prop::kBackgroundBitmap, answered.bitmap);
@@ -486,8 +532,10 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush,
   return true;
 }
 
-PaintCanvas::PaintCanvas(HWND control, const RECT& rect)
-    : dc_(CreateControlCanvas(control, rect)),
+PaintCanvas::PaintCanvas(HWND control, const RECT& rect) : PaintCanvas(BackdropOf(control), rect) {}
+
+PaintCanvas::PaintCanvas(const Backdrop& backdrop, const RECT& rect)
+    : dc_(CreateControlCanvas(backdrop, rect)),
       width_(rect.right - rect.left),
       height_(rect.bottom - rect.top) {
   DIBSECTION dib{};

@@ -12,11 +12,44 @@
 #include "skin/gdiplus/gdiplus.h"
 #include "skin/painting.h"
 
+namespace skin {
+struct SkinnedWindow;
+}
+
 namespace skin::controls {
 
-// A 32-bit canvas of `rect` (in the control's own coordinates) holding what lies behind the control: the
-// owner window's off-screen picture, or the picture of the widget that provides the background, with the
-// tint of the container it sits in. Stays transparent black when no skinned window owns the control.
+// Where the picture behind a control comes from: the off-screen picture of its skinned window, or the kept
+// picture of the widget that provides the background ("Wxk_Cj"), at the control's place in it, with the tint
+// of the container it sits in laid over. The engine finds it once when it attaches a control and again only
+// when the control is moved or given another parent, or when a container or a background widget around
+// controls is added, moved or taken away (BackdropsChanged).
+struct Backdrop {
+  SkinnedWindow* window = nullptr;  // whose off-screen picture lies behind; or
+  HWND provider = nullptr;          // the widget whose kept picture does
+  POINT offset{};                   // the control's client origin in that picture
+  SkinnedWindow* tintOwner = nullptr;
+  int tint = 0;              // the tinting container's index in tintOwner's containers; 0: no tint
+  bool roundedTint = false;  // the control is a group box: its own tint is a rounded band below its caption
+  // What it was found for: a backdrop of another parent, or older than the last change, is found again.
+  HWND parent = nullptr;
+  unsigned change = 0;
+};
+
+// Walks up from `control` to find its backdrop now; an empty one when no skinned window owns it.
+Backdrop FindBackdrop(HWND control);
+// The backdrop of `control`: the one kept for an attached control (found again first when it is stale),
+// else found now.
+Backdrop BackdropOf(HWND control);
+// Something that decides backdrops changed (a container or a background widget added, moved or gone, a
+// window's skin attached or released): every kept backdrop is found again before it is used next.
+void BackdropsChanged();
+// How many changes there have been (a kept backdrop is current while its `change` equals this).
+unsigned BackdropChanges();
+
+// A 32-bit canvas of `rect` (in the control's own coordinates) holding what lies behind the control, from
+// its backdrop. Stays transparent black when no skinned window owns the control.
+HDC CreateControlCanvas(const Backdrop& backdrop, const RECT& rect);
+// The same from the control's kept backdrop (BackdropOf).
 HDC CreateControlCanvas(HWND control, const RECT& rect);
 // Gives a canvas back (it is kept idle for a later paint of its size); false when `dc` is not one in use.
 bool ReleaseControlCanvas(HDC dc);
@@ -27,10 +60,14 @@ std::uint32_t* ControlCanvasPixels(HDC dc);
 // Frees the idle canvases.
 void FreeIdleCanvases();
 
-// A canvas of the control's client area holding the background behind it with the white veil of
-// transparent controls laid over it (give it back with ReleaseControlCanvas); nullptr when none can be made.
+// A canvas of `client` (the control's client rectangle) holding the background behind it with the white veil
+// of transparent controls laid over it (give it back with ReleaseControlCanvas); nullptr when none can be
+// made.
+HDC VeiledClientCanvas(const Backdrop& backdrop, const RECT& client);
+// The same for the control's client area and kept backdrop.
 HDC VeiledClientCanvas(HWND control);
 // A bitmap of the same pixels, for the pattern brush of a control-colour answer.
+HBITMAP MakeBackgroundBrush(const Backdrop& backdrop, const RECT& client);
 HBITMAP MakeBackgroundBrush(HWND control);
 
 // A DC of the window with every visible child that is not transparent clipped out; the window's client DC
@@ -56,6 +93,7 @@ void FreeControlBrushes(HWND topLevel);
 // released when this goes.
 class PaintCanvas {
  public:
+  PaintCanvas(const Backdrop& backdrop, const RECT& rect);
   PaintCanvas(HWND control, const RECT& rect);
   ~PaintCanvas();
   PaintCanvas(const PaintCanvas&) = delete;
