@@ -138,8 +138,6 @@ bool SkinObject::SetSkin(const SkinChange& change) {
   }
   if (change.accent && *change.accent == -1) state_.accentColor = state_.backgroundColor;
   skinPixels_ = pixels;
-  // The kept button faces follow the accent colour.
-  controls::ForgetButtonFaces();
   ++generation_;
   RepaintAttachedWindows();
   return shown;

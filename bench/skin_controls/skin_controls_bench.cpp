@@ -1,7 +1,8 @@
 // The skinned controls' costs on a window laid out like the main window (594 x 360, a tab control holding
 // sixty 96 x 32 sound buttons as a container, a bordered list box with a scroll bar), over a stretched skin
 // picture:
-//   - the paint of one sound button, cold (from its parent's draw-item message) and hot (the hover repaint);
+//   - the paint of one sound button, cold (its painter for its parent's draw-item message) and hot (the
+//     hover repaint, through the button's paint message);
 //   - all sixty sound buttons painted again after a skin change (and, apart, through their paint messages);
 //   - the frame of the song list;
 //   - the window's own messages handled per second while the mouse sweeps across the sixty buttons (each move
@@ -121,9 +122,16 @@ int wmain() {
   HDC dc = GetDC(buttons[0]);
   Print("one sound button, cold (draw-item painter)", 1000,
         Measure(1000, [&] { skin::controls::PaintPushButton(first, dc, 0, rect); }));
-  Print("one sound button, hot (hover repaint)", 1000,
-        Measure(1000, [&] { skin::controls::PaintButton(first, 0, true); }));
   ReleaseDC(buttons[0], dc);
+  // The hover look as it is shown: the mouse over the button marks it hot and invalidates it, its paint
+  // message draws it.
+  SendMessageW(buttons[0], WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  Print("one sound button, hot (hover repaint)", 1000, Measure(1000, [&] {
+          InvalidateRect(buttons[0], nullptr, FALSE);
+          UpdateWindow(buttons[0]);
+        }));
+  SendMessageW(buttons[0], WM_MOUSELEAVE, 0, 0);
+  Pump();
   // As in the program: the skin change, then every paint it left waiting.
   Print("all sixty sound buttons after a skin change", 20, Measure(20, [&] {
           skin.SetSkin({.bytes = picture, .accent = 0xFF8800, .mode = 3});

@@ -61,6 +61,8 @@ const Layer& KeptFace(const FaceKey& key, const std::function<void(Gdiplus::Grap
   for (auto& [kept, layer] : faces) {
     if (kept == key) return layer;
   }
+  // A face of an older skin can never be asked for again.
+  std::erase_if(faces, [&](const auto& kept) { return kept.first.generation != key.generation; });
   if (faces.size() >= kFacesKept) faces.erase(faces.begin());
   faces.emplace_back(key, Layer{});
   RenderLayer(faces.back().second, key.width, key.height, draw);
@@ -77,7 +79,7 @@ const Layer& KeptCaption(HWND control, const CaptionKey& key,
   return kept.layer;
 }
 
-void ForgetButtonFaces() { Faces().clear(); }
+size_t KeptFaceCount() { return Faces().size(); }
 
 void ForgetButtonLayers(HWND control) {
   if (!control) {

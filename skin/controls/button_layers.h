@@ -1,8 +1,9 @@
 #pragma once
 // The pieces of a push button's look that do not depend on what lies behind it, drawn once and kept: the
-// face (shape, gradients and outline) for each size, state and accent colour, and the caption for each
-// button's text, font, colour and size. A paint lays them over the copied background, which spares the
-// drawing of both at every paint; the sixty sound buttons of a page share one face.
+// face (shape, gradients and outline) for each skin, size, state and accent colour, and the caption for
+// each button's text, font, colour and size (what a caption shows owes nothing to the skin). A paint lays
+// them over the copied background, which spares the drawing of both at every paint; the sixty sound
+// buttons of a page share one face.
 #include <windows.h>
 
 #include <cstdint>
@@ -27,14 +28,17 @@ void RenderLayer(Layer& layer, int width, int height, const std::function<void(G
 // Lays `layer` over the premultiplied pixels `target` of the same size (source over).
 void LayOver(std::uint32_t* target, const Layer& layer);
 
-// What a push button's face depends on besides the drawing itself.
+// What a push button's face depends on besides the drawing itself: the skin it was drawn for (its
+// generation) and the button's size, as every kept picture of the skin, and the state and accent colour.
 struct FaceKey {
+  unsigned generation;
   int x, y, width, height;
   UINT state;
   std::uint32_t accent;
   bool operator==(const FaceKey&) const = default;
 };
-// The kept face of `key`, drawn by `draw` the first time.
+// The kept face of `key`, drawn by `draw` the first time. The faces of an older skin are let go the first
+// time one of a newer skin is asked for.
 const Layer& KeptFace(const FaceKey& key, const std::function<void(Gdiplus::Graphics&)>& draw);
 
 // What a button's caption layer depends on.
@@ -50,8 +54,8 @@ struct CaptionKey {
 const Layer& KeptCaption(HWND control, const CaptionKey& key,
                          const std::function<void(Gdiplus::Graphics&)>& draw);
 
-// Lets go of the kept faces (their look follows the skin's accent) on a skin change.
-void ForgetButtonFaces();
+// How many faces are kept.
+size_t KeptFaceCount();
 // Lets go of a control's kept caption; of all kept layers when `control` is nullptr.
 void ForgetButtonLayers(HWND control);
 

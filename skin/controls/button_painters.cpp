@@ -47,24 +47,8 @@ void DrawCaption(Gdiplus::Graphics& g, const ButtonRecord& button, const RectF& 
                &brush);
 }
 
-RECT ClientRectOf(HWND control) {
-  RECT rc{};
-  GetClientRect(control, &rc);
-  return rc;
-}
-
 bool Checked(const ButtonRecord& button) {
   return SendMessageW(button.control, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void CopyToButton(PaintCanvas& canvas, HWND control, HDC target) {
-  if (target) {
-    canvas.CopyTo(target);
-    return;
-  }
-  HDC dc = GetDC(control);
-  canvas.CopyTo(dc);
-  ReleaseDC(control, dc);
 }
 
 // A push button's face: the rounded shape with its veil, gradients, outline and pressed shade.
@@ -123,7 +107,14 @@ void PaintPushButton(const ButtonRecord& button, HDC dc, UINT s, const RECT& rec
     // The background is in; the kept face and caption are laid over it.
     GdiFlush();
     const UINT look = s & (kStatePressed | kStateDisabled | kStateFocused | kStateHot);
-    const FaceKey face{x, y, W, H, look, SkinExists() ? Skin().State().accentColor : kDefaultAccent};
+    const bool skin = SkinExists();
+    const FaceKey face{skin ? Skin().Generation() : 0u,
+                       x,
+                       y,
+                       W,
+                       H,
+                       look,
+                       skin ? Skin().State().accentColor : kDefaultAccent};
     LayOver(pixels, KeptFace(face, [&](Gdiplus::Graphics& g) { DrawPushFace(g, look, x, y, W, H); }));
     if (!button.caption.empty()) {
       const Colour colour = TextColourOf(button.control);
@@ -254,9 +245,8 @@ void PaintPictureButton(const ButtonRecord& button, HDC dc, UINT s, const RECT& 
   canvas.CopyTo(dc);
 }
 
-void PaintRadioButton(const ButtonRecord& button, UINT s, HDC target) {
-  const RECT rect = ClientRectOf(button.control);
-  const int x = 0, y = 0, W = rect.right, H = rect.bottom;
+void PaintRadioButton(const ButtonRecord& button, HDC dc, UINT s, const RECT& rect) {
+  const int x = rect.left, y = rect.top, W = rect.right - rect.left, H = rect.bottom - rect.top;
   if (W <= 0 || H <= 0) return;
   PaintCanvas canvas(button.control, rect);
   Gdiplus::Graphics& g = canvas.Graphics();
@@ -301,12 +291,11 @@ void PaintRadioButton(const ButtonRecord& button, UINT s, HDC target) {
   format.SetAlignment(Gdiplus::StringAlignmentNear);
   format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
   DrawCaption(g, button, RectF(F(x + 18), 2, F(W), F(H)), Gdiplus::UnitPixel, format);
-  CopyToButton(canvas, button.control, target);
+  canvas.CopyTo(dc);
 }
 
-void PaintCheckBox(const ButtonRecord& button, UINT s, HDC target) {
-  const RECT rect = ClientRectOf(button.control);
-  const int x = 0, y = 0, W = rect.right, H = rect.bottom;
+void PaintCheckBox(const ButtonRecord& button, HDC dc, UINT s, const RECT& rect) {
+  const int x = rect.left, y = rect.top, W = rect.right - rect.left, H = rect.bottom - rect.top;
   if (W <= 0 || H <= 0) return;
   PaintCanvas canvas(button.control, rect);
   Gdiplus::Graphics& g = canvas.Graphics();
@@ -332,27 +321,30 @@ void PaintCheckBox(const ButtonRecord& button, UINT s, HDC target) {
   format.SetAlignment(Gdiplus::StringAlignmentNear);
   format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
   DrawCaption(g, button, RectF(F(x + 17), 2, F(W - 19), F(H)), Gdiplus::UnitPixel, format);
-  CopyToButton(canvas, button.control, target);
+  canvas.CopyTo(dc);
 }
 
-void PaintButton(const ButtonRecord& button, UINT state, bool hot) {
-  if (hot) state |= kStateHot;
+void PaintButtonInto(const ButtonRecord& button, HDC dc, UINT state, const RECT& rect) {
+  if (button.hot) state |= kStateHot;
   switch (button.kind) {
+    case kPushButton:
+      PaintPushButton(button, dc, state, rect);
+      return;
+    case kIconButton:
+      PaintIconButton(button, dc, state, rect);
+      return;
+    case kPictureButton:
+      PaintPictureButton(button, dc, state, rect);
+      return;
     case kRadioButton:
-      PaintRadioButton(button, state);
+      PaintRadioButton(button, dc, state, rect);
       return;
     case kCheckBox:
-      PaintCheckBox(button, state);
+      PaintCheckBox(button, dc, state, rect);
       return;
     default:
-      break;
+      return;
   }
-  const RECT rect = ClientRectOf(button.control);
-  HDC dc = GetDC(button.control);
-  if (button.kind == kIconButton) PaintIconButton(button, dc, state, rect);
-  if (button.kind == kPushButton) PaintPushButton(button, dc, state, rect);
-  if (button.kind == kPictureButton) PaintPictureButton(button, dc, state, rect);
-  ReleaseDC(button.control, dc);
 }
 
 bool OnDrawItem(int number, const DRAWITEMSTRUCT& item) {
@@ -366,19 +358,14 @@ bool OnDrawItem(int number, const DRAWITEMSTRUCT& item) {
   if (!w || !w->registries.buttons.Valid(static_cast<int>(index))) return false;
   const ButtonRecord& button = w->registries.buttons.At(static_cast<int>(index));
   if (button.control != control) return false;
-  switch (button.kind) {
-    case kIconButton:
-      PaintIconButton(button, item.hDC, item.itemState, item.rcItem);
-      return true;
-    case kPushButton:
-      PaintPushButton(button, item.hDC, item.itemState, item.rcItem);
-      return true;
-    case kPictureButton:
-      PaintPictureButton(button, item.hDC, item.itemState, item.rcItem);
-      return true;
-    default:
-      return false;
+  if (button.kind != kPushButton && button.kind != kIconButton && button.kind != kPictureButton) return false;
+  if (!(item.itemAction & ODA_DRAWENTIRE)) {
+    // The button asks at once for a press or a focus change; its paint shows it, once, when it comes.
+    InvalidateRect(control, nullptr, FALSE);
+    return true;
   }
+  PaintButtonInto(button, item.hDC, item.itemState, item.rcItem);
+  return true;
 }
 
 }  // namespace skin::controls

@@ -18,10 +18,42 @@ LRESULT PassOn(const ControlMessage& m) {
   return platform::DefSubclass(m.control, m.msg, m.wParam, m.lParam);
 }
 
+// A check box's or radio button's own procedure draws its system look at once when it takes a new check,
+// pushed or focus state or a new caption. The skinned button shows the change at its next paint instead:
+// its own drawing is held off (a button draws only while it is visible) while it takes the state, and it is
+// invalidated. Only for messages whose handling runs nothing of the program's, which must never find its
+// button hidden: see QuietFocusChange. A message nested in one held off finds the button hidden already and
+// leaves it so.
+LRESULT TakeStateQuietly(const ControlMessage& m) {
+  const bool shown = (GetWindowLongPtrW(m.control, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (shown) SendMessageW(m.control, WM_SETREDRAW, FALSE, 0);
+  const LRESULT result = PassOn(m);
+  if (shown) SendMessageW(m.control, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(m.control, nullptr, FALSE);
+  return result;
+}
+
+// Passes the message on, then has the button painted again: its own handling may have drawn its system
+// look, and its skinned look follows its state.
+LRESULT PassOnAndInvalidate(const ControlMessage& m) {
+  const LRESULT result = PassOn(m);
+  InvalidateRect(m.control, nullptr, FALSE);
+  return result;
+}
+
+// Whether the button's own handling of a focus change tells nobody: a button with BS_NOTIFY tells its
+// parent, and a radio button that gets the focus unchecked tells its parent it was clicked.
+bool QuietFocusChange(const ControlMessage& m, int kind) {
+  if (GetWindowLongPtrW(m.control, GWL_STYLE) & BS_NOTIFY) return false;
+  return m.msg == WM_KILLFOCUS || kind == kCheckBox;
+}
+
 }  // namespace
 
 // Push and picture buttons are owner-drawn: their own procedure asks the parent to draw them, and the
-// parent's draw-item message reaches the painters. Check boxes and radio buttons are painted here.
+// parent's draw-item message reaches the painters. Check boxes and radio buttons are painted here. Either
+// way a paint and a picture asked into a DC take the one path, the painter of the button's kind with the
+// state the button is in; a state change invalidates and leaves the drawing to the paint.
 bool ButtonMessage(const ControlMessage& m, LRESULT* result) {
   ButtonRecord* r = RecordOf(m);
   if (!r) return false;
@@ -31,35 +63,32 @@ bool ButtonMessage(const ControlMessage& m, LRESULT* result) {
       InvalidateRect(m.control, nullptr, TRUE);
       return false;
     case WM_SETFOCUS:
-      r->focused = true;
-      return false;
     case WM_KILLFOCUS:
-      r->focused = false;
-      return false;
+      r->focused = m.msg == WM_SETFOCUS;
+      if (!selfPainted) return false;
+      *result = QuietFocusChange(m, r->kind) ? TakeStateQuietly(m) : PassOnAndInvalidate(m);
+      return true;
     case WM_SETTEXT:
       r->caption = m.lParam ? reinterpret_cast<const wchar_t*>(m.lParam) : L"";
-      return false;
+      if (!selfPainted) return false;
+      *result = TakeStateQuietly(m);
+      return true;
     case WM_PAINT:
     case WM_PRINTCLIENT: {
-      // One paint for the screen and for a picture of the button asked into a DC.
       if (!selfPainted) return false;
-      auto paint = [&](HDC target) {
-        if (r->kind == kCheckBox) {
-          PaintCheckBox(*r, 0, target);
-        } else {
-          PaintRadioButton(*r, 0, target);
-        }
-      };
+      RECT rect{};
+      GetClientRect(m.control, &rect);
       if (m.msg == WM_PRINTCLIENT) {
-        paint(reinterpret_cast<HDC>(m.wParam));
+        PaintButtonInto(*r, reinterpret_cast<HDC>(m.wParam), 0, rect);
         *result = 0;
         return true;
       }
       PAINTSTRUCT ps;
-      BeginPaint(m.control, &ps);
-      paint(nullptr);
-      EndPaint(m.control, &ps);
-      *result = DefWindowProcW(m.control, m.msg, m.wParam, m.lParam);
+      if (HDC dc = BeginPaint(m.control, &ps)) {
+        PaintButtonInto(*r, dc, 0, rect);
+        EndPaint(m.control, &ps);
+      }
+      *result = 0;
       return true;
     }
     case WM_ERASEBKGND: {
@@ -72,24 +101,23 @@ bool ButtonMessage(const ControlMessage& m, LRESULT* result) {
     case WM_NCPAINT:
       *result = 1;
       return true;
-    case WM_KEYDOWN:
-      if (m.wParam != VK_SPACE) return false;
-      [[fallthrough]];
     case BM_SETCHECK:
-    case WM_LBUTTONDOWN: {
+    case BM_SETSTATE:
       if (!selfPainted) return false;
-      // The button changes its state first; the painter then shows the new one.
-      const int kind = r->kind;
-      const LRESULT passed = PassOn(m);
-      // The button's own handling may have run code that changed the registry: look the record up again.
-      if (ButtonRecord* again = RecordOf(m)) {
-        if (kind == kRadioButton) PaintRadioButton(*again, kStatePressed);
-        if (kind == kCheckBox) PaintCheckBox(*again, 0);
-      }
-      *result = passed;
+      *result = TakeStateQuietly(m);
       return true;
-    }
+    case WM_LBUTTONDOWN:
+      // A press ends the hover look, which comes back with the next move over the button.
+      r->hot = false;
+      if (!selfPainted) return false;
+      *result = PassOnAndInvalidate(m);
+      return true;
+    case WM_KEYDOWN:
+      if (m.wParam != VK_SPACE || !selfPainted) return false;
+      *result = PassOnAndInvalidate(m);
+      return true;
     case WM_LBUTTONUP:
+      r->hot = false;
       if (m.owner) m.owner->hot.prevHotControl = 0;
       return false;
     case WM_LBUTTONDBLCLK:
@@ -103,12 +131,9 @@ bool ButtonMessage(const ControlMessage& m, LRESULT* result) {
 
 void ButtonHoverLook(const ControlMessage& m, bool hot) {
   ButtonRecord* r = RecordOf(m);
-  if (!r) return;
-  if (hot) {
-    PaintButton(*r, 0, true);
-  } else {
-    PaintButton(*r, r->focused ? static_cast<UINT>(kStateFocused) : 0u, false);
-  }
+  if (!r || r->hot == hot) return;
+  r->hot = hot;
+  InvalidateRect(m.control, nullptr, FALSE);
 }
 
 }  // namespace skin::controls

@@ -49,6 +49,7 @@ struct ButtonRecord {
   int value = 0;  // icon buttons: 1 = picture beside the caption, 0 = above it
   std::wstring caption;
   bool focused = false;
+  bool hot = false;  // the mouse is over it: its next paint shows the hover look
   bool checked = false;
   HWND scannedParent = nullptr;  // the skinned window or container whose children were scanned
   std::shared_ptr<gdiplus::TooltipControl> tooltip;

@@ -229,7 +229,9 @@ TEST_F(SkinPaintersTest, APictureAskedIntoADcIsTheSkinsPaint) {
        [&](HDC dc) { controls::PaintProgress(w, w.registries.progressBars.Find(bar), dc); }},
       {"check box", check,
        [&](HDC dc) {
-         controls::PaintCheckBox(w.registries.buttons.At(w.registries.buttons.Find(check)), 0, dc);
+         RECT client{};
+         GetClientRect(check, &client);
+         controls::PaintCheckBox(w.registries.buttons.At(w.registries.buttons.Find(check)), dc, 0, client);
        }},
   };
   for (const Case& c : cases) {

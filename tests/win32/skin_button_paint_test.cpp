@@ -1,0 +1,161 @@
+// How skinned buttons reach the screen: a state change (a press, a check, the mouse coming over) draws
+// nothing at once and shows at the button's next paint; a picture asked into a DC (WM_PRINTCLIENT) is what
+// the paint put on the button's surface, pixel for pixel; and the kept faces follow a skin change and a
+// new size, read back from what the button shows.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+#include "skin/controls/button_layers.h"
+#include "skin/painting.h"
+#include "skin/skin_object.h"
+#include "skin_test_support.h"
+
+namespace skin {
+namespace {
+
+using testing::NewChild;
+using testing::NewTopLevel;
+using testing::Surface;
+
+// What the button's own surface holds now, row by row.
+std::vector<Colour> Shown(HWND control) {
+  const Surface surface(control);
+  std::vector<Colour> pixels;
+  for (int y = 0; y < surface.Height(); ++y)
+    for (int x = 0; x < surface.Width(); ++x) pixels.push_back(surface.At(x, y));
+  return pixels;
+}
+
+// The picture the button draws of itself into a DC of its size.
+std::vector<Colour> Printed(HWND control) {
+  RECT client{};
+  GetClientRect(control, &client);
+  OffscreenPicture picture;
+  if (!picture.Ensure(client.right, client.bottom)) return {};
+  SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(picture.dc), PRF_CLIENT);
+  GdiFlush();
+  std::vector<Colour> pixels;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) pixels.push_back(testing::PixelOf(picture, x, y));
+  return pixels;
+}
+
+bool Invalid(HWND control) { return GetUpdateRect(control, nullptr, FALSE) != FALSE; }
+
+// Lets the window and its buttons paint what is waiting, without handling any other message (a mouse
+// leave the system posts would end a hover look under test).
+void PaintWaiting(HWND window) { RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+
+class SkinButtonPaintTest : public testing::SkinnedWindowTest {
+ protected:
+  void SetUp() override {
+    SkinnedWindowTest::SetUp();
+    Skin().SetSkin({.background = 0x0080FF, .accent = 0xFF8800});
+  }
+  // A shown window with the skin attached and `button` painted.
+  HWND WindowWith(DWORD style, const wchar_t* caption, HWND* button) {
+    HWND hwnd = Keep(NewTopLevel(240, 140, 0, /*show=*/true));
+    *button = NewChild(hwnd, L"Button", style, 20, 40, 96, 32, caption);
+    Skin().AttachWindow(hwnd);
+    Skin().SetControlTextColor(*button, 0x0000C0);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return hwnd;
+  }
+};
+
+TEST_F(SkinButtonPaintTest, AStateChangeDrawsNothingUntilThePaintThenShowsWhatAPictureOfItShows) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    std::function<void(HWND)> change;
+  };
+  const Case cases[] = {
+      {"a press on a push button", BS_PUSHBUTTON,
+       [](HWND b) { SendMessageW(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)); }},
+      {"the mouse over a push button", BS_PUSHBUTTON,
+       [](HWND b) { SendMessageW(b, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)); }},
+      {"a check box checked", BS_AUTOCHECKBOX, [](HWND b) { SendMessageW(b, BM_SETCHECK, BST_CHECKED, 0); }},
+      {"a click on a check box", BS_AUTOCHECKBOX,
+       [](HWND b) {
+         SendMessageW(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+         SendMessageW(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+         EXPECT_EQ(SendMessageW(b, BM_GETCHECK, 0, 0), BST_CHECKED) << "the click checks it";
+       }},
+      {"the mouse over a check box", BS_AUTOCHECKBOX,
+       [](HWND b) { SendMessageW(b, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)); }},
+      {"a radio button checked", BS_AUTORADIOBUTTON,
+       [](HWND b) { SendMessageW(b, BM_SETCHECK, BST_CHECKED, 0); }},
+      {"a radio button's caption", BS_AUTORADIOBUTTON,
+       [](HWND b) { SendMessageW(b, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"另一个")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND button = nullptr;
+    HWND hwnd = WindowWith(c.style, L"音效", &button);
+    const std::vector<Colour> before = Shown(button);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before, Printed(button)) << "the first paint is what a picture of the button shows";
+    c.change(button);
+    EXPECT_EQ(Shown(button), before) << "nothing is drawn at the change";
+    EXPECT_TRUE(Invalid(button)) << "the button waits for its paint";
+    PaintWaiting(hwnd);
+    const std::vector<Colour> after = Shown(button);
+    EXPECT_NE(after, before) << "the paint shows the new state";
+    EXPECT_EQ(after, Printed(button)) << "a picture of the button is its paint, pixel for pixel";
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    DestroyWindow(hwnd);
+  }
+}
+
+// A button the mouse is over keeps its hover look through any paint, not only the one the mouse asked for.
+TEST_F(SkinButtonPaintTest, AButtonPaintedAgainUnderTheMouseKeepsItsHoverLook) {
+  for (const DWORD style : {static_cast<DWORD>(BS_PUSHBUTTON), static_cast<DWORD>(BS_AUTOCHECKBOX)}) {
+    SCOPED_TRACE(style);
+    HWND button = nullptr;
+    HWND hwnd = WindowWith(style, L"音效", &button);
+    const std::vector<Colour> cold = Shown(button);
+    SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    PaintWaiting(hwnd);
+    const std::vector<Colour> hot = Shown(button);
+    ASSERT_NE(hot, cold);
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(Shown(button), hot);
+    SendMessageW(button, WM_MOUSELEAVE, 0, 0);
+    PaintWaiting(hwnd);
+    EXPECT_EQ(Shown(button), cold) << "the mouse gone, the look is the cold one again";
+    DestroyWindow(hwnd);
+  }
+}
+
+// The kept face of a push button is the skin's and the size's of now: after a new accent, and after the
+// button grows, what it shows is what a button painted for the first time shows.
+TEST_F(SkinButtonPaintTest, AfterASkinChangeOrANewSizeAButtonShowsItsFreshFace) {
+  HWND button = nullptr;
+  HWND hwnd = WindowWith(BS_PUSHBUTTON, L"常用音效", &button);
+  SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));  // the hot face carries the accent
+  PaintWaiting(hwnd);
+  const std::vector<Colour> orange = Shown(button);
+  auto fresh = [&] {
+    controls::ForgetButtonLayers(nullptr);
+    return Printed(button);
+  };
+
+  Skin().SetSkin({.background = 0x0080FF, .accent = 0x00A000});
+  PaintWaiting(hwnd);
+  const std::vector<Colour> green = Shown(button);
+  EXPECT_NE(green, orange) << "the new accent shows";
+  EXPECT_EQ(green, fresh());
+  EXPECT_EQ(controls::KeptFaceCount(), 1u) << "the faces of the skin before are let go";
+
+  SetWindowPos(button, nullptr, 0, 0, 128, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PaintWaiting(hwnd);
+  const std::vector<Colour> larger = Shown(button);
+  ASSERT_EQ(larger.size(), 128u * 40u);
+  EXPECT_EQ(larger, fresh());
+}
+
+}  // namespace
+}  // namespace skin
