@@ -145,10 +145,10 @@ TEST_F(SkinButtonPaintTest, AfterASkinChangeOrANewSizeAButtonShowsItsFreshFace) 
 
   Skin().SetSkin({.background = 0x0080FF, .accent = 0x00A000});
   PaintWaiting(hwnd);
+  EXPECT_EQ(controls::KeptFaceCount(), 1u) << "the faces of the skin before are let go";
   const std::vector<Colour> green = Shown(button);
   EXPECT_NE(green, orange) << "the new accent shows";
   EXPECT_EQ(green, fresh());
-  EXPECT_EQ(controls::KeptFaceCount(), 1u) << "the faces of the skin before are let go";
 
   SetWindowPos(button, nullptr, 0, 0, 128, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   PaintWaiting(hwnd);
