@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "skin/controls/button_layers.h"
@@ -49,6 +51,40 @@ bool Invalid(HWND control) { return GetUpdateRect(control, nullptr, FALSE) != FA
 // leave the system posts would end a hover look under test).
 void PaintWaiting(HWND window) { RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
+// While it lives, buttons are made by the common controls' version 6, as in the program, whose manifest
+// asks for it (the test program has none: its buttons are the system's older ones, which draw otherwise).
+class CommonControls6 {
+ public:
+  CommonControls6() {
+    const std::wstring path = testing::TempPath(L"lanxi-buttons.manifest");
+    const std::string manifest =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        R"(<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0"><dependency>)"
+        R"(<dependentAssembly><assemblyIdentity type="win32" name="Microsoft.Windows.Common-Controls")"
+        R"( version="6.0.0.0" processorArchitecture="*" publicKeyToken="6595b64144ccf1df" language="*"/>)"
+        R"(</dependentAssembly></dependency></assembly>)";
+    testing::WriteFileBytes(path, gdiplus::Bytes(manifest.begin(), manifest.end()));
+    ACTCTXW context{sizeof(context)};
+    context.lpSource = path.c_str();
+    context_ = CreateActCtxW(&context);
+    if (context_ != INVALID_HANDLE_VALUE && !ActivateActCtx(context_, &cookie_)) {
+      ReleaseActCtx(context_);
+      context_ = INVALID_HANDLE_VALUE;
+    }
+    DeleteFileW(path.c_str());
+  }
+  ~CommonControls6() {
+    if (context_ == INVALID_HANDLE_VALUE) return;
+    DeactivateActCtx(0, cookie_);
+    ReleaseActCtx(context_);
+  }
+  bool Active() const { return context_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE context_ = INVALID_HANDLE_VALUE;
+  ULONG_PTR cookie_ = 0;
+};
+
 class SkinButtonPaintTest : public testing::SkinnedWindowTest {
  protected:
   void SetUp() override {
@@ -91,22 +127,30 @@ TEST_F(SkinButtonPaintTest, AStateChangeDrawsNothingUntilThePaintThenShowsWhatAP
       {"a radio button's caption", BS_AUTORADIOBUTTON,
        [](HWND b) { SendMessageW(b, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"另一个")); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    HWND button = nullptr;
-    HWND hwnd = WindowWith(c.style, L"音效", &button);
-    const std::vector<Colour> before = Shown(button);
-    ASSERT_FALSE(before.empty());
-    ASSERT_EQ(before, Printed(button)) << "the first paint is what a picture of the button shows";
-    c.change(button);
-    EXPECT_EQ(Shown(button), before) << "nothing is drawn at the change";
-    EXPECT_TRUE(Invalid(button)) << "the button waits for its paint";
-    PaintWaiting(hwnd);
-    const std::vector<Colour> after = Shown(button);
-    EXPECT_NE(after, before) << "the paint shows the new state";
-    EXPECT_EQ(after, Printed(button)) << "a picture of the button is its paint, pixel for pixel";
-    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
-    DestroyWindow(hwnd);
+  for (const bool version6 : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(version6 ? "common controls 6" : "the system's buttons");
+      std::optional<CommonControls6> library;
+      if (version6) {
+        library.emplace();
+        ASSERT_TRUE(library->Active());
+      }
+      HWND button = nullptr;
+      HWND hwnd = WindowWith(c.style, L"音效", &button);
+      const std::vector<Colour> before = Shown(button);
+      ASSERT_FALSE(before.empty());
+      ASSERT_EQ(before, Printed(button)) << "the first paint is what a picture of the button shows";
+      c.change(button);
+      EXPECT_EQ(Shown(button), before) << "nothing is drawn at the change";
+      EXPECT_TRUE(Invalid(button)) << "the button waits for its paint";
+      PaintWaiting(hwnd);
+      const std::vector<Colour> after = Shown(button);
+      EXPECT_NE(after, before) << "the paint shows the new state";
+      EXPECT_EQ(after, Printed(button)) << "a picture of the button is its paint, pixel for pixel";
+      SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+      DestroyWindow(hwnd);
+    }
   }
 }
 
