@@ -62,10 +62,11 @@ const Layer& KeptFace(const FaceKey& key, const std::function<void(Gdiplus::Grap
     if (kept == key) return layer;
   }
   // A face of an older skin can never be asked for again.
-  std::erase_if(faces, [&](const auto& kept) { return kept.first.generation != key.generation; });
+  std::erase_if(faces,
+                [&](const auto& kept) { return kept.first.keptFor.generation != key.keptFor.generation; });
   if (faces.size() >= kFacesKept) faces.erase(faces.begin());
   faces.emplace_back(key, Layer{});
-  RenderLayer(faces.back().second, key.width, key.height, draw);
+  RenderLayer(faces.back().second, key.keptFor.size.cx, key.keptFor.size.cy, draw);
   return faces.back().second;
 }
 

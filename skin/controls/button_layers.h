@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "skin/gdiplus/gdiplus.h"
+#include "skin/kept_for.h"
 
 namespace skin::controls {
 
@@ -28,11 +29,12 @@ void RenderLayer(Layer& layer, int width, int height, const std::function<void(G
 // Lays `layer` over the premultiplied pixels `target` of the same size (source over).
 void LayOver(std::uint32_t* target, const Layer& layer);
 
-// What a push button's face depends on besides the drawing itself: the skin it was drawn for (its
-// generation) and the button's size, as every kept picture of the skin, and the state and accent colour.
+// What a push button's face depends on besides the drawing itself: what every kept picture of the skin
+// holds for (the skin's generation and the size, here the face's), and the face's origin, the state and the
+// accent colour.
 struct FaceKey {
-  unsigned generation;
-  int x, y, width, height;
+  KeptFor keptFor;
+  int x, y;
   UINT state;
   std::uint32_t accent;
   bool operator==(const FaceKey&) const = default;

@@ -108,13 +108,8 @@ void PaintPushButton(const ButtonRecord& button, HDC dc, UINT s, const RECT& rec
     GdiFlush();
     const UINT look = s & (kStatePressed | kStateDisabled | kStateFocused | kStateHot);
     const bool skin = SkinExists();
-    const FaceKey face{skin ? Skin().Generation() : 0u,
-                       x,
-                       y,
-                       W,
-                       H,
-                       look,
-                       skin ? Skin().State().accentColor : kDefaultAccent};
+    const KeptFor keptFor{skin ? Skin().Generation() : 0u, SIZE{W, H}};
+    const FaceKey face{keptFor, x, y, look, skin ? Skin().State().accentColor : kDefaultAccent};
     LayOver(pixels, KeptFace(face, [&](Gdiplus::Graphics& g) { DrawPushFace(g, look, x, y, W, H); }));
     if (!button.caption.empty()) {
       const Colour colour = TextColourOf(button.control);
