@@ -92,8 +92,10 @@ inline __attribute__((always_inline)) float PointsAround(const float (*by)[8], c
 // below a quarter of the rate peaks at most 3 dB (1 / cos 45 degrees) above the sample nearest its crest.
 constexpr double kLookedAtShare = 0.668;
 
+// Never below 1: a silent sample holds no peak, and a stretch of silence (all its samples as loud as their
+// neighbours) would otherwise be picked whole.
 inline int FloorOf(double peak) {
-  return static_cast<int>(std::min(32767.0, std::floor(peak * kLookedAtShare)));
+  return static_cast<int>(std::clamp(std::floor(peak * kLookedAtShare), 1.0, 32767.0));
 }
 
 int LevelOf(int16_t v) { return std::abs(static_cast<int>(v)); }
