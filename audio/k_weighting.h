@@ -28,7 +28,7 @@ KWeighting KWeightingFor(uint32_t rate);
 // frequency (about +0.69 dB at 1 kHz, which the loudness formula's -0.691 takes back).
 double KWeightingGainDb(const KWeighting& weighting, double hz, uint32_t rate);
 
-// Lanes filtered side by side: samples are stored time step by time step, kKLanes a step.
+// Lanes filtered side by side.
 inline constexpr int kKLanes = 16;
 
 struct KLaneState {
@@ -41,10 +41,19 @@ struct KLaneState {
   float z2[kKLanes] = {};
 };
 
-// Filters `steps` steps of `samples` (steps * kKLanes values, lane-minor) from `state` on and adds the square
-// of each weighted sample, in sample units squared, to `energy[lane]`; `energy` null: the steps only bring
+// Where the lanes' samples lie: kKLanes / channels stretches of a sound side by side, each channel of each a
+// lane (lane s * channels + c); stretch s's sample of step t on channel c is first[s * apart + t * channels
+// + c].
+struct LaneFrames {
+  const int16_t* first;
+  size_t apart;  // samples from one stretch to the next
+  int channels;  // 1 or 2
+};
+
+// Filters `steps` steps of the lanes from `state` on and adds the square of each weighted sample, in sample
+// units squared, to `energy[lane]` (lane = stretch * channels + channel); `energy` null: the steps only bring
 // the filters up to date (a warm-up). Uses the processor's wider vector units where it has them.
-void KWeightLanes(const KWeighting& weighting, KLaneState& state, const int16_t* samples, size_t steps,
+void KWeightLanes(const KWeighting& weighting, KLaneState& state, const LaneFrames& lanes, size_t steps,
                   double* energy);
 
 }  // namespace audio

@@ -68,7 +68,6 @@ bool LoudnessMeter::Begin(uint32_t rate, int channels) {
   timeLanes_ = kKLanes / channels;
   batch_.assign(
       (warmUpSteps_ + laneFrames_ * static_cast<size_t>(timeLanes_)) * static_cast<size_t>(channels), 0);
-  lanes_.assign(std::max(warmUpSteps_, stepFrames_) * kKLanes, 0);
   batchFrames_ = 0;
   peak_.Begin(channels);
   return true;
@@ -96,18 +95,8 @@ void LoudnessMeter::Add(const int16_t* samples, size_t frames) {
 // Filters steps [fromStep, fromStep + steps) of every lane (step 0 the first of its warm-up) side by side.
 void LoudnessMeter::Weigh(KLaneState& state, size_t fromStep, size_t steps, double* energy) {
   const auto channels = static_cast<size_t>(channels_);
-  const auto lanes = static_cast<size_t>(timeLanes_);
-  const int16_t* from = batch_.data() + fromStep * channels;
-  int16_t* to = lanes_.data();
-  if (channels == 2) {
-    for (size_t lane = 0; lane < lanes; ++lane, from += laneFrames_ * 2)
-      for (size_t t = 0; t < steps; ++t)
-        std::memcpy(to + t * kKLanes + lane * 2, from + t * 2, 2 * sizeof(int16_t));
-  } else {
-    for (size_t lane = 0; lane < lanes; ++lane, from += laneFrames_)
-      for (size_t t = 0; t < steps; ++t) to[t * kKLanes + lane] = from[t];
-  }
-  KWeightLanes(weighting_, state, lanes_.data(), steps, energy);
+  const LaneFrames lanes{batch_.data() + fromStep * channels, laneFrames_ * channels, channels_};
+  KWeightLanes(weighting_, state, lanes, steps, energy);
 }
 
 // Filters the batch lane by lane side by side and keeps the energy of each whole step of it; the frames

@@ -62,7 +62,6 @@ class LoudnessMeter {
   // The warm-up of the first lane, then the lanes' stretches one after another, as the frames came: each
   // lane's warm-up is the end of the stretch before it.
   std::vector<int16_t> batch_;
-  std::vector<int16_t> lanes_;  // steps of the batch side by side, kKLanes samples a step, for the filters
   size_t batchFrames_ = 0;
   // Mean square of the weighted sound over each 100 ms step, channels summed; and the energy of every
   // frame measured, for a sound shorter than one block.

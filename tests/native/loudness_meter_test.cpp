@@ -171,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.id); });
 
 // The lanes, each started silent a warm-up ahead of its stretch, measure what one filter run over the
-// whole sound sample by sample measures, low notes included (the high pass's memory is the longest).
+// whole sound sample by sample measures, low notes included (the high pass's memory is the longest); in
+// stereo and in mono, whose lanes are laid out apart, on every vector path.
 TEST(LoudnessMeter, MatchesTheFiltersRunSampleBySample) {
   constexpr uint32_t kRate = 44100;
   std::mt19937 random(11);
@@ -185,26 +186,40 @@ TEST(LoudnessMeter, MatchesTheFiltersRunSampleBySample) {
     samples.push_back(static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)));
     samples.push_back(static_cast<int16_t>(std::clamp(std::lround(0.7 * v), -32768L, 32767L)));
   }
+  std::vector<int16_t> left;
+  for (size_t n = 0; n < samples.size(); n += 2) left.push_back(samples[n]);
   const KWeighting w = KWeightingFor(kRate);
-  const size_t frames = samples.size() / 2, step = kRate / 10;
-  std::vector<double> energy(frames, 0.0);
-  for (int c = 0; c < 2; ++c) {
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0, z1 = 0, z2 = 0;
-    for (size_t n = 0; n < frames; ++n) {
-      const double x = samples[2 * n + c] / 32768.0;
-      const double y = w.shelf.b0 * x + w.shelf.b1 * x1 + w.shelf.b2 * x2 - w.shelf.a1 * y1 - w.shelf.a2 * y2;
-      const double z = y - 2 * y1 + y2 - w.highPass.a1 * z1 - w.highPass.a2 * z2;
-      x2 = x1, x1 = x, y2 = y1, y1 = y, z2 = z1, z1 = z;
-      energy[n] += z * z;
+  const size_t step = kRate / 10;
+  for (int channels : {2, 1}) {
+    const std::vector<int16_t>& sound = channels == 2 ? samples : left;
+    const size_t frames = sound.size() / static_cast<size_t>(channels);
+    std::vector<double> energy(frames, 0.0);
+    for (int c = 0; c < channels; ++c) {
+      double x1 = 0, x2 = 0, y1 = 0, y2 = 0, z1 = 0, z2 = 0;
+      for (size_t n = 0; n < frames; ++n) {
+        const double x = sound[n * static_cast<size_t>(channels) + static_cast<size_t>(c)] / 32768.0;
+        const double y =
+            w.shelf.b0 * x + w.shelf.b1 * x1 + w.shelf.b2 * x2 - w.shelf.a1 * y1 - w.shelf.a2 * y2;
+        const double z = y - 2 * y1 + y2 - w.highPass.a1 * z1 - w.highPass.a2 * z2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y, z2 = z1, z1 = z;
+        // A mono sound plays on both front channels.
+        energy[n] += z * z * (channels == 1 ? 2 : 1);
+      }
     }
+    std::vector<double> steps;
+    for (size_t at = 0; at + step <= frames; at += step) {
+      double sum = 0;
+      for (size_t k = 0; k < step; ++k) sum += energy[at + k];
+      steps.push_back(sum / static_cast<double>(step));
+    }
+    for (VectorUnits units :
+         {VectorUnits::kAvx512, VectorUnits::kAvx2, VectorUnits::kSse2, VectorUnits::kPlain}) {
+      LimitVectorUnits(units);
+      EXPECT_NEAR(Measure(sound, kRate, channels).integratedLufs, GatedLoudness(steps, 0, false), 0.005)
+          << channels << " channel(s), vector units " << static_cast<int>(units);
+    }
+    LimitVectorUnits(VectorUnits::kAvx512);
   }
-  std::vector<double> steps;
-  for (size_t at = 0; at + step <= frames; at += step) {
-    double sum = 0;
-    for (size_t k = 0; k < step; ++k) sum += energy[at + k];
-    steps.push_back(sum / static_cast<double>(step));
-  }
-  EXPECT_NEAR(Measure(samples, kRate, 2).integratedLufs, GatedLoudness(steps, 0, false), 0.005);
 }
 
 // Each processor gets the widest path it has: the paths for narrower ones must measure the same.
