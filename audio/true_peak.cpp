@@ -103,7 +103,7 @@ int LevelOf(int16_t v) { return std::abs(static_cast<int>(v)); }
 // Samples of [i, end) (interleaved, a frame `stride` samples) as loud as both their neighbours and at least
 // `floorLevel`: written to `picked` (room for kMostPicked), up to where the room ends. Returns where it
 // stopped.
-constexpr size_t kMostPicked = 64;
+constexpr size_t kMostPicked = 256;
 
 size_t PickPlain(const int16_t* x, size_t stride, size_t i, size_t end, int floorLevel, size_t* picked,
                  size_t* count) {
@@ -219,11 +219,80 @@ double PeakAroundPlain(const int16_t* x, size_t stride, const size_t* picked, si
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Thirty-two samples at a time, their tests on the level and the neighbours' each one instruction. Levels
+// are compared unsigned, so that -32768 reads as its own level.
+__attribute__((target("avx512f,avx512bw"), force_align_arg_pointer)) size_t PickWidest(
+    const int16_t* x, size_t stride, size_t i, size_t end, int floorLevel, size_t* picked, size_t* count) {
+  const __m512i floor = _mm512_set1_epi16(static_cast<int16_t>(floorLevel));
+  for (; i + 32 <= end && *count + 32 <= kMostPicked; i += 32) {
+    const __m512i here = _mm512_abs_epi16(_mm512_loadu_si512(x + i));
+    const __mmask32 loud = _mm512_cmpge_epu16_mask(here, floor);
+    if (loud == 0) continue;
+    const __m512i before = _mm512_abs_epi16(_mm512_loadu_si512(x + i - stride));
+    const __m512i after = _mm512_abs_epi16(_mm512_loadu_si512(x + i + stride));
+    auto mask = static_cast<uint32_t>(
+        _mm512_mask_cmpge_epu16_mask(_mm512_mask_cmpge_epu16_mask(loud, here, before), here, after));
+    for (; mask != 0; mask &= mask - 1) picked[(*count)++] = i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+  return i;
+}
+
 // The same with the wider vector units. The stack is realigned on entry: a thread's stack on 32-bit Windows
 // is only sure to be 4-byte aligned.
 __attribute__((target("avx2,fma"), force_align_arg_pointer)) double PeakAroundWide(
     const int16_t* x, size_t stride, const size_t* picked, size_t count, double peak) {
   return PeakAround(x, stride, picked, count, peak);
+}
+
+// The same with the widest vector units: each crest's neighbourhood comes in with one load that touches no
+// sample outside it, is told from the last one interpolated with one comparison, and its points are kept
+// as the highest of each lane until the end, where one search across the lanes finds the highest of all.
+using Words = int16_t __attribute__((vector_size(32)));
+using Samples = float __attribute__((vector_size(64)));
+
+__attribute__((target("avx512f,avx512bw,avx512vl,fma"), force_align_arg_pointer)) double PeakAroundWidest(
+    const int16_t* x, size_t stride, const size_t* picked, size_t count, double peak) {
+  const Interpolator& interpolator = TheInterpolator();
+  __m256 by[kWindow];
+  std::memcpy(by, interpolator.by, sizeof by);
+  // The sample itself in the seventh lane: its level counts as one of the points.
+  by[kHalf][6] = 1.0f;
+  // The window's samples, first to last, in the first kWindow words, and zeros after them.
+  const auto window = static_cast<__mmask32>((1u << ((kWindow - 1) * stride + 1)) - 1);
+  alignas(64) int16_t order[32];
+  for (int k = 0; k < 32; ++k)
+    order[k] = static_cast<int16_t>(k < kWindow ? k * static_cast<int>(stride) : 31);
+  const __m512i gather = _mm512_load_si512(order);
+  const int floorLevel = FloorOf(peak);
+  const auto back = static_cast<std::ptrdiff_t>(kHalf * stride);
+  __m512i last = _mm512_setzero_si512();
+  bool any = false;
+  const __m256 sign = _mm256_set1_ps(-0.0f);
+  __m256 highest = _mm256_setzero_ps();
+  for (size_t k = 0; k < count; ++k) {
+    const int16_t* at = x + picked[k];
+    if (LevelOf(*at) < floorLevel) continue;
+    __m512i around = _mm512_maskz_loadu_epi16(window, at - back);
+    if (stride != 1) around = _mm512_permutexvar_epi16(gather, around);
+    // A neighbourhood sample for sample the same as the last one interpolated has the same points, already
+    // counted: so it is with a sound alike on both channels, and with a tone that repeats itself exactly.
+    if (any && _mm512_cmpneq_epi16_mask(around, last) == 0) continue;
+    last = around;
+    any = true;
+    Words words;
+    std::memcpy(&words, &around, sizeof words);
+    // Through memory: each sample is then multiplied straight from where it lies.
+    alignas(64) float samples[16];
+    _mm512_store_ps(samples, __builtin_convertvector(words, Samples));
+    __m256 sums[4] = {};
+    for (int j = 0; j < kWindow; ++j)
+      sums[j % 4] = _mm256_fmadd_ps(by[j], _mm256_broadcast_ss(samples + j), sums[j % 4]);
+    const __m256 points = _mm256_add_ps(_mm256_add_ps(sums[0], sums[1]), _mm256_add_ps(sums[2], sums[3]));
+    highest = _mm256_max_ps(highest, _mm256_andnot_ps(sign, points));
+  }
+  float best = 0;
+  for (int i = 0; i < 8; ++i) best = std::max(best, highest[i]);
+  return std::max(peak, static_cast<double>(best));
 }
 #endif
 
@@ -243,11 +312,12 @@ void TruePeakMeter::Begin(int channels) {
 // level found so far.
 void TruePeakMeter::Scan(const int16_t* x, size_t from, size_t to) {
   const auto stride = static_cast<size_t>(channels_);
-  bool vector = false, wide = false;
+  bool vector = false, wide = false, widest = false;
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   const VectorUnits units = AvailableVectorUnits();
   vector = units >= VectorUnits::kSse2;
   wide = units >= VectorUnits::kAvx2;
+  widest = units >= VectorUnits::kAvx512;
 #endif
   size_t picked[kMostPicked];
   const size_t end = to * stride;
@@ -255,12 +325,17 @@ void TruePeakMeter::Scan(const int16_t* x, size_t from, size_t to) {
     size_t count = 0;
     const int floorLevel = FloorOf(peak_);
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (widest) i = PickWidest(x, stride, i, end, floorLevel, picked, &count);
     if (wide) i = PickWide(x, stride, i, end, floorLevel, picked, &count);
     if (vector) i = PickVector(x, stride, i, end, floorLevel, picked, &count);
 #endif
     // One at a time only without vector units, or for the last few samples.
     if (!vector || end - i < 16) i = PickPlain(x, stride, i, end, floorLevel, picked, &count);
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (widest) {
+      peak_ = PeakAroundWidest(x, stride, picked, count, peak_);
+      continue;
+    }
     if (wide) {
       peak_ = PeakAroundWide(x, stride, picked, count, peak_);
       continue;

@@ -10,7 +10,10 @@ std::atomic<int> gLimit{static_cast<int>(VectorUnits::kAvx512)};
 VectorUnits ProcessorUnits() {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma")) return VectorUnits::kAvx512;
+  // The 16-bit and the narrower forms of the 512-bit instructions too: the true peak's search uses them.
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("fma"))
+    return VectorUnits::kAvx512;
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return VectorUnits::kAvx2;
   if (__builtin_cpu_supports("sse2")) return VectorUnits::kSse2;
 #endif

@@ -6,7 +6,8 @@ namespace audio {
 
 enum class VectorUnits { kPlain, kSse2, kAvx2, kAvx512 };
 
-// The widest the processor has (AVX2 counts only with FMA), no wider than the limit of LimitVectorUnits.
+// The widest the processor has (AVX2 counts only with FMA, AVX-512 only with FMA and its BW and VL parts),
+// no wider than the limit of LimitVectorUnits.
 VectorUnits AvailableVectorUnits();
 // For tests of each path: no wider than `widest` from now on (kAvx512: whatever the processor has).
 void LimitVectorUnits(VectorUnits widest);

@@ -278,6 +278,46 @@ double EveryPointPeak(const std::vector<int16_t>& samples, int channels) {
   return peak;
 }
 
+// Looking closely only near the loudest samples finds the peak that interpolating every point finds, for a
+// sound below a quarter of the rate, in mono and in stereo with channels that differ, on every vector path;
+// fed in uneven pieces, so that crests fall where pieces meet.
+TEST(TruePeakMeter, FindsWhatEveryPointFinds) {
+  constexpr uint32_t kRate = 48000;
+  std::vector<int16_t> mono, stereo;
+  for (uint32_t i = 0; i < kRate; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    // Swells of three notes, the loudest late in the sound.
+    const double swell = 0.3 + 0.7 * std::fabs(std::sin(std::numbers::pi * 1.6 * t));
+    auto note = [&](double a, double b, double c) {
+      const double v = swell * (9000 * std::sin(2 * std::numbers::pi * 440 * t + a) +
+                                7000 * std::sin(2 * std::numbers::pi * 1900 * t + b) +
+                                5000 * std::sin(2 * std::numbers::pi * 5300 * t + c));
+      return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+    };
+    mono.push_back(note(0, 1, 2));
+    stereo.push_back(note(0.5, 2, 1));
+    stereo.push_back(note(2.5, 0.3, 4));
+  }
+  for (VectorUnits units :
+       {VectorUnits::kAvx512, VectorUnits::kAvx2, VectorUnits::kSse2, VectorUnits::kPlain}) {
+    LimitVectorUnits(units);
+    for (int channels : {1, 2}) {
+      const std::vector<int16_t>& sound = channels == 1 ? mono : stereo;
+      const size_t frames = sound.size() / static_cast<size_t>(channels);
+      TruePeakMeter meter;
+      meter.Begin(channels);
+      for (size_t at = 0, k = 0; at < frames; ++k) {
+        const size_t n = std::min(frames - at, 1000 + (k % 5) * 37);
+        meter.Add(sound.data() + at * static_cast<size_t>(channels), n);
+        at += n;
+      }
+      EXPECT_NEAR(meter.Finish() * 32768.0, EveryPointPeak(sound, channels), 0.1)
+          << channels << " channel(s), vector units " << static_cast<int>(units);
+    }
+  }
+  LimitVectorUnits(VectorUnits::kAvx512);
+}
+
 struct RepeatCase {
   const char* id;
   double hz;
