@@ -17,6 +17,7 @@
 #include "skin/controls/container_painters.h"
 #include "skin/controls/dialog_painter.h"
 #include "skin/controls/message_box.h"
+#include "skin/controls/paint_dc.h"
 #include "skin/controls/range_painters.h"
 #include "skin/skin_object.h"
 
@@ -81,11 +82,17 @@ int wmain() {
   const int sliderIndex = w->registries.sliders.Find(slider);
   const int tabIndex = w->registries.containers.Find(tab);
 
-  Print("slider paint, resting (4-pixel dot)", 1000,
-        Measure(1000, [&] { skin::controls::PaintSlider(*w, sliderIndex); }));
+  Print("slider paint, resting (4-pixel dot)", 1000, Measure(1000, [&] {
+          const skin::controls::SliderRecord& r = w->registries.sliders.At(sliderIndex);
+          skin::controls::WindowDc dc(slider);
+          skin::controls::PaintSlider(r, r.hovered, dc.Get());
+        }));
   w->registries.sliders.At(sliderIndex).hovered = true;
-  Print("slider paint, hovered (11-pixel thumb)", 1000,
-        Measure(1000, [&] { skin::controls::PaintSlider(*w, sliderIndex); }));
+  Print("slider paint, hovered (11-pixel thumb)", 1000, Measure(1000, [&] {
+          const skin::controls::SliderRecord& r = w->registries.sliders.At(sliderIndex);
+          skin::controls::WindowDc dc(slider);
+          skin::controls::PaintSlider(r, r.hovered, dc.Get());
+        }));
   w->registries.sliders.At(sliderIndex).hovered = false;
   Print("tab-control container paint (576 x 224)", 300,
         Measure(300, [&] { skin::controls::PaintContainer(*w, tabIndex); }));

@@ -12,11 +12,9 @@ namespace skin::controls {
 
 using Gdiplus::PointF;
 
-void PaintProgress(SkinnedWindow& window, int index, HDC target) {
-  if (!window.registries.progressBars.Valid(index)) return;
-  const ProgressRecord& r = window.registries.progressBars.At(index);
+void PaintProgress(const ProgressRecord& r, HDC dc) {
   HWND bar = r.control;
-  if (!IsWindow(bar)) return;
+  if (!dc || !IsWindow(bar)) return;
   const SIZE size = WindowSize(bar);
   const int width = size.cx, height = size.cy;
   HDC canvas = CreateControlCanvas(bar, RECT{0, 0, width, height});
@@ -49,7 +47,7 @@ void PaintProgress(SkinnedWindow& window, int index, HDC target) {
       g.DrawPath(&pen, &filled);
     }
   }
-  PresentCanvas(bar, canvas, width, height, target);
+  BitBlt(dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
   ReleaseControlCanvas(canvas);
 }
 

@@ -23,11 +23,9 @@ LRESULT Ask(HWND control, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
 
 }  // namespace
 
-void PaintSlider(SkinnedWindow& window, int index, HDC target) {
-  if (!window.registries.sliders.Valid(index)) return;
-  const SliderRecord& r = window.registries.sliders.At(index);
+void PaintSlider(const SliderRecord& r, bool hovered, HDC dc) {
   HWND slider = r.control;
-  if (!IsWindow(slider)) return;
+  if (!dc || !IsWindow(slider)) return;
   const SIZE size = WindowSize(slider);
   HDC canvas = CreateControlCanvas(slider, RECT{0, 0, size.cx, size.cy});
   if (!canvas) return;
@@ -73,7 +71,7 @@ void PaintSlider(SkinnedWindow& window, int index, HDC target) {
     }
 
     const bool atMaximum = position == high;
-    const ThumbCircle circle = SliderThumb(thumbStart, barTop, r.hovered, r.tickPlacement, atMaximum);
+    const ThumbCircle circle = SliderThumb(thumbStart, barTop, hovered, r.tickPlacement, atMaximum);
     {
       Gdiplus::GraphicsPath path;
       path.AddEllipse(circle.along, circle.across, circle.diameter, circle.diameter);
@@ -103,7 +101,7 @@ void PaintSlider(SkinnedWindow& window, int index, HDC target) {
       g.DrawRectangle(&pen, RectF(static_cast<float>(cl), barTop + 1, valueLength, 1));
     }
   }
-  PresentCanvas(slider, canvas, size.cx, size.cy, target);
+  BitBlt(dc, 0, 0, size.cx, size.cy, canvas, 0, 0, SRCCOPY);
   ReleaseControlCanvas(canvas);
 }
 

@@ -44,11 +44,11 @@ void DrawArrow(Gdiplus::Graphics& g, Arrow arrow, float x, float y, float width,
 
 }  // namespace
 
-void PaintUpDown(SkinnedWindow& window, int index, bool hovered, bool pressed, POINT mouse, HDC target) {
-  if (!window.registries.upDowns.Valid(index)) return;
-  const UpDownRecord& r = window.registries.upDowns.At(index);
+void PaintUpDown(const UpDownRecord& r, const UpDownLook& look, HDC dc) {
   HWND control = r.control;
-  if (!IsWindow(control)) return;
+  if (!dc || !IsWindow(control)) return;
+  const bool hovered = look.hovered, pressed = look.pressed;
+  const POINT mouse = look.mouse;
   const SIZE size = WindowSize(control);
   const int width = size.cx, height = size.cy;
   HDC canvas = CreateControlCanvas(control, RECT{0, 0, width, height});
@@ -97,7 +97,7 @@ void PaintUpDown(SkinnedWindow& window, int index, bool hovered, bool pressed, P
       DrawArrow(g, arrow, x, y, hw, hh);
     }
   }
-  PresentCanvas(control, canvas, width, height, target);
+  BitBlt(dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
   ReleaseControlCanvas(canvas);
 }
 

@@ -15,6 +15,7 @@
 #include "skin/controls/container_painters.h"
 #include "skin/controls/header_painter.h"
 #include "skin/controls/label_painter.h"
+#include "skin/controls/paint_dc.h"
 #include "skin/controls/range_painters.h"
 #include "skin/skin_object.h"
 #include "skin_test_support.h"
@@ -88,6 +89,16 @@ class SkinPaintersTest : public ::testing::Test {
   HWND window_ = nullptr;
 };
 
+// The slider at `index` painted with its record's hover state, as its paint message paints it.
+void PaintSliderAt(SkinnedWindow& w, int index, HDC dc) {
+  const controls::SliderRecord& r = w.registries.sliders.At(index);
+  controls::PaintSlider(r, r.hovered, dc);
+}
+
+void PaintProgressAt(SkinnedWindow& w, int index, HDC dc) {
+  controls::PaintProgress(w.registries.progressBars.At(index), dc);
+}
+
 HWND NewProgress(HWND parent, DWORD style, int x, int y, int width, int height, int low, int high, int pos) {
   HWND bar = NewChild(parent, PROGRESS_CLASSW, style, x, y, width, height);
   SendMessageW(bar, PBM_SETRANGE32, static_cast<WPARAM>(low), static_cast<LPARAM>(high));
@@ -115,7 +126,7 @@ TEST_F(SkinPaintersTest, ProgressBarFillsItsShareOfTheRange) {
     const int index = w.registries.progressBars.Find(bar);
     ASSERT_GT(index, 0);
     Target target(200, 20);
-    controls::PaintProgress(w, index, target.Dc());
+    controls::PaintProgress(w.registries.progressBars.At(index), target.Dc());
     const std::string what =
         std::to_string(c.pos) + " of " + std::to_string(c.low) + ".." + std::to_string(c.high);
     EXPECT_EQ(Accented(target.At(50, 10)), c.filledAt50) << what;
@@ -131,7 +142,7 @@ TEST_F(SkinPaintersTest, VerticalProgressBarFillsFromTheBottom) {
   HWND bar = NewProgress(window_, PBS_VERTICAL, 20, 40, 20, 200, 0, 100, 25);
   SkinnedWindow& w = Attach();
   Target target(20, 200);
-  controls::PaintProgress(w, w.registries.progressBars.Find(bar), target.Dc());
+  controls::PaintProgress(w.registries.progressBars.At(w.registries.progressBars.Find(bar)), target.Dc());
   EXPECT_TRUE(Accented(target.At(10, 185)));
   EXPECT_TRUE(Accented(target.At(10, 155)));
   EXPECT_FALSE(Accented(target.At(10, 140)));
@@ -162,11 +173,11 @@ TEST_F(SkinPaintersTest, SliderThumbIsElevenPixelsOnHoverAndADotOtherwise) {
     const int index = w.registries.sliders.Find(slider);
     ASSERT_GT(index, 0);
     Target resting(160, 24), hovered(160, 24);
-    controls::PaintSlider(w, index, resting.Dc());
+    PaintSliderAt(w, index, resting.Dc());
     // The mouse over the slider: one hover repaint, however often it moves.
     for (int x = 60; x < 65; ++x) SendMessageW(slider, WM_MOUSEMOVE, 0, MAKELPARAM(x, 12));
     EXPECT_TRUE(w.registries.sliders.At(index).hovered);
-    controls::PaintSlider(w, index, hovered.Dc());
+    PaintSliderAt(w, index, hovered.Dc());
     const int restingWidth = ThumbWidth(resting, 160, 24), hoveredWidth = ThumbWidth(hovered, 160, 24);
     EXPECT_GE(hoveredWidth, 8) << "at " << pos;
     EXPECT_LE(hoveredWidth, 12) << "at " << pos;
@@ -191,12 +202,12 @@ TEST_F(SkinPaintersTest, SliderWithTicksOnTopAndBothIsDrawnWithTheTopPlacement) 
   controls::SliderRecord& record = w.registries.sliders.At(index);
   ASSERT_TRUE(record.hovered);
   Target attached(160, 24), onTop(160, 24), onBoth(160, 24);
-  controls::PaintSlider(w, index, attached.Dc());
+  PaintSliderAt(w, index, attached.Dc());
   const int placement = record.tickPlacement;
   record.tickPlacement = 0;
-  controls::PaintSlider(w, index, onTop.Dc());
+  PaintSliderAt(w, index, onTop.Dc());
   record.tickPlacement = 2;
-  controls::PaintSlider(w, index, onBoth.Dc());
+  PaintSliderAt(w, index, onBoth.Dc());
   record.tickPlacement = placement;
   auto differing = [](const Target& a, const Target& b) {
     int count = 0;
@@ -224,9 +235,8 @@ TEST_F(SkinPaintersTest, APictureAskedIntoADcIsTheSkinsPaint) {
     std::function<void(HDC)> paint;
   };
   const Case cases[] = {
-      {"slider", slider, [&](HDC dc) { controls::PaintSlider(w, w.registries.sliders.Find(slider), dc); }},
-      {"progress bar", bar,
-       [&](HDC dc) { controls::PaintProgress(w, w.registries.progressBars.Find(bar), dc); }},
+      {"slider", slider, [&](HDC dc) { PaintSliderAt(w, w.registries.sliders.Find(slider), dc); }},
+      {"progress bar", bar, [&](HDC dc) { PaintProgressAt(w, w.registries.progressBars.Find(bar), dc); }},
       {"check box", check,
        [&](HDC dc) {
          RECT client{};
@@ -253,9 +263,9 @@ TEST_F(SkinPaintersTest, SliderPanelOnlyWithTheSliderOption) {
   SkinnedWindow& w = Attach();
   const int index = w.registries.sliders.Find(slider);
   Target with(160, 24), without(160, 24);
-  controls::PaintSlider(w, index, with.Dc());
+  PaintSliderAt(w, index, with.Dc());
   Skin().SetControlOptions(true, 0, /*sliderOption=*/false);
-  controls::PaintSlider(w, index, without.Dc());
+  PaintSliderAt(w, index, without.Dc());
   // Near the left end, above the channel: the panel's white veil, or the bare background.
   EXPECT_EQ(without.At(3, 3), kBackground);
   EXPECT_GT(RedOf(with.At(3, 3)), RedOf(kBackground) + 40);
@@ -277,7 +287,7 @@ TEST_F(SkinPaintersTest, SliderWithEmptyRangesPaintsWithoutASelection) {
                         {5, 5, 1, 9, false},
                         {0, 100, 80, 20, false},
                         {0, 100, 20, 80, true}};
-  auto paint = [&](Target& target) { controls::PaintSlider(w, index, target.Dc()); };
+  auto paint = [&](Target& target) { PaintSliderAt(w, index, target.Dc()); };
   for (const Case& c : cases) {
     SendMessageW(slider, TBM_SETRANGEMIN, FALSE, c.low);
     SendMessageW(slider, TBM_SETRANGEMAX, TRUE, c.high);
@@ -310,8 +320,8 @@ TEST_F(SkinPaintersTest, UpDownRepaintsOnceWhenTheMouseChangesHalves) {
   EXPECT_EQ(controls::HoverRepaintCount(upDown), 3);
   // The half under the mouse is outlined in the accent colour, the other one in a dark grey.
   Target upper(17, 24), lower(17, 24);
-  controls::PaintUpDown(w, index, true, false, POINT{8, 3}, upper.Dc());
-  controls::PaintUpDown(w, index, true, false, POINT{8, 20}, lower.Dc());
+  controls::PaintUpDown(w.registries.upDowns.At(index), {true, false, POINT{8, 3}}, upper.Dc());
+  controls::PaintUpDown(w.registries.upDowns.At(index), {true, false, POINT{8, 20}}, lower.Dc());
   EXPECT_TRUE(Accented(upper.At(0, 5)));
   EXPECT_FALSE(Accented(upper.At(0, 17)));
   EXPECT_TRUE(Accented(lower.At(0, 17)));
@@ -496,7 +506,10 @@ void PaintCycles(int cycles) {
     SendMessageW(header, WM_MOUSELEAVE, 0, 0);
     controls::PaintLabel(w, w.registries.labels.Find(label));
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(i % 101), 0);
-    controls::PaintProgress(w, w.registries.progressBars.Find(bar));
+    {
+      controls::WindowDc dc(bar);
+      PaintProgressAt(w, w.registries.progressBars.Find(bar), dc.Get());
+    }
     for (int k : containers) controls::PaintContainer(w, k);
     controls::PaintContainerUpdate(w, containers[0]);
     if (grid) {
