@@ -20,6 +20,7 @@
 
 #include "bench/bench_timing.h"
 #include "skin/controls/button_painters.h"
+#include "skin/controls/paint_dc.h"
 #include "skin/controls/text_box_painters.h"
 #include "skin/gdiplus/picture.h"
 #include "skin/skin_object.h"
@@ -145,8 +146,12 @@ int wmain() {
         }));
   Print("  the tab control alone", 50,
         Measure(50, [&] { RedrawWindow(tab, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }));
-  Print("song list frame (200 x 70, scroll bar)", 1000,
-        Measure(1000, [&] { skin::controls::PaintListFrame(list, false, false); }));
+  const skin::controls::ListRecord& listRecord =
+      w->registries.listControls.At(w->registries.listControls.Find(list));
+  Print("song list frame (200 x 70, scroll bar)", 1000, Measure(1000, [&] {
+          skin::controls::WindowDc dc(list);
+          skin::controls::PaintListFrame(listRecord, {}, dc.Get());
+        }));
 
   // The sweep: every step leaves one button and enters the next, as a mouse crossing the page does; the
   // window's own message is posted once a step and counted when handled.

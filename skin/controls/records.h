@@ -71,7 +71,7 @@ struct ListRecord {
 struct ComboRecord {
   HWND control = nullptr;
   WNDPROC previous = nullptr;
-  bool focused = false;
+  bool focused = false, hovered = false;
 };
 
 struct SliderRecord {

@@ -39,16 +39,15 @@ void FillRing(Gdiplus::Graphics& g, int width, int height, const RECT& framed) {
   g.ResetClip();
 }
 
-// Copies a canvas of the window rectangle to the control's window DC, leaving the framed area alone.
-void CopyFrame(PaintCanvas& canvas, HWND control, const RECT& framed, bool keyed) {
-  HDC dc = GetWindowDC(control);
+// Copies a canvas of the window rectangle to `dc` with the framed area clipped out of it (one copy under a
+// clip costs far less than one a strip, above all for the colour-keyed copy).
+void CopyFrame(PaintCanvas& canvas, HDC dc, const RECT& framed, bool keyed) {
   ExcludeClipRect(dc, framed.left, framed.top, framed.right, framed.bottom);
   if (keyed) {
     canvas.CopyKeyedTo(dc, kKey);
   } else {
     canvas.CopyTo(dc);
   }
-  ReleaseDC(control, dc);
 }
 
 bool HasFrame(HWND control) {
@@ -107,7 +106,10 @@ HRGN ScrollBarRegion(HWND control) {
   return region;
 }
 
-void PaintEditFrame(HWND edit, bool focused, bool hovered) {
+void PaintEditFrame(const EditRecord& record, FieldLook look, HDC dc) {
+  HWND edit = record.control;
+  if (!dc || !edit) return;
+  const bool focused = look.focused, hovered = look.hovered;
   const RECT rect = WindowRectInClient(edit);
   const int W = rect.right - rect.left, H = rect.bottom - rect.top;
   if (W <= 0 || H <= 0) return;
@@ -122,10 +124,13 @@ void PaintEditFrame(HWND edit, bool focused, bool hovered) {
     Gdiplus::Pen pen(focused ? Accent(180) : Black(80), 1);
     g.DrawRectangle(&pen, 0, 0, W - 1, H - 1);
   }
-  CopyFrame(canvas, edit, framed, false);
+  CopyFrame(canvas, dc, framed, false);
 }
 
-void PaintListFrame(HWND control, bool hovered, bool focused) {
+void PaintListFrame(const ListRecord& record, FieldLook look, HDC dc) {
+  HWND control = record.control;
+  if (!dc || !control) return;
+  const bool focused = look.focused, hovered = look.hovered;
   const RECT rect = WindowRectInClient(control);
   const int W = rect.right - rect.left, H = rect.bottom - rect.top;
   if (W <= 0 || H <= 0) return;
@@ -151,10 +156,13 @@ void PaintListFrame(HWND control, bool hovered, bool focused) {
       g.DrawRectangle(&pen, 0, 0, W - 1, H - 1);
     }
   }
-  CopyFrame(canvas, control, framed, true);
+  CopyFrame(canvas, dc, framed, true);
 }
 
-void PaintCombo(HWND combo, bool hovered, bool focused) {
+void PaintCombo(const ComboRecord& record, FieldLook look, HDC dc) {
+  HWND combo = record.control;
+  if (!dc || !combo) return;
+  const bool focused = look.focused, hovered = look.hovered;
   const RECT rect = WindowRectInClient(combo);
   const int W = rect.right - rect.left, H = rect.bottom - rect.top;
   if (W <= 0 || H <= 0) return;
@@ -207,24 +215,29 @@ void PaintCombo(HWND combo, bool hovered, bool focused) {
                    Gdiplus::RectF(2, (H - 12) / 2.0f, F(W - 17), F(H - 4)), &format, &brush);
     }
   }
-  HDC dc = GetWindowDC(combo);
   canvas.CopyKeyedTo(dc, kKey);
-  ReleaseDC(combo, dc);
+}
+
+void InvalidateFrame(HWND control) {
+  // The ring in client coordinates, which reach into the non-client area for RDW_FRAME.
+  const RECT window = WindowRectInClient(control);
+  RECT framed = FramedArea(control);
+  OffsetRect(&framed, window.left, window.top);
+  HRGN ring = CreateRectRgnIndirect(&window);
+  HRGN inner = CreateRectRgnIndirect(&framed);
+  CombineRgn(ring, ring, inner, RGN_DIFF);
+  DeleteObject(inner);
+  RedrawWindow(control, nullptr, ring, RDW_INVALIDATE | RDW_FRAME);
+  DeleteObject(ring);
 }
 
 void VeilClientArea(HWND control, HDC dc) {
   RECT client{};
   GetClientRect(control, &client);
-  if (client.right <= 0 || client.bottom <= 0) return;
+  if (!dc || client.right <= 0 || client.bottom <= 0) return;
   HDC canvas = VeiledClientCanvas(control);
   if (!canvas) return;
-  if (dc) {
-    BitBlt(dc, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
-  } else {
-    HDC own = GetDC(control);
-    BitBlt(own, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
-    ReleaseDC(control, own);
-  }
+  BitBlt(dc, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
   ReleaseControlCanvas(canvas);
 }
 

@@ -5,9 +5,7 @@
 // its child windows. Scroll bars are left to the system.
 #include <windows.h>
 
-namespace skin {
-struct SkinnedWindow;
-}
+#include "skin/controls/records.h"
 
 namespace skin::controls {
 
@@ -18,12 +16,26 @@ RECT FramedArea(HWND control);
 HRGN ScrollBarRegion(HWND control);
 bool HasScrollBars(HWND control);
 
-void PaintEditFrame(HWND edit, bool focused, bool hovered);
-void PaintListFrame(HWND control, bool hovered, bool focused);
-void PaintCombo(HWND combo, bool hovered, bool focused);
+// What a frame's or a combo box's look depends on beside its record: the focus and the mouse over it.
+struct FieldLook {
+  bool focused = false;
+  bool hovered = false;
+};
 
-// Lays the background behind the control's client area, under the white veil, into `dc` (the control's
-// client DC when nullptr).
+// Each painter draws the control's window rectangle into `dc`, whose origin is the control window's
+// top-left corner (a window DC as it comes; a paint or print DC placed by WindowOrigin, paint_dc.h). The
+// frames leave the framed area alone, and leave it clipped out of `dc` (a caller that draws on into the
+// DC saves it around the call); a combo box leaves its child windows alone.
+void PaintEditFrame(const EditRecord& edit, FieldLook look, HDC dc);
+void PaintListFrame(const ListRecord& list, FieldLook look, HDC dc);
+void PaintCombo(const ComboRecord& combo, FieldLook look, HDC dc);
+
+// Asks for the frame ring to be painted again (the non-client part of the window outside the framed area);
+// its paint comes with the control's next paint.
+void InvalidateFrame(HWND control);
+
+// Lays the background behind the control's client area, under the white veil, into `dc`, a DC of its
+// client area.
 void VeilClientArea(HWND control, HDC dc);
 
 }  // namespace skin::controls

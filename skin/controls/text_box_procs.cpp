@@ -1,6 +1,11 @@
+// Edit boxes, list controls and combo boxes. Each has one paint path for what the engine draws of it: the
+// paint message, the non-client paint and a picture asked into a DC (WM_PRINTCLIENT, the frame ring with
+// PRF_NONCLIENT) hand the painter their DC. Focus and hover changes only set the record's state and ask for
+// a repaint (of the frame ring, for edits and lists), which then draws from that state.
 #include "platform/window_subclass.h"
 #include "skin/controls/canvas.h"
 #include "skin/controls/family_procs.h"
+#include "skin/controls/paint_dc.h"
 #include "skin/controls/properties.h"
 #include "skin/controls/text_box_painters.h"
 #include "skin/skin_object.h"
@@ -36,6 +41,34 @@ LRESULT PaintScrollBarsOnly(HWND control) {
   return DefWindowProcW(control, WM_NCPAINT, static_cast<WPARAM>(-1), 0);
 }
 
+FieldLook LookOf(const EditRecord& r) { return {r.focused, r.hovered}; }
+FieldLook LookOf(const ListRecord& r) { return {r.focused, r.hovered}; }
+FieldLook LookOf(const ComboRecord& r) { return {r.focused, r.hovered}; }
+
+// The frame ring is painted with the client area too: whoever repaints a control after what lies behind
+// it changed asks for its client area only. A paint that comes for the ring alone leaves it to the
+// non-client paint that the control's own BeginPaint asks for.
+template <typename Record, typename Paint>
+void PaintRingWithClient(HWND control, const Record& r, Paint paint) {
+  if (!GetUpdateRect(control, nullptr, FALSE)) return;
+  WindowDc dc(control);
+  paint(r, LookOf(r), dc.Get());
+}
+
+// A picture asked into a DC gets the frame ring too when it asks for the non-client part; the control
+// draws its client area itself.
+template <typename Record, typename Paint>
+void PrintRing(const ControlMessage& m, const Record& r, Paint paint) {
+  auto dc = reinterpret_cast<HDC>(m.wParam);
+  if (!dc || !(m.lParam & PRF_NONCLIENT)) return;
+  const int saved = SaveDC(dc);  // the control draws its client area into it next
+  {
+    WindowOrigin origin(dc, m.control);
+    paint(r, LookOf(r), dc);
+  }
+  RestoreDC(dc, saved);
+}
+
 bool OwnerDrawnList(HWND control) {
   return HasClass(control, L"ListBox") &&
          (GetWindowLongPtrW(control, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE));
@@ -56,17 +89,22 @@ bool EditMessage(const ControlMessage& m, LRESULT* result) {
       return false;
     case WM_SETFOCUS:
       r->focused = true;
+      InvalidateFrame(m.control);
       return false;
     case WM_KILLFOCUS:
       r->focused = false;
-      if (!HasClass(GetParent(m.control), L"ComboBox")) {
-        InvalidateRect(m.control, nullptr, TRUE);
+      // Outside a combo box the text is drawn again over a fresh background, and the ring with it.
+      if (HasClass(GetParent(m.control), L"ComboBox")) {
+        InvalidateFrame(m.control);
       } else {
-        PaintEditFrame(m.control, false, false);
+        InvalidateRect(m.control, nullptr, TRUE);
       }
       return false;
     case WM_PAINT:
-      PaintEditFrame(m.control, r->focused, r->hovered);
+      PaintRingWithClient(m.control, *r, PaintEditFrame);
+      return false;
+    case WM_PRINTCLIENT:
+      PrintRing(m, *r, PaintEditFrame);
       return false;
     case WM_ERASEBKGND:
       if (!transparent) return false;
@@ -74,10 +112,12 @@ bool EditMessage(const ControlMessage& m, LRESULT* result) {
       VeilClientArea(m.control, reinterpret_cast<HDC>(m.wParam));
       *result = 1;
       return true;
-    case WM_NCPAINT:
-      PaintEditFrame(m.control, r->focused, r->hovered);
+    case WM_NCPAINT: {
+      WindowDc dc(m.control);
+      PaintEditFrame(*r, LookOf(*r), dc.Get());
       *result = PaintScrollBarsOnly(m.control);
       return true;
+    }
     case WM_KEYDOWN:
       if (transparent && !HasScrollBars(m.control)) InvalidateRect(m.control, nullptr, TRUE);
       return false;
@@ -103,7 +143,10 @@ bool EditMessage(const ControlMessage& m, LRESULT* result) {
 }
 
 void EditHoverLook(const ControlMessage& m, bool hot) {
-  if (EditRecord* r = EditOf(m)) PaintEditFrame(m.control, r->focused, hot);
+  if (EditRecord* r = EditOf(m)) {
+    r->hovered = hot;
+    InvalidateFrame(m.control);
+  }
 }
 
 bool ListMessage(const ControlMessage& m, LRESULT* result) {
@@ -117,10 +160,13 @@ bool ListMessage(const ControlMessage& m, LRESULT* result) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       r->focused = m.msg == WM_SETFOCUS;
-      PaintListFrame(m.control, r->hovered, r->focused);
+      InvalidateFrame(m.control);
+      return false;
+    case WM_PRINTCLIENT:
+      PrintRing(m, *r, PaintListFrame);
       return false;
     case WM_PAINT: {
-      PaintListFrame(m.control, r->hovered, r->focused);
+      PaintRingWithClient(m.control, *r, PaintListFrame);
       if (!transparent || !HasClass(m.control, L"ListBox")) return false;
       // The list draws its items over the veiled background in a canvas, which reaches the screen in one
       // copy.
@@ -153,10 +199,12 @@ bool ListMessage(const ControlMessage& m, LRESULT* result) {
           SetTextColor(dc, static_cast<COLORREF>(prop::Get(m.control, prop::kTextColour))));
       return true;
     }
-    case WM_NCPAINT:
-      PaintListFrame(m.control, r->hovered, r->focused);
+    case WM_NCPAINT: {
+      WindowDc dc(m.control);
+      PaintListFrame(*r, LookOf(*r), dc.Get());
       *result = PaintScrollBarsOnly(m.control);
       return true;
+    }
     case WM_KEYDOWN:
       if (m.wParam == VK_LEFT || m.wParam == VK_UP || m.wParam == VK_RIGHT || m.wParam == VK_DOWN)
         r->arrowKeyHeld = true;
@@ -181,7 +229,7 @@ bool ListMessage(const ControlMessage& m, LRESULT* result) {
 void ListHoverLook(const ControlMessage& m, bool hot) {
   if (ListRecord* r = ListOf(m)) {
     r->hovered = hot;
-    PaintListFrame(m.control, hot, r->focused);
+    InvalidateFrame(m.control);
   }
 }
 
@@ -190,14 +238,13 @@ bool ComboMessage(const ControlMessage& m, LRESULT* result) {
   if (!r) return false;
   switch (m.msg) {
     case WM_MOVE:
-      PaintCombo(m.control, false, r->focused);
+      // What lies behind the combo box moved with it.
+      InvalidateRect(m.control, nullptr, FALSE);
       return false;
     case WM_SETFOCUS:
-      r->focused = true;
-      PaintCombo(m.control, false, true);
-      return false;
     case WM_KILLFOCUS:
-      r->focused = false;
+      r->focused = m.msg == WM_SETFOCUS;
+      InvalidateRect(m.control, nullptr, FALSE);
       return false;
     case WM_SETTEXT:
       if (HWND edit = FindWindowExW(m.control, nullptr, L"Edit", nullptr))
@@ -205,20 +252,31 @@ bool ComboMessage(const ControlMessage& m, LRESULT* result) {
       return false;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      BeginPaint(m.control, &ps);
-      PaintCombo(m.control, false, r->focused);
+      if (HDC dc = BeginPaint(m.control, &ps)) {
+        WindowOrigin origin(dc, m.control);
+        PaintCombo(*r, LookOf(*r), dc);
+      }
       EndPaint(m.control, &ps);
       *result = DefWindowProcW(m.control, WM_PAINT, 0, 0);
       return true;
     }
+    case WM_PRINTCLIENT:
+      if (auto dc = reinterpret_cast<HDC>(m.wParam)) {
+        WindowOrigin origin(dc, m.control);
+        PaintCombo(*r, LookOf(*r), dc);
+      }
+      *result = 0;
+      return true;
     case WM_ERASEBKGND:
       SetBkMode(reinterpret_cast<HDC>(m.wParam), TRANSPARENT);
       *result = 1;
       return true;
-    case WM_NCPAINT:
-      PaintCombo(m.control, false, r->focused);
+    case WM_NCPAINT: {
+      WindowDc dc(m.control);
+      PaintCombo(*r, LookOf(*r), dc.Get());
       *result = DefWindowProcW(m.control, WM_NCPAINT, static_cast<WPARAM>(-1), 0);
       return true;
+    }
     case WM_COMMAND: {
       const auto child = reinterpret_cast<HWND>(m.lParam);
       const UINT code = HIWORD(m.wParam);
@@ -234,7 +292,10 @@ bool ComboMessage(const ControlMessage& m, LRESULT* result) {
 }
 
 void ComboHoverLook(const ControlMessage& m, bool hot) {
-  if (ComboRecord* r = ComboOf(m)) PaintCombo(m.control, hot, r->focused);
+  if (ComboRecord* r = ComboOf(m)) {
+    r->hovered = hot;
+    InvalidateRect(m.control, nullptr, FALSE);
+  }
 }
 
 }  // namespace skin::controls

@@ -13,6 +13,7 @@
 #include "skin/controls/button_layers.h"
 #include "skin/controls/button_painters.h"
 #include "skin/controls/canvas.h"
+#include "skin/controls/paint_dc.h"
 #include "skin/controls/properties.h"
 #include "skin/controls/text_box_painters.h"
 #include "skin/skin_object.h"
@@ -346,14 +347,19 @@ TEST_F(SkinControlsTest, EditFrameLeavesTheScrollBarToTheSystem) {
   FillRect(dc, &bar, red);
   DeleteObject(red);
   ReleaseDC(edit, dc);
-  controls::PaintEditFrame(edit, false, false);
+  const controls::Registry<controls::EditRecord>& edits = Skin().Find(hwnd)->registries.edits;
+  auto paint = [&](controls::FieldLook look) {
+    controls::WindowDc dc(edit);
+    controls::PaintEditFrame(edits.At(edits.Find(edit)), look, dc.Get());
+  };
+  paint({});
   if (WindowPixel(edit, framed.right - 2, H / 2) == CLR_INVALID)
     GTEST_SKIP() << "window pixels cannot be read";
   EXPECT_EQ(WindowPixel(edit, framed.right - 2, H / 2), static_cast<COLORREF>(0x0000FF));
   // Not transparent: the border black at alpha 80 over opaque white.
   EXPECT_LE(Distance(WindowPixel(edit, 0, H / 2), 0xAFAFAF), 12);
   Skin().State().accentColor = 0x00FF00;
-  controls::PaintEditFrame(edit, false, /*hovered=*/true);
+  paint({.hovered = true});
   EXPECT_GT(GreenOf(WindowPixel(edit, 1, H / 2)), 200u);
   EXPECT_LT(RedOf(WindowPixel(edit, 1, H / 2)), 120u);
 }
@@ -373,7 +379,9 @@ TEST_F(SkinControlsTest, ComboArrowBoxIsSeventeenForDropDownListsAndEighteenOthe
   EXPECT_STREQ(text, L"默认设备");
   // The arrow box is filled with the accent (bluish over white); its inner fill spans the box less its edges.
   auto boxWidth = [&](HWND combo) {
-    controls::PaintCombo(combo, false, false);
+    const controls::Registry<controls::ComboRecord>& combos = Skin().Find(hwnd)->registries.comboBoxes;
+    controls::WindowDc dc(combo);
+    controls::PaintCombo(combos.At(combos.Find(combo)), {}, dc.Get());
     RECT rc{};
     GetWindowRect(combo, &rc);
     int columns = 0;
