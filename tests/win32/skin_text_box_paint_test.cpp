@@ -60,6 +60,13 @@ void MarkWindowPixel(HWND control, int x, int y) {
   GdiFlush();
 }
 
+// Only the paint messages waiting: a mouse-leave that the hover tracking posts (the real mouse is elsewhere)
+// stays in the queue.
+void PumpPaints() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
 bool AccentShows(COLORREF c) { return GreenOf(c) > 200 && RedOf(c) < 120; }
 
 class SkinTextBoxPaintTest : public testing::SkinnedWindowTest {
@@ -128,8 +135,8 @@ TEST_F(SkinTextBoxPaintTest, FocusAndHoverShowAtTheNextPaintOnlyAndStayThroughAR
 
       SendMessageW(control, change.msg, 0, MAKELPARAM(5, 5));
       EXPECT_EQ(WindowPixel(control, x, y), kMark) << what << ": drawn at once, outside a paint";
-      // The paint that the change asked for.
-      RedrawWindow(control, nullptr, nullptr, RDW_UPDATENOW);
+      // The paint that the change asked for, as the message loop hands it over.
+      PumpPaints();
       EXPECT_TRUE(AccentShows(WindowPixel(control, x, y))) << what << ": not shown by the next paint";
       // A whole repaint (after a skin change, say) draws the same state again.
       RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
