@@ -147,6 +147,31 @@ TEST_F(SkinTextBoxPaintTest, FocusAndHoverShowAtTheNextPaintOnlyAndStayThroughAR
   }
 }
 
+// A skin change asks the controls to paint their client areas only; the frame ring, which shows the
+// background through the veil of transparent controls, is drawn again with them.
+TEST_F(SkinTextBoxPaintTest, AFrameRingShowsTheNewSkinAfterItsControlRepaints) {
+  Skin().SetControlOptions(true, 100);
+  for (const Control& c : {kControls[0], kControls[1]}) {
+    HWND control = NewControl(window_, c);
+    Attach();
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    const int y = (rect.bottom - rect.top) / 2;
+    // The border line, drawn over the veil over the background.
+    const COLORREF before = WindowPixel(control, 0, y);
+    if (before == CLR_INVALID) GTEST_SKIP() << "window pixels cannot be read";
+    Skin().SetSkin({.background = 0x0000C0});
+    PumpPaints();
+    const COLORREF after = WindowPixel(control, 0, y);
+    EXPECT_GT(static_cast<int>(RedOf(after)), static_cast<int>(RedOf(before)) + 15)
+        << c.what << ": the ring keeps the old background (" << std::hex << before << " then " << after
+        << ")";
+    Skin().SetSkin({.background = 0x808080});
+    DestroyWindow(control);
+    testing::Pump();
+  }
+}
+
 TEST_F(SkinTextBoxPaintTest, APictureAskedIntoADcIsWhatThePaintDrew) {
   for (const Control& c : kControls) {
     HWND control = NewControl(window_, c);
