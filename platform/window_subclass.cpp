@@ -156,6 +156,23 @@ bool RemoveSubclass(HWND window, SubclassProcedure procedure, UINT_PTR id) {
   return removed;
 }
 
+bool FindSubclass(HWND window, SubclassProcedure procedure, UINT_PTR id, DWORD_PTR* refData) {
+  if (!window || !procedure) return false;
+  // The table alone answers: a window's chain leaves it with the window's last message, so a handle found
+  // here is the window that was subclassed (asking the window for its mark would be a call to the server
+  // under Wine, at every lookup).
+  std::lock_guard<std::mutex> guard(TableLock());
+  auto found = Table().find(window);
+  if (found == Table().end()) return false;
+  for (const Link& link : found->second->links) {
+    if (link.procedure == procedure && link.id == id) {
+      if (refData) *refData = link.refData;
+      return true;
+    }
+  }
+  return false;
+}
+
 LRESULT DefSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   for (auto frame = tFrames.rbegin(); frame != tFrames.rend(); ++frame) {
     if (frame->window == window)

@@ -24,6 +24,10 @@ bool SetSubclass(HWND window, SubclassProcedure procedure, UINT_PTR id, DWORD_PT
 // the chain is empty the window's own procedure is put back, unless someone has subclassed the window on
 // top of the chain since. False when the procedure was not in the chain.
 bool RemoveSubclass(HWND window, SubclassProcedure procedure, UINT_PTR id);
+// The reference data `procedure` with `id` holds in the window's chain: how the program finds the object it
+// keeps for a window it subclassed. False when they are not in its chain (never put there, taken out, or
+// the window gone); *refData is then left alone.
+bool FindSubclass(HWND window, SubclassProcedure procedure, UINT_PTR id, DWORD_PTR* refData);
 // Inside a procedure of the chain: passes the message on to the procedure below it, or to the window's own.
 LRESULT DefSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

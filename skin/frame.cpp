@@ -127,8 +127,8 @@ void SkinObject::AttachWindow(HWND window, const AttachOptions& options) {
   w.strip.height = kButtonStripHeight;
 
   SetWindowLongPtrW(window, GWL_STYLE, style | WS_SYSMENU);
-  windows_.push_back(std::move(record));
-  const int number = WindowCount();
+  const int number = Enlist(std::move(record));
+  if (!number) return;
 
   w.tooltip.Create(window, /*balloon=*/false);
   LayoutCaptionButtons(number);
@@ -147,8 +147,6 @@ void SkinObject::AttachWindow(HWND window, const AttachOptions& options) {
     LayoutStatusBar(number);
   }
 
-  // Controls inside the window found their background without it until now.
-  controls::BackdropsChanged();
   controls::AttachControls(number, window);
 
   w.needsRepaint = true;

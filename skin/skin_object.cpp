@@ -3,6 +3,7 @@
 #include <new>
 #include <system_error>
 
+#include "platform/window_subclass.h"
 #include "resources/art_ids.h"
 #include "skin/controls/attach.h"
 #include "skin/controls/button_layers.h"
@@ -38,6 +39,8 @@ SkinObject::SkinObject() { state_.backgroundColor = SystemBackColour(); }
 SkinObject::~SkinObject() {
   // Every GDI+ object the skin holds goes before GDI+ itself.
   StopDecodingAhead();
+  // Windows that outlive the skin keep no link to a record that goes.
+  for (const auto& record : windows_) platform::RemoveSubclass(record->hwnd, &RecordLink, kRecordSubclassId);
   windows_.clear();
   skinPicture_.reset();
   decodedSkins_.clear();
@@ -83,25 +86,46 @@ SkinnedWindow* SkinObject::Window(int number) {
   return windows_[static_cast<size_t>(number - 1)].get();
 }
 
+SkinnedWindow* SkinObject::Find(HWND window) const {
+  DWORD_PTR record = 0;
+  if (!platform::FindSubclass(window, &RecordLink, kRecordSubclassId, &record)) return nullptr;
+  return reinterpret_cast<SkinnedWindow*>(record);
+}
+
 int SkinObject::NumberOf(HWND window) const {
-  if (!window) return 0;
+  const SkinnedWindow* record = Find(window);
+  if (!record) return 0;
   for (size_t i = 0; i < windows_.size(); ++i) {
-    if (windows_[i]->hwnd == window) return static_cast<int>(i) + 1;
+    if (windows_[i].get() == record) return static_cast<int>(i) + 1;
   }
   return 0;
 }
 
-void SkinObject::RemoveWindow(int number) {
-  if (number < 1 || number > WindowCount()) return;
-  windows_.erase(windows_.begin() + (number - 1));
+LRESULT CALLBACK SkinObject::RecordLink(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR) {
+  return platform::DefSubclass(hwnd, msg, wParam, lParam);
 }
 
-int SkinObject::AddWindow(std::unique_ptr<SkinnedWindow> record) {
-  if (!record || !record->hwnd || NumberOf(record->hwnd)) return NumberOf(record ? record->hwnd : nullptr);
+int SkinObject::Enlist(std::unique_ptr<SkinnedWindow> record) {
+  if (!record || !record->hwnd || Find(record->hwnd)) return NumberOf(record ? record->hwnd : nullptr);
+  if (!platform::SetSubclass(record->hwnd, &RecordLink, kRecordSubclassId,
+                             reinterpret_cast<DWORD_PTR>(record.get()))) {
+    return 0;
+  }
   windows_.push_back(std::move(record));
   controls::BackdropsChanged();
   return WindowCount();
 }
+
+void SkinObject::RemoveWindow(int number) {
+  if (number < 1 || number > WindowCount()) return;
+  const auto at = windows_.begin() + (number - 1);
+  // Its window (if it is still there) keeps no link to the record that goes.
+  platform::RemoveSubclass((*at)->hwnd, &RecordLink, kRecordSubclassId);
+  windows_.erase(at);
+}
+
+int SkinObject::AddWindow(std::unique_ptr<SkinnedWindow> record) { return Enlist(std::move(record)); }
 
 bool SkinObject::SetSkin(const SkinChange& change) {
   if (!change.accent) {

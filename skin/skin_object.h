@@ -24,7 +24,8 @@ namespace skin {
 
 using gdiplus::Bytes;
 
-inline constexpr UINT_PTR kFrameSubclassId = 0x4652414D;  // "FRAM"
+inline constexpr UINT_PTR kFrameSubclassId = 0x4652414D;   // "FRAM"
+inline constexpr UINT_PTR kRecordSubclassId = 0x5245434F;  // "RECO": the link holding a window's record
 
 // How a picture is placed on a window (SetSkin, SetWindowBackground).
 enum PlacementMode : int {
@@ -91,8 +92,11 @@ class SkinObject {
   // ---- SkinnedWindowList
   int WindowCount() const { return static_cast<int>(windows_.size()); }
   SkinnedWindow* Window(int number);  // nullptr when out of range
-  int NumberOf(HWND window) const;    // 0 when not attached
-  SkinnedWindow* Find(HWND window) { return Window(NumberOf(window)); }
+  // A window's record is found through its subclass chain, where the list puts it (kRecordSubclassId) when
+  // the window joins and takes it out when it leaves: a window gone, or a new window given a gone one's
+  // handle, has none.
+  SkinnedWindow* Find(HWND window) const;  // nullptr when not attached
+  int NumberOf(HWND window) const;         // 0 when not attached
   int FrameInset() const { return frameInset_; }
   int HotButton() const { return hotButton_; }
 
@@ -171,6 +175,9 @@ class SkinObject {
   void RemoveWindow(int number);
   // A window skinned by its own procedure (a skinned message box) joins the list; gives its number.
   int AddWindow(std::unique_ptr<SkinnedWindow> record);
+  // The link of a window's chain that holds its record: it passes every message on.
+  static LRESULT CALLBACK RecordLink(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR refData);
 
   // Run when the application loses activation (the working-set clean-up hooks in here).
   Callback onApplicationDeactivated;
@@ -178,6 +185,8 @@ class SkinObject {
  private:
   friend class FrameAccess;
   void RepaintAttachedWindows();
+  // The record joins the list and its window's chain; gives its number.
+  int Enlist(std::unique_ptr<SkinnedWindow> record);
   // SetSkin's work for a picture; returns whether it could be had. Throws std::bad_alloc.
   bool TakePicture(const SkinChange& change, bool hasPath);
 

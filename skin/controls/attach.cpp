@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -29,8 +30,10 @@ struct Entry {
   Backdrop backdrop;
 };
 
-std::unordered_map<HWND, Entry>& Entries() {
-  static std::unordered_map<HWND, Entry> entries;
+// The entries the engine keeps, by control. A control's entry is found through its subclass chain, where
+// the engine's link holds it as its reference data (EntryOf); this list owns them and knows each window's.
+std::unordered_map<HWND, std::unique_ptr<Entry>>& Entries() {
+  static std::unordered_map<HWND, std::unique_ptr<Entry>> entries;
   return entries;
 }
 
@@ -38,6 +41,13 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
 
 // The engine's place in each control's subclass chain.
 constexpr UINT_PTR kSubclassId = 0x534B494E;  // "SKIN"
+
+// The control's entry; nullptr when the engine has not subclassed it (or has left it).
+Entry* EntryOf(HWND control) {
+  DWORD_PTR entry = 0;
+  if (!platform::FindSubclass(control, &ControlProc, kSubclassId, &entry)) return nullptr;
+  return reinterpret_cast<Entry*>(entry);
+}
 
 int FamilyOf(Registered registry) {
   switch (registry) {
@@ -142,11 +152,11 @@ FamilyHandler HandlerOf(Registered registry) {
   return nullptr;
 }
 
-LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData) {
   auto passOn = [&] { return platform::DefSubclass(hwnd, msg, wParam, lParam); };
-  auto it = Entries().find(hwnd);
-  if (it == Entries().end()) return passOn();
-  Entry& entry = it->second;
+  auto* found = reinterpret_cast<Entry*>(refData);
+  if (!found) return passOn();
+  Entry& entry = *found;
   if (msg == WM_WINDOWPOSCHANGED) {
     // A control or container moved (or its frame changed): its place, and its children's, in the picture
     // behind them is found again.
@@ -160,11 +170,11 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
       LRESULT result = 0;
       const ControlMessage m{hwnd, msg, wParam, lParam, entry.owner, entry.index};
       if (handler(m, &result)) return result;
-      it = Entries().find(hwnd);
-      if (it == Entries().end()) return passOn();
+      found = EntryOf(hwnd);
+      if (!found) return passOn();
     }
   }
-  Entry& current = it->second;
+  Entry& current = *found;
   switch (msg) {
     case WM_MOUSEMOVE:
       if (HasHoverLook(current.registry)) TrackHover(hwnd, current, lParam);
@@ -189,7 +199,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
     case WM_NCDESTROY: {
       // The control is gone; its record stays with its window until the window goes. Its chain goes with
       // this message.
-      Entries().erase(it);
+      Entries().erase(hwnd);
       const LRESULT result = passOn();
       prop::Forget(hwnd);
       return result;
@@ -204,8 +214,14 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
 
 WNDPROC EnterChain(HWND control, Registered registry, SkinnedWindow& owner, int index) {
   auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
-  Entries()[control] = Entry{registry, &owner, index, previous};
-  platform::SetSubclass(control, &ControlProc, kSubclassId, 0);
+  std::unique_ptr<Entry>& kept = Entries()[control];
+  // An entry entered again is changed where it is: a message of the control may be using it.
+  if (kept) {
+    *kept = Entry{registry, &owner, index, previous};
+  } else {
+    kept = std::make_unique<Entry>(Entry{registry, &owner, index, previous});
+  }
+  platform::SetSubclass(control, &ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(kept.get()));
   // A new container changes the backdrop of the controls inside it.
   if (registry == Registered::Container || registry == Registered::Grid) BackdropsChanged();
   return previous;
@@ -220,9 +236,9 @@ WNDPROC Subclass(HWND control, Registered registry, SkinnedWindow& owner, int nu
 }
 
 bool FindGridEntry(HWND control, WNDPROC* previous) {
-  auto it = Entries().find(control);
-  if (it == Entries().end() || it->second.registry != Registered::Grid) return false;
-  *previous = it->second.previous;
+  const Entry* entry = EntryOf(control);
+  if (!entry || entry->registry != Registered::Grid) return false;
+  *previous = entry->previous;
   return true;
 }
 
@@ -257,14 +273,14 @@ void AttachControls(int number, HWND parent) {
 }
 
 int HoverRepaintCount(HWND control) {
-  auto it = Entries().find(control);
-  return it == Entries().end() ? 0 : it->second.hoverRepaints;
+  const Entry* entry = EntryOf(control);
+  return entry ? entry->hoverRepaints : 0;
 }
 
 Backdrop BackdropOf(HWND control) {
-  auto it = Entries().find(control);
-  if (it == Entries().end()) return FindBackdrop(control);
-  Backdrop& kept = it->second.backdrop;
+  Entry* entry = EntryOf(control);
+  if (!entry) return FindBackdrop(control);
+  Backdrop& kept = entry->backdrop;
   if (kept.change != BackdropChanges() || kept.parent != GetParent(control)) kept = FindBackdrop(control);
   return kept;
 }
@@ -272,7 +288,7 @@ Backdrop BackdropOf(HWND control) {
 void ForgetControlsOf(const SkinnedWindow& window) {
   BackdropsChanged();
   for (auto it = Entries().begin(); it != Entries().end();) {
-    if (it->second.owner == &window) {
+    if (it->second->owner == &window) {
       // The control outlives its window's skin only for the moment of the window's own destruction: the
       // engine leaves its chain so that no message reaches a forgotten record.
       platform::RemoveSubclass(it->first, &ControlProc, kSubclassId);

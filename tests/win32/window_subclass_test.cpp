@@ -124,6 +124,24 @@ TEST_F(WindowSubclass, ASubclassAboveTheChainKeepsWorkingWhenTheChainEmpties) {
   EXPECT_EQ(Probe(), L"UW");
 }
 
+TEST_F(WindowSubclass, AProceduresReferenceDataIsFoundWhileItIsInTheChain) {
+  DWORD_PTR found = 0;
+  EXPECT_FALSE(platform::FindSubclass(window_, &Letter, L'A', &found));
+  Add(L'A');
+  Add(L'B');
+  ASSERT_TRUE(platform::FindSubclass(window_, &Letter, L'A', &found));
+  EXPECT_EQ(found, static_cast<DWORD_PTR>(L'A'));
+  EXPECT_FALSE(platform::FindSubclass(window_, &Letter, L'C', &found));
+  // Set again, the same procedure and id hold the new data.
+  platform::SetSubclass(window_, &Letter, L'B', 42);
+  ASSERT_TRUE(platform::FindSubclass(window_, &Letter, L'B', &found));
+  EXPECT_EQ(found, 42u);
+  platform::RemoveSubclass(window_, &Letter, L'A');
+  EXPECT_FALSE(platform::FindSubclass(window_, &Letter, L'A', &found));
+  DestroyWindow(window_);
+  EXPECT_FALSE(platform::FindSubclass(window_, &Letter, L'B', &found));
+}
+
 TEST_F(WindowSubclass, EveryProcedureSeesTheWindowsEndAndTheChainGoesWithIt) {
   const size_t before = platform::testing::SubclassedWindowCount();
   Add(L'A');
