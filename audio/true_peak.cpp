@@ -247,9 +247,6 @@ __attribute__((target("avx2,fma"), force_align_arg_pointer)) double PeakAroundWi
 // The same with the widest vector units: each crest's neighbourhood comes in with one load that touches no
 // sample outside it, is told from the last one interpolated with one comparison, and its points are kept
 // as the highest of each lane until the end, where one search across the lanes finds the highest of all.
-using Words = int16_t __attribute__((vector_size(32)));
-using Samples = float __attribute__((vector_size(64)));
-
 __attribute__((target("avx512f,avx512bw,avx512vl,fma"), force_align_arg_pointer)) double PeakAroundWidest(
     const int16_t* x, size_t stride, const size_t* picked, size_t count, double peak) {
   const Interpolator& interpolator = TheInterpolator();
@@ -263,15 +260,14 @@ __attribute__((target("avx512f,avx512bw,avx512vl,fma"), force_align_arg_pointer)
   for (int k = 0; k < 32; ++k)
     order[k] = static_cast<int16_t>(k < kWindow ? k * static_cast<int>(stride) : 31);
   const __m512i gather = _mm512_load_si512(order);
-  const int floorLevel = FloorOf(peak);
   const auto back = static_cast<std::ptrdiff_t>(kHalf * stride);
   __m512i last = _mm512_setzero_si512();
   bool any = false;
   const __m256 sign = _mm256_set1_ps(-0.0f);
   __m256 highest = _mm256_setzero_ps();
   for (size_t k = 0; k < count; ++k) {
+    // Every one reaches the floor: they were picked against the same highest level.
     const int16_t* at = x + picked[k];
-    if (LevelOf(*at) < floorLevel) continue;
     __m512i around = _mm512_maskz_loadu_epi16(window, at - back);
     if (stride != 1) around = _mm512_permutexvar_epi16(gather, around);
     // A neighbourhood sample for sample the same as the last one interpolated has the same points, already
@@ -279,11 +275,11 @@ __attribute__((target("avx512f,avx512bw,avx512vl,fma"), force_align_arg_pointer)
     if (any && _mm512_cmpneq_epi16_mask(around, last) == 0) continue;
     last = around;
     any = true;
-    Words words;
+    __m256i words;
     std::memcpy(&words, &around, sizeof words);
     // Through memory: each sample is then multiplied straight from where it lies.
     alignas(64) float samples[16];
-    _mm512_store_ps(samples, __builtin_convertvector(words, Samples));
+    _mm512_store_ps(samples, _mm512_maskz_cvtepi32_ps(0xffff, _mm512_maskz_cvtepi16_epi32(0xffff, words)));
     __m256 sums[4] = {};
     for (int j = 0; j < kWindow; ++j)
       sums[j % 4] = _mm256_fmadd_ps(by[j], _mm256_broadcast_ss(samples + j), sums[j % 4]);
