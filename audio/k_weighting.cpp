@@ -51,6 +51,16 @@ inline void SideBySide(const LaneFrames& lanes, size_t t, size_t n, Columns& col
   }
 }
 
+// The 32-bit program has eight vector registers, too few for the filters' state and a sum of squares
+// carried from step to step: the sum would live in memory, a store and a load on its chain in every step.
+// There the outputs of a block are kept and their squares summed once the block is filtered; with sixteen
+// or more registers carrying the sum costs less.
+#if defined(__i386__)
+constexpr bool kSumAfterBlock = true;
+#else
+constexpr bool kSumAfterBlock = false;
+#endif
+
 // Direct form: each filter keeps its last two inputs and outputs. A new output waits on the one before it
 // through a single multiply-add, the shortest chain a second-order filter can have.
 // `Vector` holds kWidth lanes; kKLanes / kWidth groups run side by side. `fill` sets a whole block of steps
@@ -77,6 +87,7 @@ inline __attribute__((always_inline)) void Run(const KWeighting& w, KLaneState& 
   std::memcpy(z1, state.z1, sizeof z1);
   std::memcpy(z2, state.z2, sizeof z2);
   alignas(32) Columns columns;
+  alignas(64) float outputs[kSumAfterBlock ? kBlock : 1][kKLanes];
   for (size_t t = 0; t < steps; t += kBlock) {
     const size_t n = std::min(kBlock, steps - t);
     if (n == kBlock) {
@@ -97,7 +108,20 @@ inline __attribute__((always_inline)) void Run(const KWeighting& w, KLaneState& 
         y1[g] = y;
         z2[g] = z1[g];
         z1[g] = z;
-        if constexpr (kSum) sum[g] += z * z;
+        if constexpr (kSum && kSumAfterBlock) {
+          std::memcpy(outputs[i] + g * kWidth, &z, sizeof z);
+        } else if constexpr (kSum) {
+          sum[g] += z * z;
+        }
+      }
+    }
+    if constexpr (kSum && kSumAfterBlock) {
+      for (int g = 0; g < kGroups; ++g) {
+        for (size_t i = 0; i < n; ++i) {
+          Vector z;
+          std::memcpy(&z, outputs[i] + g * kWidth, sizeof z);
+          sum[g] += z * z;
+        }
       }
     }
   }
