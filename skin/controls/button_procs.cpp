@@ -48,12 +48,27 @@ bool QuietFocusChange(const ControlMessage& m, int kind) {
   return m.msg == WM_KILLFOCUS || kind == kCheckBox;
 }
 
+// The state word a paint of the button draws: for an owner-drawn button the item state its own procedure
+// would put in its draw-item message (pushed, focused, disabled); check boxes and radio buttons are painted
+// in state 0, their painters asking for the check themselves.
+UINT PaintState(const ControlMessage& m, const ButtonRecord& r) {
+  if (r.kind == kRadioButton || r.kind == kCheckBox) return 0;
+  const LRESULT button = SendMessageW(m.control, BM_GETSTATE, 0, 0);
+  const bool disabled = (GetWindowLongPtrW(m.control, GWL_STYLE) & WS_DISABLED) != 0;
+  UINT state = 0;
+  if (button & BST_PUSHED) state |= ODS_SELECTED;
+  if (button & BST_FOCUS) state |= ODS_FOCUS;
+  if (disabled) state |= ODS_DISABLED;
+  return state;
+}
+
 }  // namespace
 
-// Push and picture buttons are owner-drawn: their own procedure asks the parent to draw them, and the
-// parent's draw-item message reaches the painters. Check boxes and radio buttons are painted here. Either
-// way a paint and a picture asked into a DC take the one path, the painter of the button's kind with the
-// state the button is in; a state change invalidates and leaves the drawing to the paint.
+// Every skinned button is painted here: its paint and a picture of it asked into a DC take the one path, the
+// painter of its kind with the state it is in. Push and picture buttons are owner-drawn, so that their own
+// procedure asks their parent's draw-item message (which reaches the same painters) for a press or a focus
+// change; a paint does not go round through the parent, which under Wine cost more than the painter. A
+// state change invalidates and leaves the drawing to the paint.
 bool ButtonMessage(const ControlMessage& m, LRESULT* result) {
   ButtonRecord* r = RecordOf(m);
   if (!r) return false;
@@ -75,17 +90,17 @@ bool ButtonMessage(const ControlMessage& m, LRESULT* result) {
       return true;
     case WM_PAINT:
     case WM_PRINTCLIENT: {
-      if (!selfPainted) return false;
       RECT rect{};
       GetClientRect(m.control, &rect);
+      const UINT state = PaintState(m, *r);
       if (m.msg == WM_PRINTCLIENT) {
-        PaintButtonInto(*r, reinterpret_cast<HDC>(m.wParam), 0, rect);
+        PaintButtonInto(*r, reinterpret_cast<HDC>(m.wParam), state, rect);
         *result = 0;
         return true;
       }
       PAINTSTRUCT ps;
       if (HDC dc = BeginPaint(m.control, &ps)) {
-        PaintButtonInto(*r, dc, 0, rect);
+        PaintButtonInto(*r, dc, state, rect);
         EndPaint(m.control, &ps);
       }
       *result = 0;

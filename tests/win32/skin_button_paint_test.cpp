@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "skin/controls/button_layers.h"
+#include "skin/controls/button_painters.h"
 #include "skin/painting.h"
 #include "skin/skin_object.h"
 #include "skin_test_support.h"
@@ -172,6 +173,35 @@ TEST_F(SkinButtonPaintTest, AButtonPaintedAgainUnderTheMouseKeepsItsHoverLook) {
     EXPECT_EQ(Shown(button), cold) << "the mouse gone, the look is the cold one again";
     DestroyWindow(hwnd);
   }
+}
+
+// What the painter draws of the button in `state`, into a DC of its size.
+std::vector<Colour> PaintedIn(HWND window, HWND control, UINT state) {
+  controls::Registry<controls::ButtonRecord>& buttons = Skin().Find(window)->registries.buttons;
+  RECT client{};
+  GetClientRect(control, &client);
+  OffscreenPicture picture;
+  if (!picture.Ensure(client.right, client.bottom)) return {};
+  controls::PaintPushButton(buttons.At(buttons.Find(control)), picture.dc, state, client);
+  GdiFlush();
+  std::vector<Colour> pixels;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) pixels.push_back(testing::PixelOf(picture, x, y));
+  return pixels;
+}
+
+// A push button's paint draws the state the button is in: pushed, disabled.
+TEST_F(SkinButtonPaintTest, APushButtonsPaintShowsThePushedAndDisabledStatesItIsIn) {
+  HWND button = nullptr;
+  HWND hwnd = WindowWith(BS_PUSHBUTTON, L"音效", &button);
+  EXPECT_EQ(Shown(button), PaintedIn(hwnd, button, 0));
+  SendMessageW(button, BM_SETSTATE, TRUE, 0);
+  PaintWaiting(hwnd);
+  EXPECT_EQ(Shown(button), PaintedIn(hwnd, button, controls::kStatePressed));
+  SendMessageW(button, BM_SETSTATE, FALSE, 0);
+  EnableWindow(button, FALSE);
+  PaintWaiting(hwnd);
+  EXPECT_EQ(Shown(button), PaintedIn(hwnd, button, controls::kStateDisabled));
 }
 
 // The kept face of a push button is the skin's and the size's of now: after a new accent, and after the
