@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
+#include "skin/controls/canvas.h"
 #include "skin/controls/container_painters.h"
 #include "skin/controls/dialog_painter.h"
 #include "skin/controls/message_box.h"
@@ -94,8 +95,12 @@ int wmain() {
           skin::controls::PaintSlider(r, r.hovered, dc.Get());
         }));
   w->registries.sliders.At(sliderIndex).hovered = false;
-  Print("tab-control container paint (576 x 224)", 300,
-        Measure(300, [&] { skin::controls::PaintContainer(*w, tabIndex); }));
+  Print("tab-control container paint (576 x 224)", 300, Measure(300, [&] {
+          // Into the container's client DC with its children left out, as its paint copies it.
+          HDC dc = skin::controls::ClientDcWithoutChildren(tab);
+          skin::controls::PaintContainer(w->registries.containers.At(tabIndex), dc);
+          ReleaseDC(tab, dc);
+        }));
 
   // A dialog of the system's dialog class with a text and an OK button, as a message box has.
   HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, L"#32770", L"提示", WS_POPUP | WS_CAPTION | WS_SYSMENU,

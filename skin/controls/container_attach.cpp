@@ -64,7 +64,6 @@ bool AttachContainer(HWND container, bool painted, Colour backColour, int alpha,
   const int index = w->registries.containers.Append(std::move(record));
   AttachControls(number, container);
   ContainerRecord& added = w->registries.containers.At(index);
-  added.needsFullRepaint = true;
   if (WNDPROC gridPrevious = nullptr; FindGridEntry(container, &gridPrevious)) {
     // A grid with children keeps its one place in the chain and its entry as a grid: attaching it again
     // as a container would take its grid painting away.

@@ -13,12 +13,11 @@ namespace skin::controls {
 namespace {
 
 // Steps 1 and 2 of a container's paint: a canvas of its client area with everything drawn on it.
-HDC DrawContainer(SkinnedWindow& window, int index, SIZE size) {
-  const ContainerRecord& r = window.registries.containers.At(index);
+HDC DrawContainer(const ContainerRecord& r, SIZE size) {
   HDC canvas = CreateControlCanvas(r.control, RECT{0, 0, size.cx, size.cy});
   if (!canvas) return nullptr;
   if (r.groupBox) {
-    PaintGroupBox(window, index, canvas);
+    PaintGroupBox(r, canvas);
   } else if (r.border) {
     Gdiplus::Graphics g(canvas);
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
@@ -31,43 +30,17 @@ HDC DrawContainer(SkinnedWindow& window, int index, SIZE size) {
 
 }  // namespace
 
-void PaintContainer(SkinnedWindow& window, int index, HDC target) {
-  if (!window.registries.containers.Valid(index)) return;
-  ContainerRecord& r = window.registries.containers.At(index);
-  if (!IsWindow(r.control)) return;
+void PaintContainer(const ContainerRecord& r, HDC dc) {
+  if (!dc || !IsWindow(r.control)) return;
   const SIZE size = ClientSize(r.control);
-  HDC canvas = DrawContainer(window, index, size);
+  HDC canvas = DrawContainer(r, size);
   if (!canvas) return;
-  if (target) {
-    BitBlt(target, 0, 0, size.cx, size.cy, canvas, 0, 0, SRCCOPY);
-  } else if (HDC dc = ClientDcWithoutChildren(r.control)) {
-    BitBlt(dc, 0, 0, size.cx, size.cy, canvas, 0, 0, SRCCOPY);
-    ReleaseDC(r.control, dc);
-  }
-  r.needsFullRepaint = false;
+  BitBlt(dc, 0, 0, size.cx, size.cy, canvas, 0, 0, SRCCOPY);
   ReleaseControlCanvas(canvas);
 }
 
-void PaintContainerUpdate(SkinnedWindow& window, int index) {
-  if (!window.registries.containers.Valid(index)) return;
-  HWND container = window.registries.containers.At(index).control;
-  if (!IsWindow(container)) return;
-  const SIZE size = ClientSize(container);
-  HDC canvas = DrawContainer(window, index, size);
+void PaintGroupBox(const ContainerRecord& r, HDC canvas) {
   if (!canvas) return;
-  if (HDC dc = ClientDcWithoutChildren(container)) {
-    BitBlt(dc, 0, 0, size.cx, size.cy, canvas, 0, 0, SRCCOPY);
-    ReleaseDC(container, dc);
-  }
-  ReleaseControlCanvas(canvas);
-  for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) InvalidateRect(child, nullptr, FALSE);
-  }
-}
-
-void PaintGroupBox(SkinnedWindow& window, int index, HDC canvas) {
-  if (!window.registries.containers.Valid(index) || !canvas) return;
-  const ContainerRecord& r = window.registries.containers.At(index);
   const SIZE size = ClientSize(r.control);
   const float w = static_cast<float>(size.cx), h = static_cast<float>(size.cy);
   {

@@ -3,20 +3,19 @@
 // back colour is keyed out onto the window background (grids, tool bars).
 #include <windows.h>
 
+#include "skin/controls/records.h"
+
 namespace skin {
 struct SkinnedWindow;
 }
 
 namespace skin::controls {
 
-// The whole container: the background with its tint, the double outline or the group-box frame. Copied to
-// `target`, or to the container's client DC without its children when that is null.
-void PaintContainer(SkinnedWindow& window, int index, HDC target = nullptr);
-// The same drawing over the client area; the container's transparent children are then asked to repaint
-// over it.
-void PaintContainerUpdate(SkinnedWindow& window, int index);
+// The whole container into `dc` (its client coordinates): the background with its tint, the double outline
+// or the group-box frame. The caller clips out what `dc` must not cover (the container's opaque children).
+void PaintContainer(const ContainerRecord& container, HDC dc);
 // The group-box frame and caption, drawn on a canvas of the group box's client area.
-void PaintGroupBox(SkinnedWindow& window, int index, HDC canvas);
+void PaintGroupBox(const ContainerRecord& container, HDC canvas);
 // The background behind `control` (with its container's tint) copied into `dc` over `rect` only.
 void RestoreBackground(HWND control, HDC dc, const RECT& rect);
 // Moves the container's docked children to fill it below their top offsets.
@@ -26,5 +25,7 @@ void LayoutContainerChildren(SkinnedWindow& window, int index);
 // replaced by the background behind it. Returns what its own procedure returned. Called by the grid's
 // subclass procedure while it handles the paint message.
 LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control);
+// The same picture asked into `target` (WM_PRINTCLIENT), the screen left alone.
+void PrintKeyedOut(SkinnedWindow& window, int index, HWND control, HDC target);
 
 }  // namespace skin::controls

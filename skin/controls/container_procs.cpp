@@ -39,6 +39,12 @@ void RepaintChangedChild(WPARAM wParam, LPARAM lParam) {
   if (repaint) InvalidateRect(sender, nullptr, TRUE);
 }
 
+void InvalidateTransparentChildren(HWND container) {
+  for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT) InvalidateRect(child, nullptr, FALSE);
+  }
+}
+
 }  // namespace
 
 bool ContainerMessage(const ControlMessage& m, LRESULT* result) {
@@ -50,25 +56,23 @@ bool ContainerMessage(const ControlMessage& m, LRESULT* result) {
       if (r.painted && r.alpha != 255) InvalidateRect(m.control, nullptr, FALSE);
       return false;
     case WM_SIZE:
-      r.needsFullRepaint = true;
       LayoutContainerChildren(w, m.index);
       return false;
     case WM_PRINTCLIENT:
       // A picture of the container asked into a DC: the whole paint, into that DC.
       if (!r.painted) return false;
-      PaintContainer(w, m.index, reinterpret_cast<HDC>(m.wParam));
+      PaintContainer(r, reinterpret_cast<HDC>(m.wParam));
       *result = 0;
       return true;
     case WM_PAINT: {
       if (!r.painted) return false;
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(m.control, &ps);
-      if (r.needsFullRepaint) {
-        PaintContainer(w, m.index, dc);
-      } else {
-        PaintContainerUpdate(w, m.index);
-      }
+      // The opaque children keep what they painted; the transparent ones show the container through them
+      // and draw over it again.
+      PaintContainer(r, ClientDcWithoutChildren(m.control, dc));
       EndPaint(m.control, &ps);
+      InvalidateTransparentChildren(m.control);
       *result = DefWindowProcW(m.control, m.msg, m.wParam, m.lParam);
       return true;
     }
@@ -77,16 +81,17 @@ bool ContainerMessage(const ControlMessage& m, LRESULT* result) {
       SetBkMode(reinterpret_cast<HDC>(m.wParam), TRANSPARENT);
       *result = 1;
       return true;
-    case WM_SHOWWINDOW: {
-      if (!m.wParam) return false;
-      *result = PassOn(m);
-      // The record may have gone with a window destroyed by what the message set off.
-      if (w.registries.containers.Valid(m.index) && w.registries.containers.At(m.index).painted) {
-        w.registries.containers.At(m.index).needsFullRepaint = true;
-        PaintContainer(w, m.index);
-      }
+    case WM_SETTEXT:
+      // A group box's own procedure clears its old caption on the screen at once, in the system's colour;
+      // the text is only stored here, and the skin's frame and caption show it at the next paint.
+      if (!r.painted || !r.groupBox) return false;
+      *result = DefWindowProcW(m.control, m.msg, m.wParam, m.lParam);
+      InvalidateRect(m.control, nullptr, FALSE);
       return true;
-    }
+    case WM_SHOWWINDOW:
+      // Shown: the whole container paints at its next paint.
+      if (m.wParam && r.painted) InvalidateRect(m.control, nullptr, FALSE);
+      return false;
     case WM_COMMAND:
       RepaintChangedChild(m.wParam, m.lParam);
       return false;
@@ -107,6 +112,11 @@ bool GridMessage(const ControlMessage& m, LRESULT* result) {
       if (!Skin().State().skinControls) return false;
       *result = PaintKeyedOut(*m.owner, m.index, m.control);
       return true;
+    case WM_PRINTCLIENT:
+      if (!Skin().State().skinControls) return false;
+      PrintKeyedOut(*m.owner, m.index, m.control, reinterpret_cast<HDC>(m.wParam));
+      *result = 0;
+      return true;
     case WM_ERASEBKGND:
       if (!Skin().State().transparentControls) return false;
       SetBkMode(reinterpret_cast<HDC>(m.wParam), TRANSPARENT);
@@ -121,24 +131,33 @@ bool GridMessage(const ControlMessage& m, LRESULT* result) {
   }
 }
 
-// Headers keep their own hover test: a repaint when the mouse moves to another item.
+// Headers keep their own hover test: a cell is asked to repaint when the mouse moves onto or off it.
 bool HeaderMessage(const ControlMessage& m, LRESULT* result) {
   if (!m.owner || !m.owner->registries.headers.Valid(m.index)) return false;
   SkinnedWindow& w = *m.owner;
   HeaderRecord& r = w.registries.headers.At(m.index);
   HotControl& hot = w.hot;
+  auto invalidateItem = [&](int item) {
+    const RECT rc = HeaderItemRect(r, item);
+    if (!IsRectEmpty(&rc)) InvalidateRect(m.control, &rc, FALSE);
+  };
   switch (m.msg) {
     case WM_MOVE:
-      PaintHeader(w, m.index);
+      // What lies behind the cells has changed.
+      InvalidateRect(m.control, nullptr, FALSE);
       return false;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      BeginPaint(m.control, &ps);
-      PaintHeader(w, m.index);
+      HDC dc = BeginPaint(m.control, &ps);
+      PaintHeader(r, LookOf(r), dc);
       EndPaint(m.control, &ps);
       *result = DefWindowProcW(m.control, m.msg, m.wParam, m.lParam);
       return true;
     }
+    case WM_PRINTCLIENT:
+      PaintHeader(r, LookOf(r), reinterpret_cast<HDC>(m.wParam));
+      *result = 0;
+      return true;
     case WM_ERASEBKGND:
       SetBkMode(reinterpret_cast<HDC>(m.wParam), TRANSPARENT);
       *result = 1;
@@ -148,10 +167,14 @@ bool HeaderMessage(const ControlMessage& m, LRESULT* result) {
       TrackMouseEvent(&track);
       hot.hotControl = m.index;
       r.hovered = true;
+      const int before = r.hotItem;
       r.hotItem = HeaderHitTest(w, m.index, POINT{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)});
       hot.hotKind = kFamilyHeader;
       if (r.hotItem >= 1 && r.hotItem != r.lastHotItemDrawn && !r.pressed) {
-        PaintHeader(w, m.index);
+        // The cell drawn hot last (a press may have held its repaint back) gives way to the new one.
+        invalidateItem(before);
+        invalidateItem(r.lastHotItemDrawn);
+        invalidateItem(r.hotItem);
         r.lastHotItemDrawn = r.hotItem;
       }
       hot.prevHotControl = hot.hotControl;
@@ -168,9 +191,10 @@ bool HeaderMessage(const ControlMessage& m, LRESULT* result) {
       return false;
     case WM_MOUSELEAVE:
       hot.prevHotControl = 0;
+      invalidateItem(r.lastHotItemDrawn);
+      invalidateItem(r.hotItem);
       r.hovered = false;
       r.hotItem = r.lastHotItemDrawn = 0;
-      PaintHeader(w, m.index);
       *result = PassOn(m);
       return true;
     default:
@@ -180,21 +204,24 @@ bool HeaderMessage(const ControlMessage& m, LRESULT* result) {
 
 bool LabelMessage(const ControlMessage& m, LRESULT* result) {
   if (!m.owner || !m.owner->registries.labels.Valid(m.index)) return false;
-  SkinnedWindow& w = *m.owner;
+  const LabelRecord& r = m.owner->registries.labels.At(m.index);
   switch (m.msg) {
     case WM_MOVE:
       InvalidateRect(m.control, nullptr, TRUE);
       return false;
     case WM_SETTEXT:
-      *result = PassOn(m);
-      if (w.registries.labels.Valid(m.index)) PaintLabel(w, m.index);
+      // The new text shows at the next paint. A text label's own procedure would draw it on the screen at
+      // once in the system's look, so its text is only stored; a picture label's procedure reads the text as
+      // the name of its picture and is asked as usual.
+      *result = r.content == 1 ? DefWindowProcW(m.control, m.msg, m.wParam, m.lParam) : PassOn(m);
+      InvalidateRect(m.control, nullptr, FALSE);
       return true;
     case WM_PAINT:
     case WM_PRINTCLIENT: {
       // The screen's paint and a picture asked into a DC draw the same.
       auto paint = [&](HDC dc) {
-        if (LabelHasContent(w, m.index)) {
-          PaintLabel(w, m.index, dc);
+        if (LabelHasContent(r)) {
+          PaintLabel(r, dc);
           return;
         }
         // Nothing of its own to draw: the label paints itself over the background behind it.

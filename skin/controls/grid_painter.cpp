@@ -32,26 +32,33 @@ HDC VeiledClientCanvas(HWND control, const RECT& client) {
   return canvas;
 }
 
+// A control that paints into the DC it is handed: its paint on a canvas, laid over the veiled background with
+// its key colour left out, into `target`. Gives what its own procedure returned.
+LRESULT PaintOverVeil(HWND control, COLORREF key, HDC target) {
+  RECT client{};
+  GetClientRect(control, &client);
+  const int w = client.right, h = client.bottom;
+  HDC own = CreateControlCanvas(control, client);
+  const LRESULT result = platform::DefSubclass(control, WM_PAINT, reinterpret_cast<WPARAM>(own), 0);
+  HDC back = VeiledClientCanvas(control, client);
+  if (own && back && target) {
+    platform::sys::TransparentBlt(back, 0, 0, w, h, own, 0, 0, w, h, key);
+    BitBlt(target, 0, 0, w, h, back, 0, 0, SRCCOPY);
+  }
+  ReleaseControlCanvas(own);
+  ReleaseControlCanvas(back);
+  return result;
+}
+
 }  // namespace
 
 LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control) {
   if (!window.registries.grids.Valid(index)) return platform::DefSubclass(control, WM_PAINT, 0, 0);
   const auto key = static_cast<UINT>(window.registries.grids.At(index).keyColour);
   if (PaintsIntoGivenDc(control)) {
-    RECT client{};
-    GetClientRect(control, &client);
-    const int w = client.right, h = client.bottom;
-    HDC own = CreateControlCanvas(control, client);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(control, &ps);
-    const LRESULT result = platform::DefSubclass(control, WM_PAINT, reinterpret_cast<WPARAM>(own), 0);
-    HDC back = VeiledClientCanvas(control, client);
-    if (own && back && dc) {
-      platform::sys::TransparentBlt(back, 0, 0, w, h, own, 0, 0, w, h, key);
-      BitBlt(dc, 0, 0, w, h, back, 0, 0, SRCCOPY);
-    }
-    ReleaseControlCanvas(own);
-    ReleaseControlCanvas(back);
+    const LRESULT result = PaintOverVeil(control, key, dc);
     EndPaint(control, &ps);
     return result;
   }
@@ -74,6 +81,28 @@ LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control) {
     if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
   }
   return result;
+}
+
+void PrintKeyedOut(SkinnedWindow& window, int index, HWND control, HDC target) {
+  if (!window.registries.grids.Valid(index) || !target) return;
+  const auto key = static_cast<UINT>(window.registries.grids.At(index).keyColour);
+  if (PaintsIntoGivenDc(control)) {
+    PaintOverVeil(control, key, target);
+    return;
+  }
+  // The grid's own picture of itself, keyed onto the background as its paint keys its pixels on the window.
+  RECT client{};
+  GetClientRect(control, &client);
+  const int w = client.right, h = client.bottom;
+  HDC own = CreateControlCanvas(control, client);
+  HDC back = CreateControlCanvas(control, client);
+  if (own && back) {
+    platform::DefSubclass(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(own), PRF_CLIENT);
+    platform::sys::TransparentBlt(back, 0, 0, w, h, own, 0, 0, w, h, key);
+    BitBlt(target, 0, 0, w, h, back, 0, 0, SRCCOPY);
+  }
+  ReleaseControlCanvas(own);
+  ReleaseControlCanvas(back);
 }
 
 }  // namespace skin::controls

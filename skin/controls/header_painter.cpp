@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "skin/controls/canvas.h"
@@ -29,20 +30,34 @@ int HeaderHitTest(SkinnedWindow& window, int index, POINT point) {
   return count + 1;
 }
 
-void PaintHeader(SkinnedWindow& window, int index) {
-  if (!window.registries.headers.Valid(index)) return;
-  const HeaderRecord& r = window.registries.headers.At(index);
+HeaderLook LookOf(const HeaderRecord& header) {
+  return HeaderLook{header.hovered ? header.hotItem : 0, header.pressed ? header.pressedItem : 0};
+}
+
+RECT HeaderItemRect(const HeaderRecord& header, int item) {
+  RECT rc{};
+  if (item < 1 || !SendMessageW(header.control, HDM_GETITEMRECT, static_cast<WPARAM>(item - 1),
+                                reinterpret_cast<LPARAM>(&rc))) {
+    return RECT{};
+  }
+  return rc;
+}
+
+void PaintHeader(const HeaderRecord& r, const HeaderLook& look, HDC dc) {
   HWND header = r.control;
-  if (!IsWindow(header)) return;
+  if (!dc || !IsWindow(header)) return;
   const SkinState& state = Skin().State();
   const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
   const int margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
   const std::shared_ptr<Gdiplus::Font> font = MakeFont(r.font, Gdiplus::UnitPixel);
-  HDC dc = GetDC(header);
-  if (!dc) return;
+  // Cells outside the clip box would be drawn only to be clipped away: a hover change asks for its two cells.
+  RECT clip{};
+  const bool clipped = GetClipBox(dc, &clip) != ERROR;
+  int itemsEnd = 0;
   for (int i = 1; i <= count; ++i) {
     RECT rc{};
     SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(i - 1), reinterpret_cast<LPARAM>(&rc));
+    itemsEnd = std::max(itemsEnd, static_cast<int>(rc.right));
     wchar_t text[261] = {};
     HDITEMW item{};
     item.mask = HDI_TEXT | HDI_FORMAT | HDI_IMAGE;
@@ -51,6 +66,8 @@ void PaintHeader(SkinnedWindow& window, int index) {
     SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i - 1), reinterpret_cast<LPARAM>(&item));
     const int cw = rc.right - rc.left, ch = rc.bottom - rc.top;
     if (cw <= 0 || ch <= 0) continue;
+    RECT visible{};
+    if (clipped && !IntersectRect(&visible, &rc, &clip)) continue;
     HDC canvas = CreateControlCanvas(header, rc);
     if (!canvas) continue;
     auto imageList = reinterpret_cast<HIMAGELIST>(r.imageList);
@@ -67,10 +84,10 @@ void PaintHeader(SkinnedWindow& window, int index) {
       if (r.buttons) {
         FillGradientRect(g, all, PointF(0, 0), PointF(0, h), WithAlpha(kWhite, 80),
                          WithAlpha(state.accentColor, 120));
-        if (r.hovered && i == r.hotItem)
+        if (i == look.hotItem)
           FillGradientRect(g, all, PointF(0, 0), PointF(0, h), WithAlpha(state.accentColor, 60),
                            WithAlpha(kBlack, 30));
-        if (r.pressed && i == r.pressedItem)
+        if (i == look.pressedItem)
           FillGradientRect(g, all, PointF(0, 0), PointF(0, h), WithAlpha(kBlack, 30), WithAlpha(kWhite, 120));
       } else {
         FillGradientRect(g, all, PointF(0, 0), PointF(0, h), WithAlpha(state.accentColor, 60),
@@ -106,7 +123,22 @@ void PaintHeader(SkinnedWindow& window, int index) {
     BitBlt(dc, rc.left, rc.top, cw, ch, canvas, 0, 0, SRCCOPY);
     ReleaseControlCanvas(canvas);
   }
-  ReleaseDC(header, dc);
+  // Past the last cell the header shows its background under the cells' white, so that nothing of an
+  // earlier picture stays there (the header's erase leaves it to the paint).
+  RECT client{};
+  GetClientRect(header, &client);
+  const RECT rest{itemsEnd, 0, client.right, client.bottom};
+  RECT visible{};
+  if (IsRectEmpty(&rest) || (clipped && !IntersectRect(&visible, &rest, &clip))) return;
+  if (HDC canvas = CreateControlCanvas(header, rest)) {
+    {
+      Gdiplus::Graphics g(canvas);
+      Gdiplus::SolidBrush veil(WithAlpha(kWhite, state.transparentControls ? state.controlVeilAlpha : 255));
+      g.FillRectangle(&veil, 0, 0, rest.right - rest.left, rest.bottom - rest.top);
+    }
+    BitBlt(dc, rest.left, rest.top, rest.right - rest.left, rest.bottom - rest.top, canvas, 0, 0, SRCCOPY);
+    ReleaseControlCanvas(canvas);
+  }
 }
 
 }  // namespace skin::controls

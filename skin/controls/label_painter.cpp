@@ -78,18 +78,14 @@ void DrawGlowText(Gdiplus::Graphics& g, const std::wstring& text, const RectF& r
   g.DrawString(text.c_str(), -1, font.get(), RectF(rect.X, rect.Y, fw, fh), fmt, &brush);
 }
 
-bool LabelHasContent(SkinnedWindow& window, int index) {
-  if (!window.registries.labels.Valid(index)) return false;
-  const LabelRecord& r = window.registries.labels.At(index);
+bool LabelHasContent(const LabelRecord& r) {
   if (r.content == 1) return !OnlySpaces(platform::WindowText(r.control));
   return LabelBitmap(r.control) || LabelIcon(r.control);
 }
 
-void PaintLabel(SkinnedWindow& window, int index, HDC target) {
-  if (!window.registries.labels.Valid(index)) return;
-  const LabelRecord& r = window.registries.labels.At(index);
+void PaintLabel(const LabelRecord& r, HDC target) {
   HWND label = r.control;
-  if (!IsWindow(label)) return;
+  if (!target || !IsWindow(label)) return;
   RECT client{};
   GetClientRect(label, &client);
   const int width = client.right, height = client.bottom;
@@ -136,14 +132,7 @@ void PaintLabel(SkinnedWindow& window, int index, HDC target) {
       }
     }
   }
-  if (drawn) {
-    if (target) {
-      BitBlt(target, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
-    } else if (HDC dc = ClientDcWithoutChildren(label)) {
-      BitBlt(dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
-      ReleaseDC(label, dc);
-    }
-  }
+  if (drawn) BitBlt(target, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
   ReleaseControlCanvas(canvas);
 }
 

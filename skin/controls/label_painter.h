@@ -3,16 +3,15 @@
 // background behind them.
 #include <windows.h>
 
-namespace skin {
-struct SkinnedWindow;
-}
+#include "skin/controls/records.h"
 
 namespace skin::controls {
 
-// Draws the label; copied to `target`, or to the label's client DC when that is null.
-void PaintLabel(SkinnedWindow& window, int index, HDC target = nullptr);
+// Draws the label into `dc` (the label's client coordinates); nothing when it is a picture label without a
+// picture.
+void PaintLabel(const LabelRecord& label, HDC dc);
 
 // Whether the label has something of its own to draw: a text other than spaces, or its picture.
-bool LabelHasContent(SkinnedWindow& window, int index);
+bool LabelHasContent(const LabelRecord& label);
 
 }  // namespace skin::controls

@@ -339,7 +339,7 @@ TEST_F(SkinPaintersTest, ContainerTintAndOutline) {
   {
     // Alpha 20: the window picture with a faint red tint, and a darker outer outline.
     Target target(200, 150);
-    controls::PaintContainer(w, index, target.Dc());
+    controls::PaintContainer(w.registries.containers.At(index), target.Dc());
     const Colour middle = target.At(100, 100);
     EXPECT_GT(RedOf(middle), GreenOf(middle));
     EXPECT_LT(RedOf(middle), 0x80u);
@@ -349,7 +349,7 @@ TEST_F(SkinPaintersTest, ContainerTintAndOutline) {
     // Alpha 255 hides the picture completely.
     ASSERT_TRUE(Skin().SetControlValue(tab, 255));
     Target target(200, 150);
-    controls::PaintContainer(w, index, target.Dc());
+    controls::PaintContainer(w.registries.containers.At(index), target.Dc());
     EXPECT_EQ(target.At(100, 100), 0x0000FFu);
     EXPECT_EQ(target.At(20, 140), 0x0000FFu);
   }
@@ -368,7 +368,7 @@ TEST_F(SkinPaintersTest, GroupBoxCaptionCentredOrAtTheRight) {
     const int index = w.registries.containers.Find(group);
     ASSERT_TRUE(w.registries.containers.At(index).groupBox);
     Target target(200, 100);
-    controls::PaintContainer(w, index, target.Dc());
+    controls::PaintContainer(w.registries.containers.At(index), target.Dc());
     int left = 200, right = -1;
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 200; ++x) {
@@ -412,7 +412,7 @@ TEST_F(SkinPaintersTest, LabelTextIsBlackWithAWhiteHaloWhateverItsColour) {
   const int index = w.registries.labels.Find(label);
   ASSERT_GT(index, 0);
   Target target(200, 30);
-  controls::PaintLabel(w, index, target.Dc());
+  controls::PaintLabel(w.registries.labels.At(index), target.Dc());
   int black = 0, halo = 0, red = 0;
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 200; ++x) {
@@ -496,6 +496,7 @@ void PaintCycles(int cycles) {
   controls::AttachLabels(Skin().NumberOf(window), window);
   if (grid) Skin().SkinGrid(grid->Hwnd(), 0xFFFFFF, 0, 50);
   const int containers[] = {w.registries.containers.Find(tab), w.registries.containers.Find(group)};
+  Target scratch(420, 300);
   for (int i = 0; i < cycles; ++i) {
     for (HWND c : {slider, upDown}) {
       SendMessageW(c, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5 + (i % 2) * 12));
@@ -503,15 +504,16 @@ void PaintCycles(int cycles) {
       SendMessageW(c, WM_MOUSELEAVE, 0, 0);
     }
     SendMessageW(header, WM_MOUSEMOVE, 0, MAKELPARAM(5 + (i % 2) * 90, 5));
+    SendMessageW(header, WM_PAINT, 0, 0);
     SendMessageW(header, WM_MOUSELEAVE, 0, 0);
-    controls::PaintLabel(w, w.registries.labels.Find(label));
+    controls::PaintLabel(w.registries.labels.At(w.registries.labels.Find(label)), scratch.Dc());
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(i % 101), 0);
     {
       controls::WindowDc dc(bar);
       PaintProgressAt(w, w.registries.progressBars.Find(bar), dc.Get());
     }
-    for (int k : containers) controls::PaintContainer(w, k);
-    controls::PaintContainerUpdate(w, containers[0]);
+    for (int k : containers) controls::PaintContainer(w.registries.containers.At(k), scratch.Dc());
+    for (HWND c : {tab, group, label}) SendMessageW(c, WM_PAINT, 0, 0);
     if (grid) {
       InvalidateRect(grid->Hwnd(), nullptr, FALSE);
       UpdateWindow(grid->Hwnd());
