@@ -113,8 +113,22 @@ int wmain() {
   ShowWindow(dialog, SW_SHOWNOACTIVATE);
   skin::SkinnedWindow* d = skin.Find(dialog);
   if (d) {
-    Print("message box first frame (PaintDialog, 260 x 130)", 300,
-          Measure(300, [&] { skin::controls::PaintDialog(*d); }));
+    // The picture drawn anew every time, and copied into the window DC with the children left out.
+    skin::controls::DialogPicture kept;
+    Print("message box first frame (PaintDialog, 260 x 130)", 300, Measure(300, [&] {
+            kept.Forget();
+            HDC dc = GetWindowDC(dialog);
+            RECT window{};
+            GetWindowRect(dialog, &window);
+            for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+              RECT rc{};
+              GetWindowRect(child, &rc);
+              ExcludeClipRect(dc, rc.left - window.left, rc.top - window.top, rc.right - window.left,
+                              rc.bottom - window.top);
+            }
+            skin::controls::PaintDialog(*d, kept, {}, dc, POINT{0, 0});
+            ReleaseDC(dialog, dc);
+          }));
   }
   DestroyWindow(dialog);
   DestroyWindow(window);

@@ -20,8 +20,7 @@ constexpr float kHalo = 4.0f;
 
 SIZE Size(HWND window) { return WindowSize(window); }
 
-// Steps shared by the whole paint and the plain close box: the skin background under two veils, and the
-// caption band's gloss.
+// The skin background under two veils, and the caption band's gloss.
 void DrawBackground(Gdiplus::Graphics& g, int width, int height) {
   const SkinState& state = Skin().State();
   g.Clear(WithAlpha(state.backgroundColor, 255));
@@ -82,42 +81,11 @@ void DrawTitle(Gdiplus::Graphics& g, const std::wstring& text, int width) {
   g.DrawImage(&title, 25.0f, 0.0f, static_cast<float>(tw), static_cast<float>(th));
 }
 
-// Copies a box of the off-screen picture to the window (window coordinates), its children left out.
-void CopyToWindow(HWND dialog, HDC picture, const RECT& box) {
-  HDC dc = GetWindowDC(dialog);
-  if (!dc) return;
-  RECT window{};
-  GetWindowRect(dialog, &window);
-  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    RECT rc{};
-    GetWindowRect(child, &rc);
-    ExcludeClipRect(dc, rc.left - window.left, rc.top - window.top, rc.right - window.left,
-                    rc.bottom - window.top);
-  }
-  BitBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, picture, box.left, box.top,
-         SRCCOPY);
-  ReleaseDC(dialog, dc);
-}
-
-}  // namespace
-
-void LayoutDialogButtons(SkinnedWindow& window, int width) {
-  window.strip.x = width - kDialogCloseWidth;
-  for (CaptionButton& button : window.captionButtons) {
-    button.box.rect =
-        skin::RectF{static_cast<float>(width - kDialogCloseWidth), 0, kDialogCloseWidth, kDialogCloseHeight};
-  }
-}
-
-void PaintDialog(SkinnedWindow& window) {
+// Draws the whole dialog in its plain look into its off-screen picture, kept for the dialog's size.
+bool DrawPicture(SkinnedWindow& window, int width, int height) {
   HWND dialog = window.hwnd;
-  const SIZE size = Size(dialog);
-  const int width = size.cx, height = size.cy;
-  if (width <= 0 || height <= 0) return;
-  // The whole picture is drawn again at every paint, into the picture kept for the dialog's size.
   OffscreenPicture& mem = window.mem;
-  if (!mem.Ensure(width, height)) return;
+  if (!mem.Ensure(width, height)) return false;
   prop::SetHandle(dialog, prop::kFirstSelected, mem.previous);
   prop::SetHandle(dialog, prop::kOffscreenBitmap, mem.bitmap);
   {
@@ -135,47 +103,86 @@ void PaintDialog(SkinnedWindow& window) {
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     DrawTitle(g, platform::WindowText(dialog), width);
     for (size_t i = 0; i < window.captionButtons.size(); ++i)
-      DrawDialogCloseButton(window, static_cast<int>(i) + 1, &g, /*fromPaint=*/true, /*hovered=*/false);
+      DrawDialogCloseButton(window, static_cast<int>(i) + 1, g, /*hovered=*/false);
   }
-  CopyToWindow(dialog, mem.dc, RECT{0, 0, width, height});
+  return true;
 }
 
-void DrawDialogCloseButton(SkinnedWindow& window, int button, Gdiplus::Graphics* g, bool fromPaint,
-                           bool hovered) {
-  if (button < 1 || button > static_cast<int>(window.captionButtons.size()) || !window.mem.dc) return;
-  CaptionButton& b = window.captionButtons[static_cast<size_t>(button - 1)];
+// The plain picture with every close box hovered.
+bool DrawHoveredPicture(SkinnedWindow& window, DialogPicture& kept) {
+  const OffscreenPicture& mem = window.mem;
+  if (!kept.hovered.Ensure(mem.width, mem.height)) return false;
+  BitBlt(kept.hovered.dc, 0, 0, mem.width, mem.height, mem.dc, 0, 0, SRCCOPY);
+  for (size_t i = 0; i < window.captionButtons.size(); ++i) {
+    Gdiplus::Graphics g(kept.hovered.dc);
+    DrawDialogCloseButton(window, static_cast<int>(i) + 1, g, /*hovered=*/true);
+  }
+  return true;
+}
+
+}  // namespace
+
+void LayoutDialogButtons(SkinnedWindow& window, int width) {
+  window.strip.x = width - kDialogCloseWidth;
+  for (CaptionButton& button : window.captionButtons) {
+    button.box.rect =
+        skin::RectF{static_cast<float>(width - kDialogCloseWidth), 0, kDialogCloseWidth, kDialogCloseHeight};
+  }
+}
+
+void PaintDialog(SkinnedWindow& window, DialogPicture& kept, const DialogLook& look, HDC dc, POINT origin) {
+  if (!dc) return;
+  const SIZE size = Size(window.hwnd);
+  const int width = size.cx, height = size.cy;
+  if (width <= 0 || height <= 0) return;
+  std::wstring title = platform::WindowText(window.hwnd);
+  const unsigned generation = Skin().Generation();
+  const bool stale = !kept.drawn || window.mem.Empty() || window.mem.width != width ||
+                     window.mem.height != height || kept.size.cx != width || kept.size.cy != height ||
+                     kept.generation != generation || kept.title != title;
+  if (stale) {
+    kept.Forget();
+    if (!DrawPicture(window, width, height)) return;
+    kept.size = size;
+    kept.generation = generation;
+    kept.title = std::move(title);
+    kept.drawn = true;
+  }
+  HDC picture = window.mem.dc;
+  if (look.closeHovered && !window.captionButtons.empty()) {
+    if (!kept.hoveredDrawn) kept.hoveredDrawn = DrawHoveredPicture(window, kept);
+    if (kept.hoveredDrawn) picture = kept.hovered.dc;
+  }
+  BitBlt(dc, origin.x, origin.y, width, height, picture, 0, 0, SRCCOPY);
+}
+
+void DrawDialogCloseButton(const SkinnedWindow& window, int button, Gdiplus::Graphics& g, bool hovered) {
+  if (button < 1 || button > static_cast<int>(window.captionButtons.size())) return;
+  const CaptionButton& b = window.captionButtons[static_cast<size_t>(button - 1)];
   const float x = b.box.rect.x, y = b.box.rect.y, w = b.box.rect.width, h = b.box.rect.height;
-  {
-    Gdiplus::Graphics own(window.mem.dc);
-    Gdiplus::Graphics& graphics = (fromPaint && g) ? *g : own;
-    if (!fromPaint) {
-      graphics.SetClip(RectF(x, y + 2, w - 2, h));
-      graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-      if (hovered) {
-        Gdiplus::GraphicsPath pill;
-        AddRoundedRect(pill, x + 6, y + 2, w - 12, h - 4, 5);
-        FillGradient(graphics, pill, PointF(x, y + 2), PointF(x, y + h - 2), WithAlpha(kWhite, 10),
-                     WithAlpha(kRed, 200));
-        Gdiplus::Pen outline(WithAlpha(kBlack, 100), 1.0f);
-        graphics.DrawPath(&outline, &pill);
-        StrokeRounded(graphics, x + 7, y + 3, w - 14, h - 6, 3, WithAlpha(kWhite, 130));
-      } else {
-        const SIZE size = Size(window.hwnd);
-        graphics.SetSmoothingMode(Gdiplus::SmoothingModeNone);
-        DrawBackground(graphics, size.cx, size.cy);
-      }
-    }
-    if (b.decoded) {
-      graphics.DrawImage(b.decoded.get(), x, y + 3, static_cast<float>(b.decoded->GetWidth()),
-                         static_cast<float>(b.decoded->GetHeight()));
-    }
-    graphics.ResetClip();
+  if (hovered) {
+    g.SetClip(RectF(x, y + 2, w - 2, h));
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    Gdiplus::GraphicsPath pill;
+    AddRoundedRect(pill, x + 6, y + 2, w - 12, h - 4, 5);
+    FillGradient(g, pill, PointF(x, y + 2), PointF(x, y + h - 2), WithAlpha(kWhite, 10),
+                 WithAlpha(kRed, 200));
+    Gdiplus::Pen outline(WithAlpha(kBlack, 100), 1.0f);
+    g.DrawPath(&outline, &pill);
+    StrokeRounded(g, x + 7, y + 3, w - 14, h - 6, 3, WithAlpha(kWhite, 130));
   }
-  if (!fromPaint) {
-    CopyToWindow(
-        window.hwnd, window.mem.dc,
-        RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + w), static_cast<LONG>(y + h)});
+  if (b.decoded) {
+    g.DrawImage(b.decoded.get(), x, y + 3, static_cast<float>(b.decoded->GetWidth()),
+                static_cast<float>(b.decoded->GetHeight()));
   }
+  if (hovered) g.ResetClip();
+}
+
+RECT DialogButtonRect(const SkinnedWindow& window, int button) {
+  if (button < 1 || button > static_cast<int>(window.captionButtons.size())) return RECT{};
+  const auto& r = window.captionButtons[static_cast<size_t>(button - 1)].box.rect;
+  return RECT{static_cast<LONG>(r.x), static_cast<LONG>(r.y), static_cast<LONG>(r.x + r.width),
+              static_cast<LONG>(r.y + r.height)};
 }
 
 LRESULT DialogHitTest(const SkinnedWindow& window, POINT screen) {

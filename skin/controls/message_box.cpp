@@ -28,7 +28,8 @@ thread_local HHOOK gBoxHook = nullptr;
 // place in the dialog's subclass chain, made when it is skinned and freed with the dialog.
 struct DialogState {
   bool fadeStarted = false;
-  bool closeHovered = false;
+  DialogLook look;
+  DialogPicture picture;
   bool dragging = false;
   RECT dragStart{};
 };
@@ -64,6 +65,62 @@ void FadeInDialog(HWND dialog) {
       SetLayeredWindowAttributes(dialog, 0, static_cast<BYTE>(kDialogOpacity * i / 5), LWA_ALPHA);
     }
   }).detach();
+}
+
+// Where the client area's top-left corner lies in the window.
+POINT ClientOffset(HWND dialog) {
+  RECT window{};
+  GetWindowRect(dialog, &window);
+  POINT client{0, 0};
+  ClientToScreen(dialog, &client);
+  return POINT{client.x - window.left, client.y - window.top};
+}
+
+// The caption band and the border lie outside the client area (the box keeps the system's caption and
+// frame sizes): they are painted from the dialog's picture into the window DC, within what the system asks
+// for in `region` (screen coordinates; 1 for the whole frame) and never over the client area.
+void PaintFrame(HWND dialog, SkinnedWindow& w, DialogState& state, HRGN region) {
+  HDC dc = GetWindowDC(dialog);
+  if (!dc) return;
+  RECT window{};
+  GetWindowRect(dialog, &window);
+  if (reinterpret_cast<UINT_PTR>(region) > 1) {
+    HRGN asked = CreateRectRgn(0, 0, 0, 0);
+    if (asked && CombineRgn(asked, region, nullptr, RGN_COPY) != ERROR) {
+      OffsetRgn(asked, -window.left, -window.top);
+      ExtSelectClipRgn(dc, asked, RGN_AND);
+    }
+    if (asked) DeleteObject(asked);
+  }
+  RECT client{};
+  GetClientRect(dialog, &client);
+  const POINT offset = ClientOffset(dialog);
+  ExcludeClipRect(dc, offset.x, offset.y, offset.x + client.right, offset.y + client.bottom);
+  PaintDialog(w, state.picture, state.look, dc, POINT{0, 0});
+  ReleaseDC(dialog, dc);
+}
+
+// The client part of the dialog into `dc` (client coordinates), its visible children left out.
+void PaintClient(HWND dialog, SkinnedWindow& w, DialogState& state, HDC dc) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT rc{};
+    GetWindowRect(child, &rc);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rc), 2);
+    ExcludeClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
+  }
+  const POINT offset = ClientOffset(dialog);
+  PaintDialog(w, state.picture, state.look, dc, POINT{-offset.x, -offset.y});
+}
+
+// The close box's look changed: its rectangle (on the caption band, outside the client area) paints again.
+void SetCloseHovered(HWND dialog, SkinnedWindow& w, DialogState& state, bool hovered) {
+  if (state.look.closeHovered == hovered) return;
+  state.look.closeHovered = hovered;
+  RECT box = DialogButtonRect(w, 1);
+  const POINT offset = ClientOffset(dialog);
+  OffsetRect(&box, -offset.x, -offset.y);
+  RedrawWindow(dialog, &box, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
 LRESULT CALLBACK BoxHookProc(int code, WPARAM wParam, LPARAM lParam) {
@@ -105,8 +162,8 @@ LRESULT CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
       break;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      BeginPaint(dialog, &ps);
-      PaintDialog(*w);
+      HDC dc = BeginPaint(dialog, &ps);
+      if (dc) PaintClient(dialog, *w, state, dc);
       EndPaint(dialog, &ps);
       if (!state.fadeStarted) {
         state.fadeStarted = true;
@@ -114,33 +171,36 @@ LRESULT CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
       }
       return DefWindowProcW(dialog, msg, wParam, lParam);
     }
+    case WM_PRINTCLIENT:
+      // A picture asked into a DC: the client part of the dialog's picture, children and all left to them.
+      if (wParam) {
+        const POINT offset = ClientOffset(dialog);
+        PaintDialog(*w, state.picture, state.look, reinterpret_cast<HDC>(wParam),
+                    POINT{-offset.x, -offset.y});
+      }
+      return 0;
     case WM_NCHITTEST:
       return DialogHitTest(*w, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
     case WM_NCPAINT:
+      // No system frame: the dialog's own caption band and border.
+      PaintFrame(dialog, *w, state, reinterpret_cast<HRGN>(wParam));
       return 0;
     case WM_NCACTIVATE:
       return 1;
     case WM_NCMOUSEMOVE:
       if (wParam == HTCLOSE) {
-        if (!state.closeHovered) {
-          DrawDialogCloseButton(*w, 1, nullptr, false, true);
-          state.closeHovered = true;
+        if (!state.look.closeHovered) {
+          SetCloseHovered(dialog, *w, state, true);
           // Leaving the window altogether also takes the pill away.
           TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE | TME_NONCLIENT, dialog, 0};
           TrackMouseEvent(&track);
         }
         return 0;
       }
-      if (state.closeHovered) {
-        DrawDialogCloseButton(*w, 1, nullptr, false, false);
-        state.closeHovered = false;
-      }
+      SetCloseHovered(dialog, *w, state, false);
       break;
     case WM_NCMOUSELEAVE:
-      if (state.closeHovered) {
-        DrawDialogCloseButton(*w, 1, nullptr, false, false);
-        state.closeHovered = false;
-      }
+      SetCloseHovered(dialog, *w, state, false);
       break;
     case WM_NCLBUTTONDOWN:
       if (wParam == HTCAPTION) {
@@ -219,6 +279,9 @@ bool SkinDialog(HWND dialog) {
   }
   prop::SetHandle(dialog, prop::kPreviousProc, previous);
   prop::Set(dialog, prop::kIndex, number);
+  // The system may have drawn its frame before the dialog was taken over: the whole window paints again
+  // through the dialog's own procedure.
+  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
   return true;
 }
 

@@ -98,6 +98,14 @@ int Opacity(HWND w) {
   return alpha;
 }
 
+// A pixel of what the window's surface holds now (window coordinates, caption included).
+Colour WindowPixel(HWND window, int x, int y) {
+  HDC dc = GetWindowDC(window);
+  const auto c = static_cast<Colour>(GetPixel(dc, x, y));
+  ReleaseDC(window, dc);
+  return c;
+}
+
 class MessageBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -139,7 +147,9 @@ TEST_F(MessageBoxTest, ResultsAreTheSystemsMinusOne) {
 TEST_F(MessageBoxTest, SkinnedRoundedFadedInAndClosedByItsCloseBox) {
   Script script;
   HWND dialog = nullptr;
-  bool rounded = false, startsTransparent = false, ownProcedure = false, pillRed = false, pillGone = false;
+  bool rounded = false, startsTransparent = false, ownProcedure = false, pillRed = false, pillGone = false,
+       drawnAtOnce = true;
+  int unlikePicture = -1;
   int width = 0;
   script.steps = {
       [&] {
@@ -159,16 +169,51 @@ TEST_F(MessageBoxTest, SkinnedRoundedFadedInAndClosedByItsCloseBox) {
       },
       [&] { return Opacity(dialog) == controls::kDialogOpacity; },
       [&] {
-        // The close pill: red while the mouse is over the close box, gone when it moves on.
+        // The window's surface shows the dialog's picture everywhere but under its children: the caption
+        // band and the border outside the client area as well as the client area around the controls.
         SkinnedWindow* w = Skin().Find(dialog);
-        if (!w || !w->mem.bits) return false;
+        if (!w || w->mem.Empty()) return false;
+        RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        OffscreenPicture shown;
+        if (!shown.Ensure(w->mem.width, w->mem.height)) return false;
+        HDC dc = GetWindowDC(dialog);
+        BitBlt(shown.dc, 0, 0, shown.width, shown.height, dc, 0, 0, SRCCOPY);
+        ReleaseDC(dialog, dc);
+        RECT window{};
+        GetWindowRect(dialog, &window);
+        auto underChild = [&](int x, int y) {
+          const POINT at{window.left + x, window.top + y};
+          for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            RECT rc{};
+            GetWindowRect(c, &rc);
+            if (IsWindowVisible(c) && PtInRect(&rc, at)) return true;
+          }
+          return false;
+        };
+        unlikePicture = 0;
+        // The rounded corners lie outside the window's region.
+        for (int y = 3; y < shown.height - 3; ++y) {
+          for (int x = 3; x < shown.width - 3; ++x) {
+            if (!underChild(x, y))
+              unlikePicture += testing::PixelOf(shown, x, y) != testing::PixelOf(w->mem, x, y);
+          }
+        }
+        return true;
+      },
+      [&] {
+        // The close pill, read from the window's own surface: red once the window has painted after the mouse
+        // came over the close box (and not before: the move only asks for the paint), gone once it has
+        // painted after the mouse moved on.
         const int x = width - controls::kDialogCloseWidth + 9, y = 12;
-        const Colour plain = testing::PixelOf(w->mem, x, y);
+        const Colour plain = WindowPixel(dialog, x, y);
         SendMessageW(dialog, WM_NCMOUSEMOVE, HTCLOSE, 0);
-        const Colour hovered = testing::PixelOf(w->mem, x, y);
+        drawnAtOnce = WindowPixel(dialog, x, y) != plain;
+        RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW);
+        const Colour hovered = WindowPixel(dialog, x, y);
         pillRed = RedOf(hovered) > GreenOf(hovered) + 40 && RedOf(hovered) > RedOf(plain);
         SendMessageW(dialog, WM_NCMOUSEMOVE, HTCAPTION, 0);
-        pillGone = testing::PixelOf(w->mem, x, y) == plain;
+        RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW);
+        pillGone = WindowPixel(dialog, x, y) == plain;
         return true;
       },
       [&] {
@@ -206,6 +251,8 @@ TEST_F(MessageBoxTest, SkinnedRoundedFadedInAndClosedByItsCloseBox) {
   EXPECT_TRUE(rounded);
   EXPECT_TRUE(pillRed);
   EXPECT_TRUE(pillGone);
+  EXPECT_EQ(unlikePicture, 0) << "pixels of the window's surface unlike the dialog's picture";
+  EXPECT_FALSE(drawnAtOnce) << "the hover look is drawn by the paint, not by the mouse move";
 }
 
 TEST_F(MessageBoxTest, EveryDialogEndsVisible) {
