@@ -78,7 +78,7 @@ POINT ClientOffset(HWND dialog) {
 
 // The caption band and the border lie outside the client area (the box keeps the system's caption and
 // frame sizes): they are painted from the dialog's picture into the window DC, within what the system asks
-// for in `region` (screen coordinates; 1 for the whole frame) and never over the client area.
+// for in `region` (screen coordinates; nullptr or 1 for the whole frame) and never over the client area.
 void PaintFrame(HWND dialog, SkinnedWindow& w, DialogState& state, HRGN region) {
   HDC dc = GetWindowDC(dialog);
   if (!dc) return;
@@ -156,6 +156,9 @@ LRESULT CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_SIZE:
       SetRoundedRegion(dialog);
       LayoutDialogButtons(*w, WindowSize(dialog).cx);
+      // The picture of the new size differs everywhere (the border, the title's halo): the system keeps
+      // the old client pixels of a dialog that grows, so the whole window is asked to paint.
+      RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
       break;
     case WM_ACTIVATE:
       RemoveBoxHook();
@@ -165,6 +168,9 @@ LRESULT CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
       HDC dc = BeginPaint(dialog, &ps);
       if (dc) PaintClient(dialog, *w, state, dc);
       EndPaint(dialog, &ps);
+      // The caption band and border come from the same picture, which the client's paint may have drawn
+      // again (a new skin asks only the client area to repaint).
+      PaintFrame(dialog, *w, state, nullptr);
       if (!state.fadeStarted) {
         state.fadeStarted = true;
         FadeInDialog(dialog);

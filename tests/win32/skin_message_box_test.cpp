@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,6 +107,40 @@ Colour WindowPixel(HWND window, int x, int y) {
   return c;
 }
 
+// How many pixels of the dialog's window surface, after its pending paints, differ from its kept picture,
+// leaving out its children and the rounded corners outside its region; -1 when there is no picture yet.
+int UnlikeItsPicture(HWND dialog) {
+  SkinnedWindow* w = Skin().Find(dialog);
+  if (!w || w->mem.Empty()) return -1;
+  RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  OffscreenPicture shown;
+  if (!shown.Ensure(w->mem.width, w->mem.height)) return -1;
+  HDC dc = GetWindowDC(dialog);
+  BitBlt(shown.dc, 0, 0, shown.width, shown.height, dc, 0, 0, SRCCOPY);
+  ReleaseDC(dialog, dc);
+  RECT window{};
+  GetWindowRect(dialog, &window);
+  std::vector<RECT> children;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    RECT rc{};
+    GetWindowRect(c, &rc);
+    OffsetRect(&rc, -window.left, -window.top);
+    if (IsWindowVisible(c)) children.push_back(rc);
+  }
+  auto underChild = [&](int x, int y) {
+    return std::any_of(children.begin(), children.end(), [&](const RECT& rc) {
+      return PtInRect(&rc, POINT{x, y});
+    });
+  };
+  int unlike = 0;
+  for (int y = 3; y < shown.height - 3; ++y) {
+    for (int x = 3; x < shown.width - 3; ++x) {
+      if (!underChild(x, y)) unlike += testing::PixelOf(shown, x, y) != testing::PixelOf(w->mem, x, y);
+    }
+  }
+  return unlike;
+}
+
 class MessageBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -171,33 +206,8 @@ TEST_F(MessageBoxTest, SkinnedRoundedFadedInAndClosedByItsCloseBox) {
       [&] {
         // The window's surface shows the dialog's picture everywhere but under its children: the caption
         // band and the border outside the client area as well as the client area around the controls.
-        SkinnedWindow* w = Skin().Find(dialog);
-        if (!w || w->mem.Empty()) return false;
-        RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        OffscreenPicture shown;
-        if (!shown.Ensure(w->mem.width, w->mem.height)) return false;
-        HDC dc = GetWindowDC(dialog);
-        BitBlt(shown.dc, 0, 0, shown.width, shown.height, dc, 0, 0, SRCCOPY);
-        ReleaseDC(dialog, dc);
-        RECT window{};
-        GetWindowRect(dialog, &window);
-        auto underChild = [&](int x, int y) {
-          const POINT at{window.left + x, window.top + y};
-          for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-            RECT rc{};
-            GetWindowRect(c, &rc);
-            if (IsWindowVisible(c) && PtInRect(&rc, at)) return true;
-          }
-          return false;
-        };
-        unlikePicture = 0;
-        // The rounded corners lie outside the window's region.
-        for (int y = 3; y < shown.height - 3; ++y) {
-          for (int x = 3; x < shown.width - 3; ++x) {
-            if (!underChild(x, y))
-              unlikePicture += testing::PixelOf(shown, x, y) != testing::PixelOf(w->mem, x, y);
-          }
-        }
+        unlikePicture = UnlikeItsPicture(dialog);
+        if (unlikePicture < 0) return false;
         return true;
       },
       [&] {
@@ -326,6 +336,33 @@ TEST_F(MessageBoxTest, TheFocusLeavesTheBoxAsItIsAndItsKeptPropertiesGoWithIt) {
   EXPECT_EQ(opacities, (std::vector<int>{full, full, full})) << "the opacity right after each focus";
   testing::Pump();
   EXPECT_EQ(prop::KeptCount(), keptBefore) << "values kept for the properties of the box and its controls";
+}
+
+// The kept picture of a dialog is drawn again for a new size, and the whole window shows it: the system
+// keeps a growing dialog's old client pixels, drawn for the old width.
+TEST_F(MessageBoxTest, AResizeShowsTheWholePictureOfTheNewSize) {
+  Script script;
+  HWND dialog = nullptr;
+  int unlikeAfterResize = -1;
+  script.steps = {
+      [&] { return (dialog = FindDialog(L"变大")) && Opacity(dialog) == controls::kDialogOpacity; },
+      [&] {
+        if (UnlikeItsPicture(dialog) < 0) return false;
+        RECT rc{};
+        GetWindowRect(dialog, &rc);
+        SetWindowPos(dialog, nullptr, 0, 0, rc.right - rc.left + 60, rc.bottom - rc.top + 30,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        unlikeAfterResize = UnlikeItsPicture(dialog);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        return true;
+      },
+  };
+  {
+    Scripted run(script);
+    EXPECT_EQ(ShowSkinnedMessageBox(nullptr, L"一条提示", MB_OK, L"变大"), 0);
+    EXPECT_FALSE(script.timedOut);
+  }
+  EXPECT_EQ(unlikeAfterResize, 0) << "pixels unlike the new picture after the resize";
 }
 
 TEST_F(MessageBoxTest, HitTestOfCaptionCloseBoxAndClient) {
