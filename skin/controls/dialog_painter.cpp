@@ -136,15 +136,13 @@ void PaintDialog(SkinnedWindow& window, DialogPicture& kept, const DialogLook& l
   const int width = size.cx, height = size.cy;
   if (width <= 0 || height <= 0) return;
   std::wstring title = platform::WindowText(window.hwnd);
-  const unsigned generation = Skin().Generation();
+  const KeptFor now = KeptFor::Now(window.hwnd);
   const bool stale = !kept.drawn || window.mem.Empty() || window.mem.width != width ||
-                     window.mem.height != height || kept.size.cx != width || kept.size.cy != height ||
-                     kept.generation != generation || kept.title != title;
+                     window.mem.height != height || kept.keptFor != now || kept.title != title;
   if (stale) {
     kept.Forget();
     if (!DrawPicture(window, width, height)) return;
-    kept.size = size;
-    kept.generation = generation;
+    kept.keptFor = now;
     kept.title = std::move(title);
     kept.drawn = true;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "skin/gdiplus/gdiplus.h"
+#include "skin/kept_for.h"
 #include "skin/painting.h"
 
 namespace skin {
@@ -25,11 +26,11 @@ struct DialogLook {
 };
 
 // What the dialog's whole-window picture (its SkinnedWindow's `mem`) was last drawn for. The picture is kept
-// while the window's size, the skin's generation and the title stay as they were, so that the caption's and
-// the client's paints, and a hover of the close box, copy it instead of drawing it again.
+// by the skin's rule for kept pictures (the skin's generation and the window's size) and while the title
+// stays as it was, so that the caption's and the client's paints, and a hover of the close box, copy it
+// instead of drawing it again.
 struct DialogPicture {
-  SIZE size{};
-  unsigned generation = 0;
+  KeptFor keptFor;
   std::wstring title;
   bool drawn = false;
   // The same picture with the close box hovered, made from it when a paint first asks for that look.
