@@ -48,6 +48,43 @@ bool QuietFocusChange(const ControlMessage& m, int kind) {
   return m.msg == WM_KILLFOCUS || kind == kCheckBox;
 }
 
+// The DC a button's paint draws with, the update region validated. BeginPaint and EndPaint cost several
+// calls to the window server under Wine (the update region, the visible region, the caret), more than the
+// painter: a button without a border, whose update region lies all in its client area, which is painted
+// whole, validates that area and draws through its own DC instead, as a paint message may be answered. A
+// button with a border takes BeginPaint, which also clears the border's part of the region.
+class ButtonPaintDc {
+ public:
+  explicit ButtonPaintDc(HWND button) : button_(button) {
+    RECT window{}, client{};
+    GetWindowRect(button, &window);
+    GetClientRect(button, &client);
+    begun_ = window.right - window.left != client.right || window.bottom - window.top != client.bottom;
+    if (begun_) {
+      dc_ = BeginPaint(button, &ps_);
+    } else {
+      ValidateRect(button, nullptr);
+      dc_ = GetDC(button);
+    }
+  }
+  ~ButtonPaintDc() {
+    if (begun_) {
+      EndPaint(button_, &ps_);
+    } else if (dc_) {
+      ReleaseDC(button_, dc_);
+    }
+  }
+  ButtonPaintDc(const ButtonPaintDc&) = delete;
+  ButtonPaintDc& operator=(const ButtonPaintDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND button_;
+  bool begun_ = false;
+  PAINTSTRUCT ps_{};
+  HDC dc_ = nullptr;
+};
+
 // The state word a paint of the button draws: for an owner-drawn button the item state its own procedure
 // would put in its draw-item message (pushed, focused, disabled); check boxes and radio buttons are painted
 // in state 0, their painters asking for the check themselves.
@@ -98,11 +135,8 @@ bool ButtonMessage(const ControlMessage& m, LRESULT* result) {
         *result = 0;
         return true;
       }
-      PAINTSTRUCT ps;
-      if (HDC dc = BeginPaint(m.control, &ps)) {
-        PaintButtonInto(*r, dc, state, rect);
-        EndPaint(m.control, &ps);
-      }
+      const ButtonPaintDc dc(m.control);
+      if (dc.Get()) PaintButtonInto(*r, dc.Get(), state, rect);
       *result = 0;
       return true;
     }

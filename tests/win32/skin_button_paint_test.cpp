@@ -175,6 +175,28 @@ TEST_F(SkinButtonPaintTest, AButtonPaintedAgainUnderTheMouseKeepsItsHoverLook) {
   }
 }
 
+// However its update region came (with its border, with erasing), a button takes one paint for it and is
+// valid afterwards, with a border or without one.
+TEST_F(SkinButtonPaintTest, AnInvalidatedButtonTakesOnePaintAndIsValidAfterIt) {
+  for (const DWORD style :
+       {static_cast<DWORD>(BS_PUSHBUTTON), static_cast<DWORD>(BS_AUTOCHECKBOX),
+        static_cast<DWORD>(BS_PUSHBUTTON | WS_BORDER), static_cast<DWORD>(BS_AUTOCHECKBOX | WS_BORDER)}) {
+    SCOPED_TRACE(style);
+    HWND button = nullptr;
+    HWND hwnd = WindowWith(style, L"音效", &button);
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    int paints = 0;
+    MSG msg;
+    while (paints < 5 && PeekMessageW(&msg, button, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+      ++paints;
+      DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(paints, 1);
+    EXPECT_FALSE(Invalid(button));
+    DestroyWindow(hwnd);
+  }
+}
+
 // What the painter draws of the button in `state`, into a DC of its size.
 std::vector<Colour> PaintedIn(HWND window, HWND control, UINT state) {
   controls::Registry<controls::ButtonRecord>& buttons = Skin().Find(window)->registries.buttons;
