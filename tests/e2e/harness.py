@@ -546,10 +546,27 @@ def mouse_at():
     return int(found["x"]), int(found["y"])
 
 
+# The last few points the real pointer was sent to, the newest last (see rest_on).
+_moved_to = []
+
+
 def move(x, y):
     # --sync waits for a motion event, which never comes when the pointer is already there.
     if mouse_at() != (int(x), int(y)):
         xdotool("mousemove", "--sync", x, y)
+    _moved_to[:] = (_moved_to + [(int(x), int(y))])[-3:]
+
+
+def rest_on(rect):
+    """Moves the real pointer onto a window's rectangle, to a pixel by its centre that none of the last few moves
+    went to, and returns that point. Wine learns where the pointer is only from its own windows: a pointer sent
+    to a bare point of the screen and back to the pixel it left brings the program no mouse move at all (Wine
+    drops a move that changes neither the cursor's place as it knows it nor the window under it), so a tooltip
+    or a hover look would never hear that the mouse came back."""
+    cx, cy = center(rect)
+    point = next(p for p in ((cx + dx, cy) for dx in range(len(_moved_to) + 1)) if p not in _moved_to)
+    move(*point)
+    return point
 
 
 def click(x, y, button=1):

@@ -84,13 +84,15 @@ class LevellingCase(h.ProgramTestCase):
         return db(h.rms(rec.span(onset + 0.3, onset + 1.3)))
 
     def tip_lines(self, name, wanted, timeout=40):
-        """Rests the real mouse on a button until its tooltip's lines satisfy `wanted`; returns them."""
-        point = h.center(h.control(name)["rect"])
+        """Rests the real mouse on a button until its tooltip's lines satisfy `wanted`; returns them. Each try
+        comes back from outside the window onto another pixel of the button, which the program sees as a move."""
+        rect = h.control(name)["rect"]
+        point = h.center(rect)
         seen = []
 
         def shown():
             h.move(*AWAY)
-            h.move(*point)
+            h.rest_on(rect)
             for text in h.poll(lambda: [r["text"] for r in h.probe("tooltips")] or None, 3, 0.2, "a tooltip"):
                 seen.append(text)
                 if wanted(text.split("\r\n")):

@@ -1,7 +1,8 @@
 """What each sound button tells while the mouse rests on it: the slot's name, its hotkey in the hotkey window's
-words and, when another program already holds that combination, that it does not work; the tip follows a
-hotkey confirmed in the hotkey window and a name confirmed in the naming window. And a file dropped on a sound
-button: imported for that slot, named, heard; several files, a folder, a file that is no sound refused."""
+words and, when another program already holds that combination, that it does not work, each time the mouse
+comes back onto it; the tip follows a hotkey confirmed in the hotkey window and a name confirmed in the naming
+window. And a file dropped on a sound button: imported for that slot, named, heard; several files, a folder,
+a file that is no sound refused."""
 
 import os
 import shutil
@@ -39,9 +40,9 @@ class SlotTipCase(h.ProgramTestCase):
     def tip_of(self, name, expected, timeout=40):
         """Rests the real mouse on a button until its tooltip shows `expected`. A tooltip that shows another
         text (the one before a change) or none for a while is called up afresh by leaving the button and
-        coming back."""
-        point = h.center(h.control(name)["rect"])
-        h.move(*point)
+        coming back, onto another pixel of it (see harness.rest_on)."""
+        rect = h.control(name)["rect"]
+        h.rest_on(rect)
         seen = []
 
         def shown():
@@ -51,7 +52,7 @@ class SlotTipCase(h.ProgramTestCase):
                 return True
             if texts or len(seen) % 6 == 0:
                 h.move(*AWAY)
-                h.move(*point)
+                h.rest_on(rect)
             return False
         try:
             h.poll(shown, timeout, 0.3, f"the tooltip of {name}")
@@ -101,6 +102,16 @@ class SlotTipTest(SlotTipCase):
         self.assertEqual(h.ini_value(self.data("热键.ini"), "状态键", "5"), "1")
         self.tip_of("按钮6", "笑声\r\n热键：CTRL+F5")
         self.tip_of("按钮5", "掌声\r\n热键：CTRL+A")
+
+    def test_the_tip_shows_each_time_the_mouse_comes_back_onto_the_button(self):
+        self.start()
+        rect = self.load_buttons()["按钮5"]["rect"]
+        for visit in range(1, 4):
+            h.rest_on(rect)
+            h.poll(lambda: "掌声\r\n热键：CTRL+A" in [r["text"] for r in h.probe("tooltips")], 10, 0.2,
+                   f"the tip of 按钮5 on visit {visit}")
+            h.move(*AWAY)
+            h.poll(lambda: not h.probe("tooltips"), 10, 0.2, f"the tip gone after visit {visit}")
 
 
 class SlotDropTest(SlotTipCase):
