@@ -35,6 +35,17 @@ LRESULT CALLBACK HideTipsDuringMenus(HWND window, UINT message, WPARAM wParam, L
   const auto tip = reinterpret_cast<HWND>(tooltip);
   if (message == WM_ENTERMENULOOP) {
     SendMessageW(tip, TTM_POP, 0, 0);
+    // A right click quicker than the tip's delay leaves the tip waiting, and it would come over the menu
+    // all the same: a mouse move on the window itself, which is no tool, makes the tooltip let go of the
+    // button it was about to show.
+    const DWORD at = GetMessagePos();
+    MSG offTools{window,
+                 WM_MOUSEMOVE,
+                 0,
+                 0,
+                 static_cast<DWORD>(GetMessageTime()),
+                 POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))}};
+    SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&offTools));
     SendMessageW(tip, TTM_ACTIVATE, FALSE, 0);
   } else if (message == WM_EXITMENULOOP) {
     SendMessageW(tip, TTM_ACTIVATE, TRUE, 0);

@@ -152,4 +152,44 @@ TEST_F(SlotTips, NoTipStaysOrShowsWhileAMenuOfTheirWindowIsOpen) {
   EXPECT_TRUE(ShownWithin(tips.Tooltip(), 3000)) << "no tip after the menu";
 }
 
+// A right click quicker than the tip: the tip still waiting for its delay when the menu opens never comes
+// over the menu.
+bool tipSeenDuringMenu = false;
+int menuTicks = 0;
+HWND watchedTooltip = nullptr;
+
+void CALLBACK WatchTipDuringMenu(HWND, UINT, UINT_PTR, DWORD) {
+  if (IsWindowVisible(watchedTooltip)) tipSeenDuringMenu = true;
+  if (++menuTicks == 15) EndMenu();
+}
+
+TEST_F(SlotTips, ATipStillToComeWhenAMenuOpensNeverShowsOverIt) {
+  soundpad::ButtonTips tips;
+  ASSERT_TRUE(tips.Create(top_));
+  tips.Set(buttons_[0], L"掌声\r\n热键：CTRL+A");
+  SendMessageW(tips.Tooltip(), TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(100, 0));
+  ShowWindow(top_, SW_SHOW);
+  MouseRestsOn(buttons_[0]);
+  ASSERT_FALSE(IsWindowVisible(tips.Tooltip())) << "the tip came before its delay";
+
+  watchedTooltip = tips.Tooltip();
+  tipSeenDuringMenu = false;
+  menuTicks = 0;
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 1, L"设置快捷键");
+  const UINT_PTR timer = SetTimer(nullptr, 0, 40, &WatchTipDuringMenu);
+  RECT rect{};
+  GetWindowRect(buttons_[0], &rect);
+  TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, rect.left + 3, rect.bottom + 3, 0, top_, nullptr);
+  KillTimer(nullptr, timer);
+  DestroyMenu(menu);
+  ASSERT_GE(menuTicks, 15) << "the menu closed early";
+  EXPECT_FALSE(tipSeenDuringMenu) << "the tip waiting at the right click showed over the menu";
+
+  // The next time the mouse comes to rest, the tip comes as before.
+  MouseRestsOn(buttons_[1]);
+  MouseRestsOn(buttons_[0]);
+  EXPECT_TRUE(ShownWithin(tips.Tooltip(), 3000)) << "no tip after the menu";
+}
+
 }  // namespace
