@@ -50,6 +50,24 @@ LRESULT PaintOverVeil(HWND control, COLORREF key, HDC target) {
   return result;
 }
 
+// A control that paints itself in full whatever DC it is handed: its picture of itself (WM_PRINTCLIENT) with
+// the key colour left out, laid over the background behind it, over `area` of its client area, into
+// `target` at the same place.
+void PrintOverBackground(HWND control, COLORREF key, HDC target, const RECT& area) {
+  RECT client{};
+  GetClientRect(control, &client);
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  HDC own = CreateControlCanvas(control, client);
+  HDC back = CreateControlCanvas(control, area);
+  if (own && back) {
+    platform::DefSubclass(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(own), PRF_CLIENT);
+    platform::sys::TransparentBlt(back, 0, 0, w, h, own, area.left, area.top, w, h, key);
+    BitBlt(target, area.left, area.top, w, h, back, 0, 0, SRCCOPY);
+  }
+  ReleaseControlCanvas(own);
+  ReleaseControlCanvas(back);
+}
+
 }  // namespace
 
 LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control) {
@@ -62,25 +80,15 @@ LRESULT PaintKeyedOut(SkinnedWindow& window, int index, HWND control) {
     EndPaint(control, &ps);
     return result;
   }
-  // The grid paints onto itself whatever DC it is handed; its pixels are read back from the window.
-  RECT update{};
-  if (!GetUpdateRect(control, &update, FALSE) || IsRectEmpty(&update))
-    return platform::DefSubclass(control, WM_PAINT, 0, 0);
-  const int w = update.right - update.left, h = update.bottom - update.top;
-  HDC canvas = CreateControlCanvas(control, update);
-  const LRESULT result = platform::DefSubclass(control, WM_PAINT, reinterpret_cast<WPARAM>(canvas), 0);
-  if (canvas) {
-    if (HDC dc = GetDC(control)) {
-      platform::sys::TransparentBlt(canvas, 0, 0, w, h, dc, update.left, update.top, w, h, key);
-      BitBlt(dc, update.left, update.top, w, h, canvas, 0, 0, SRCCOPY);
-      ReleaseDC(control, dc);
-    }
-    ReleaseControlCanvas(canvas);
-  }
+  // A control that paints itself in full (the grid): its picture of itself keyed over what the paint asks.
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(control, &ps);
+  if (dc && !IsRectEmpty(&ps.rcPaint)) PrintOverBackground(control, key, dc, ps.rcPaint);
+  EndPaint(control, &ps);
   for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     if (IsWindowVisible(child)) InvalidateRect(child, nullptr, TRUE);
   }
-  return result;
+  return 0;
 }
 
 void PrintKeyedOut(SkinnedWindow& window, int index, HWND control, HDC target) {
@@ -90,19 +98,9 @@ void PrintKeyedOut(SkinnedWindow& window, int index, HWND control, HDC target) {
     PaintOverVeil(control, key, target);
     return;
   }
-  // The grid's own picture of itself, keyed onto the background as its paint keys its pixels on the window.
   RECT client{};
   GetClientRect(control, &client);
-  const int w = client.right, h = client.bottom;
-  HDC own = CreateControlCanvas(control, client);
-  HDC back = CreateControlCanvas(control, client);
-  if (own && back) {
-    platform::DefSubclass(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(own), PRF_CLIENT);
-    platform::sys::TransparentBlt(back, 0, 0, w, h, own, 0, 0, w, h, key);
-    BitBlt(target, 0, 0, w, h, back, 0, 0, SRCCOPY);
-  }
-  ReleaseControlCanvas(own);
-  ReleaseControlCanvas(back);
+  PrintOverBackground(control, key, target, client);
 }
 
 }  // namespace skin::controls

@@ -128,6 +128,29 @@ TEST_F(SkinPanelPaintsTest, AChangeShowsAtThePaintWhichIsThePictureAskedIntoADc)
   }
 }
 
+// A grid asked to repaint a part of itself shows there what its whole picture holds at that place.
+TEST_F(SkinPanelPaintsTest, APartOfAGridRepaintsAsItsPictureHoldsIt) {
+  platform::GridControl* grid = platform::GridControl::Create(window_, 10, 10, 300, 160, 12);
+  ASSERT_NE(grid, nullptr);
+  grid->SetDimensions(5, 4);
+  grid->SetCellText(2, 2, L"Am");
+  Skin().AttachWindow(window_);
+  Skin().RenderWindow(Skin().NumberOf(window_), nullptr, false);
+  ASSERT_TRUE(Skin().SkinGrid(grid->Hwnd(), 0xFFFFFF, 0, 50));
+  HWND control = grid->Hwnd();
+  RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  // Something else drew over a part of it; that part, away from the grid's corner, is asked to repaint.
+  const RECT part{70, 30, 190, 110};
+  HDC dc = GetDC(control);
+  HBRUSH untouched = CreateSolidBrush(kUntouched);
+  FillRect(dc, &part, untouched);
+  DeleteObject(untouched);
+  ReleaseDC(control, dc);
+  InvalidateRect(control, &part, FALSE);
+  PaintNow(control);
+  EXPECT_EQ(Differing(Printed(control), Shown(control)), 0);
+}
+
 // Moving along a header repaints only the cells whose look changes, and leaving it takes the hot look away.
 TEST_F(SkinPanelPaintsTest, HeaderHotCellFollowsTheMouseAtItsPaints) {
   HWND header = NewHeader(window_);
