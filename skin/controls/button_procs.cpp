@@ -19,11 +19,11 @@ LRESULT PassOn(const ControlMessage& m) {
 }
 
 // A check box's or radio button's own procedure draws its system look at once when it takes a new check,
-// pushed or focus state or a new caption. The skinned button shows the change at its next paint instead:
-// its own drawing is held off (a button draws only while it is visible) while it takes the state, and it is
-// invalidated. Only for messages whose handling runs nothing of the program's, which must never find its
-// button hidden: see QuietFocusChange. A message nested in one held off finds the button hidden already and
-// leaves it so.
+// pushed or focus state or a new caption, and every button's when it is enabled or disabled. The skinned
+// button shows the change at its next paint instead: its own drawing is held off (a button draws only while
+// it is visible) while it takes the state, and it is invalidated. Only for messages whose handling runs
+// nothing of the program's, which must never find its button hidden: see QuietFocusChange. A message nested
+// in one held off finds the button hidden already and leaves it so.
 LRESULT TakeStateQuietly(const ControlMessage& m) {
   const bool shown = (GetWindowLongPtrW(m.control, GWL_STYLE) & WS_VISIBLE) != 0;
   if (shown) SendMessageW(m.control, WM_SETREDRAW, FALSE, 0);
@@ -153,6 +153,11 @@ bool ButtonMessage(const ControlMessage& m, LRESULT* result) {
     case BM_SETCHECK:
     case BM_SETSTATE:
       if (!selfPainted) return false;
+      *result = TakeStateQuietly(m);
+      return true;
+    case WM_ENABLE:
+      // Every kind's own procedure draws at once here, an owner-drawn one through its parent's draw-item
+      // message for the whole button.
       *result = TakeStateQuietly(m);
       return true;
     case WM_LBUTTONDOWN:

@@ -112,6 +112,7 @@ TEST_F(SkinButtonPaintTest, AStateChangeDrawsNothingUntilThePaintThenShowsWhatAP
   const Case cases[] = {
       {"a press on a push button", BS_PUSHBUTTON,
        [](HWND b) { SendMessageW(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)); }},
+      {"a push button disabled", BS_PUSHBUTTON, [](HWND b) { EnableWindow(b, FALSE); }},
       {"the mouse over a push button", BS_PUSHBUTTON,
        [](HWND b) { SendMessageW(b, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)); }},
       {"a check box checked", BS_AUTOCHECKBOX, [](HWND b) { SendMessageW(b, BM_SETCHECK, BST_CHECKED, 0); }},
