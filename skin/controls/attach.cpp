@@ -201,6 +201,8 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, 
       // this message.
       Entries().erase(hwnd);
       const LRESULT result = passOn();
+      // What was kept for it goes with it: its background brush and its properties' values.
+      FreeControlBrush(hwnd);
       prop::Forget(hwnd);
       return result;
     }

@@ -45,8 +45,18 @@ void FreeCanvas(const Canvas& canvas) {
   DeleteDC(canvas.dc);
 }
 
+// The skin's generation the idle canvases were kept for.
+unsigned gIdleGeneration = 0;
+
 // An idle canvas of the size, cleared to transparent black, or a new one; nullptr when none can be made.
 Canvas* TakeCanvas(int width, int height) {
+  // Kept canvases follow the rule of every kept picture: the skin's generation and the size. A skin change
+  // lets the idle ones go (their size is their key already).
+  const unsigned generation = SkinExists() ? Skin().Generation() : 0;
+  if (generation != gIdleGeneration) {
+    FreeIdleCanvases();
+    gIdleGeneration = generation;
+  }
   for (Canvas& canvas : Canvases()) {
     if (!canvas.inUse && canvas.width == width && canvas.height == height) {
       GdiFlush();
@@ -219,6 +229,14 @@ void FreeAnswered(AnsweredBrush& answered) {
 }
 
 }  // namespace
+
+void FreeControlBrush(HWND control) {
+  auto& brushes = AnsweredBrushes();
+  auto it = brushes.find(control);
+  if (it == brushes.end()) return;
+  FreeAnswered(it->second);
+  brushes.erase(it);
+}
 
 void FreeControlBrushes(HWND topLevel) {
   auto& brushes = AnsweredBrushes();

@@ -88,6 +88,8 @@ bool AnswerControlColour(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* brush,
 
 // Frees the background brushes handed out to the controls of a top-level window.
 void FreeControlBrushes(HWND topLevel);
+// Frees the background brush handed out to one control (it is being destroyed).
+void FreeControlBrush(HWND control);
 
 // A canvas holding the background behind `control` over `rect`, with a graphics on it; the canvas is
 // released when this goes.
