@@ -150,7 +150,8 @@ void SkinObject::AttachWindow(HWND window, const AttachOptions& options) {
   controls::AttachControls(number, window);
 
   w.needsRepaint = true;
-  platform::SetSubclass(window, &SkinObject::FrameWindowProc, kFrameSubclassId, 0);
+  platform::SetSubclass(window, &SkinObject::FrameWindowProc, kFrameSubclassId,
+                        reinterpret_cast<DWORD_PTR>(&w));
   prop::SetHandle(window, prop::kPreviousProc, w.oldWndProc);
   prop::Set(window, prop::kIndex, number);
 }

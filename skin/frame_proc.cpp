@@ -131,13 +131,14 @@ void SkinObject::UpdateSizingCursor(int number, POINT mouse, const RECT& client)
 }
 
 LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                             DWORD_PTR) {
+                                             DWORD_PTR refData) {
   auto passOn = [&] { return platform::DefSubclass(hwnd, msg, wParam, lParam); };
   if (!SkinExists()) return passOn();
   SkinObject& skin = Skin();
-  const int number = skin.NumberOf(hwnd);
-  SkinnedWindow* w = skin.Window(number);
-  if (!w) return passOn();
+  // The frame's link holds the window's record, as its record link does, and leaves the chain with it.
+  SkinnedWindow* w = reinterpret_cast<SkinnedWindow*>(refData);
+  const int number = skin.NumberOf(w);
+  if (!w || !number) return passOn();
   auto draw = [&skin, number](int button, int alpha) { DrawGlowStep(skin, number, button, alpha); };
 
   switch (msg) {

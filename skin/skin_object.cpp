@@ -40,7 +40,10 @@ SkinObject::~SkinObject() {
   // Every GDI+ object the skin holds goes before GDI+ itself.
   StopDecodingAhead();
   // Windows that outlive the skin keep no link to a record that goes.
-  for (const auto& record : windows_) platform::RemoveSubclass(record->hwnd, &RecordLink, kRecordSubclassId);
+  for (const auto& record : windows_) {
+    platform::RemoveSubclass(record->hwnd, &RecordLink, kRecordSubclassId);
+    platform::RemoveSubclass(record->hwnd, &FrameWindowProc, kFrameSubclassId);
+  }
   windows_.clear();
   skinPicture_.reset();
   decodedSkins_.clear();
@@ -92,8 +95,9 @@ SkinnedWindow* SkinObject::Find(HWND window) const {
   return reinterpret_cast<SkinnedWindow*>(record);
 }
 
-int SkinObject::NumberOf(HWND window) const {
-  const SkinnedWindow* record = Find(window);
+int SkinObject::NumberOf(HWND window) const { return NumberOf(Find(window)); }
+
+int SkinObject::NumberOf(const SkinnedWindow* record) const {
   if (!record) return 0;
   for (size_t i = 0; i < windows_.size(); ++i) {
     if (windows_[i].get() == record) return static_cast<int>(i) + 1;
@@ -122,6 +126,7 @@ void SkinObject::RemoveWindow(int number) {
   const auto at = windows_.begin() + (number - 1);
   // Its window (if it is still there) keeps no link to the record that goes.
   platform::RemoveSubclass((*at)->hwnd, &RecordLink, kRecordSubclassId);
+  platform::RemoveSubclass((*at)->hwnd, &FrameWindowProc, kFrameSubclassId);
   windows_.erase(at);
 }
 

@@ -95,8 +95,9 @@ class SkinObject {
   // A window's record is found through its subclass chain, where the list puts it (kRecordSubclassId) when
   // the window joins and takes it out when it leaves: a window gone, or a new window given a gone one's
   // handle, has none.
-  SkinnedWindow* Find(HWND window) const;  // nullptr when not attached
-  int NumberOf(HWND window) const;         // 0 when not attached
+  SkinnedWindow* Find(HWND window) const;           // nullptr when not attached
+  int NumberOf(HWND window) const;                  // 0 when not attached
+  int NumberOf(const SkinnedWindow* record) const;  // 0 when not in the list
   int FrameInset() const { return frameInset_; }
   int HotButton() const { return hotButton_; }
 

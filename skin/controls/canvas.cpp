@@ -449,12 +449,6 @@ HBITMAP MakeBackgroundBrush(const Backdrop& backdrop, const RECT& client) {
   return bitmap;
 }
 
-HBITMAP MakeBackgroundBrush(HWND control) {
-  RECT client{};
-  GetClientRect(control, &client);
-  return MakeBackgroundBrush(BackdropOf(control), client);
-}
-
 HDC ClientDcWithoutChildren(HWND window, HDC dc) {
   if (!dc) dc = GetDC(window);
   if (!dc) return nullptr;

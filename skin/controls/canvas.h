@@ -68,7 +68,6 @@ HDC VeiledClientCanvas(const Backdrop& backdrop, const RECT& client);
 HDC VeiledClientCanvas(HWND control);
 // A bitmap of the same pixels, for the pattern brush of a control-colour answer.
 HBITMAP MakeBackgroundBrush(const Backdrop& backdrop, const RECT& client);
-HBITMAP MakeBackgroundBrush(HWND control);
 
 // A DC of the window with every visible child that is not transparent clipped out; the window's client DC
 // when `dc` is nullptr (release it with ReleaseDC).
