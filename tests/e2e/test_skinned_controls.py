@@ -2,8 +2,9 @@
 colour the program gives it with the skin showing at its rounded corners, its hover look drawn once on entry
 and taken back on leave, the corners of the first page's sound buttons showing the picture beside them after
 start-up and after each style of the skin menu, the song list's lines in red with its selection still shown
-after a typed search, and the hotkey window's radio buttons drawn by the skin. The blue style is chosen for the
-button look so that the skin picture lies behind the controls."""
+after a typed search, the hover look of the search box's and the song list's frames, and the hotkey window's
+radio buttons drawn by the skin. The blue style is chosen for the button look so that the skin picture lies
+behind the controls."""
 
 import os
 import unittest
@@ -187,6 +188,32 @@ class SongListSelectionLookTest(songs.SongPageCase):
 
         # The selected row stands out from an unselected one by its highlight.
         h.poll(lambda: mean_difference(row(y), row(other_y)) > 30, 5, 0.1, "the selected row highlighted")
+
+
+def accent_share(shot):
+    """How far the pixels lean to the skin's accent (teal: blue and green above red), on average."""
+    return float((shot[..., 2].astype(np.int16) - shot[..., 0].astype(np.int16)).mean())
+
+
+class TextBoxHoverLookTest(songs.SongPageCase):
+    """The song page's search box and song list take the hover look on their frame (a wider border in the
+    skin's teal accent, over the grey of the picture behind) while the mouse is over them, and give it back
+    when it leaves."""
+
+    def test_frame_takes_the_hover_look_and_gives_it_back(self):
+        h.move(*AWAY)
+        self.start()
+        self.open_song_page()
+        for name in ("编辑框1", "列表框1"):
+            left, top, right, bottom = h.control(name)["rect"]
+            # The left side of the frame ring (both have a 2 px sunken edge), away from the corners.
+            strip = (left, top + 3, left + 2, bottom - 3)
+            h.poll(lambda: abs(accent_share(h.screenshot(strip))) < 10, 5, 0.1, f"{name}'s plain look")
+            h.move((left + right) // 2, (top + bottom) // 2)
+            h.poll(lambda: accent_share(h.screenshot(strip)) > 40, 5, 0.05, f"{name}'s hover look")
+            h.move(*AWAY)
+            h.poll(lambda: abs(accent_share(h.screenshot(strip))) < 10, 10, 0.05,
+                   f"{name}'s plain look back after leaving")
 
 
 RADIOS = ["单选框1", "单选框2", "单选框3", "单选框4"]  # SHIFT, CTRL, AIL, 无
