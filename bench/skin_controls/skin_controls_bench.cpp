@@ -3,6 +3,8 @@
 // picture:
 //   - the paint of one sound button, cold (its painter for its parent's draw-item message) and hot (the
 //     hover repaint, through the button's paint message);
+//   - the canvas behind one sound button, its background found by walking up from the button and kept from
+//     its attach;
 //   - all sixty sound buttons painted again after a skin change (and, apart, through their paint messages);
 //   - the frame of the song list;
 //   - the window's own messages handled per second while the mouse sweeps across the sixty buttons (each move
@@ -20,6 +22,7 @@
 
 #include "bench/bench_timing.h"
 #include "skin/controls/button_painters.h"
+#include "skin/controls/canvas.h"
 #include "skin/controls/paint_dc.h"
 #include "skin/controls/text_box_painters.h"
 #include "skin/gdiplus/picture.h"
@@ -124,6 +127,13 @@ int wmain() {
   Print("one sound button, cold (draw-item painter)", 1000,
         Measure(1000, [&] { skin::controls::PaintPushButton(first, dc, 0, rect); }));
   ReleaseDC(buttons[0], dc);
+  Print("one sound button's canvas, background found by walking up", 1000, Measure(1000, [&] {
+          skin::controls::ReleaseControlCanvas(
+              skin::controls::CreateControlCanvas(skin::controls::FindBackdrop(buttons[0]), rect));
+        }));
+  Print("one sound button's canvas, background kept from its attach", 1000, Measure(1000, [&] {
+          skin::controls::ReleaseControlCanvas(skin::controls::CreateControlCanvas(buttons[0], rect));
+        }));
   // The hover look as it is shown: the mouse over the button marks it hot and invalidates it, its paint
   // message draws it.
   SendMessageW(buttons[0], WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
