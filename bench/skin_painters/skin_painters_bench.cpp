@@ -2,7 +2,9 @@
 //   - the paint of the volume slider (160 x 24, range 0..100), resting and hovered;
 //   - the paint of a tab-control container (576 x 224, tint alpha 20, double outline);
 //   - the first frame of a skinned message box: a new off-screen picture with the background, caption band,
-//     border, icon, haloed title and close button, copied to the dialog.
+//     border, icon, haloed title and close button, copied to the dialog;
+//   - a repaint of the whole message box (paint and non-client paint from its kept picture), and the mouse
+//     over its close box and off it, each look shown by the paint it asks for.
 // Prints p50 and p99 in milliseconds; it is a benchmark, not a test.
 #include <windows.h>
 #include <commctrl.h>
@@ -128,6 +130,17 @@ int wmain() {
             }
             skin::controls::PaintDialog(*d, kept, {}, dc, POINT{0, 0});
             ReleaseDC(dialog, dc);
+          }));
+    // Through the dialog's own procedure: a repaint of the whole window (its paint and non-client paint),
+    // and the mouse over the close box and off it again, each look shown by the paint it asks for.
+    Print("message box repaint, whole window (260 x 130)", 300, Measure(300, [&] {
+            RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+          }));
+    Print("message box close box hovered and left, shown each time", 300, Measure(300, [&] {
+            SendMessageW(dialog, WM_NCMOUSEMOVE, HTCLOSE, 0);
+            RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW);
+            SendMessageW(dialog, WM_NCMOUSEMOVE, HTCAPTION, 0);
+            RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW);
           }));
   }
   DestroyWindow(dialog);
