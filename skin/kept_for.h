@@ -13,8 +13,6 @@ struct KeptFor {
 
   // What a picture of `window` made now is made for.
   static KeptFor Now(HWND window);
-  // Whether a picture made for this still holds for `window` now.
-  bool HoldsFor(HWND window) const { return *this == Now(window); }
 
   friend bool operator==(const KeptFor& a, const KeptFor& b) {
     return a.generation == b.generation && a.size.cx == b.size.cx && a.size.cy == b.size.cy;

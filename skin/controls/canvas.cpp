@@ -588,16 +588,4 @@ Colour TextColourOf(HWND control) {
   return static_cast<Colour>(prop::Get(control, prop::kTextColour)) & 0xFFFFFF;
 }
 
-void PresentCanvas(HWND control, HDC canvas, int width, int height, HDC target) {
-  if (!canvas) return;
-  if (target) {
-    BitBlt(target, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
-    return;
-  }
-  if (HDC dc = GetWindowDC(control)) {
-    BitBlt(dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
-    ReleaseDC(control, dc);
-  }
-}
-
 }  // namespace skin::controls

@@ -118,9 +118,6 @@ class PaintCanvas {
   int width_ = 0, height_ = 0;
 };
 
-// Copies a canvas of width x height to `target`, or to the control's window DC when `target` is null.
-void PresentCanvas(HWND control, HDC canvas, int width, int height, HDC target);
-
 // The skin's accent colour at `alpha`.
 Gdiplus::Color Accent(int alpha);
 // The control's text colour ("Kj_Ztys"; missing reads as black).

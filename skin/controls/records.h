@@ -136,7 +136,6 @@ struct ContainerRecord {
   int alpha = 255;
   bool border = false;
   WNDPROC previous = nullptr;
-  bool needsFullRepaint = true;
   bool groupBox = false;
   bool painted = true;
   FontSpec captionFont;
