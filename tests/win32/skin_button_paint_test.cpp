@@ -23,29 +23,6 @@ using testing::NewChild;
 using testing::NewTopLevel;
 using testing::Surface;
 
-// What the button's own surface holds now, row by row.
-std::vector<Colour> Shown(HWND control) {
-  const Surface surface(control);
-  std::vector<Colour> pixels;
-  for (int y = 0; y < surface.Height(); ++y)
-    for (int x = 0; x < surface.Width(); ++x) pixels.push_back(surface.At(x, y));
-  return pixels;
-}
-
-// The picture the button draws of itself into a DC of its size.
-std::vector<Colour> Printed(HWND control) {
-  RECT client{};
-  GetClientRect(control, &client);
-  OffscreenPicture picture;
-  if (!picture.Ensure(client.right, client.bottom)) return {};
-  SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(picture.dc), PRF_CLIENT);
-  GdiFlush();
-  std::vector<Colour> pixels;
-  for (int y = 0; y < client.bottom; ++y)
-    for (int x = 0; x < client.right; ++x) pixels.push_back(testing::PixelOf(picture, x, y));
-  return pixels;
-}
-
 bool Invalid(HWND control) { return GetUpdateRect(control, nullptr, FALSE) != FALSE; }
 
 // Lets the window and its buttons paint what is waiting, without handling any other message (a mouse
@@ -140,16 +117,18 @@ TEST_F(SkinButtonPaintTest, AStateChangeDrawsNothingUntilThePaintThenShowsWhatAP
       }
       HWND button = nullptr;
       HWND hwnd = WindowWith(c.style, L"音效", &button);
-      const std::vector<Colour> before = Shown(button);
+      const std::vector<Colour> before = Surface(button).Pixels();
       ASSERT_FALSE(before.empty());
-      ASSERT_EQ(before, Printed(button)) << "the first paint is what a picture of the button shows";
+      ASSERT_EQ(before, testing::PrintedClient(button))
+          << "the first paint is what a picture of the button shows";
       c.change(button);
-      EXPECT_EQ(Shown(button), before) << "nothing is drawn at the change";
+      EXPECT_EQ(Surface(button).Pixels(), before) << "nothing is drawn at the change";
       EXPECT_TRUE(Invalid(button)) << "the button waits for its paint";
       PaintWaiting(hwnd);
-      const std::vector<Colour> after = Shown(button);
+      const std::vector<Colour> after = Surface(button).Pixels();
       EXPECT_NE(after, before) << "the paint shows the new state";
-      EXPECT_EQ(after, Printed(button)) << "a picture of the button is its paint, pixel for pixel";
+      EXPECT_EQ(after, testing::PrintedClient(button))
+          << "a picture of the button is its paint, pixel for pixel";
       SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
       DestroyWindow(hwnd);
     }
@@ -162,16 +141,16 @@ TEST_F(SkinButtonPaintTest, AButtonPaintedAgainUnderTheMouseKeepsItsHoverLook) {
     SCOPED_TRACE(style);
     HWND button = nullptr;
     HWND hwnd = WindowWith(style, L"音效", &button);
-    const std::vector<Colour> cold = Shown(button);
+    const std::vector<Colour> cold = Surface(button).Pixels();
     SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
     PaintWaiting(hwnd);
-    const std::vector<Colour> hot = Shown(button);
+    const std::vector<Colour> hot = Surface(button).Pixels();
     ASSERT_NE(hot, cold);
     RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    EXPECT_EQ(Shown(button), hot);
+    EXPECT_EQ(Surface(button).Pixels(), hot);
     SendMessageW(button, WM_MOUSELEAVE, 0, 0);
     PaintWaiting(hwnd);
-    EXPECT_EQ(Shown(button), cold) << "the mouse gone, the look is the cold one again";
+    EXPECT_EQ(Surface(button).Pixels(), cold) << "the mouse gone, the look is the cold one again";
     DestroyWindow(hwnd);
   }
 }
@@ -217,14 +196,14 @@ std::vector<Colour> PaintedIn(HWND window, HWND control, UINT state) {
 TEST_F(SkinButtonPaintTest, APushButtonsPaintShowsThePushedAndDisabledStatesItIsIn) {
   HWND button = nullptr;
   HWND hwnd = WindowWith(BS_PUSHBUTTON, L"音效", &button);
-  EXPECT_EQ(Shown(button), PaintedIn(hwnd, button, 0));
+  EXPECT_EQ(Surface(button).Pixels(), PaintedIn(hwnd, button, 0));
   SendMessageW(button, BM_SETSTATE, TRUE, 0);
   PaintWaiting(hwnd);
-  EXPECT_EQ(Shown(button), PaintedIn(hwnd, button, controls::kStatePressed));
+  EXPECT_EQ(Surface(button).Pixels(), PaintedIn(hwnd, button, controls::kStatePressed));
   SendMessageW(button, BM_SETSTATE, FALSE, 0);
   EnableWindow(button, FALSE);
   PaintWaiting(hwnd);
-  EXPECT_EQ(Shown(button), PaintedIn(hwnd, button, controls::kStateDisabled));
+  EXPECT_EQ(Surface(button).Pixels(), PaintedIn(hwnd, button, controls::kStateDisabled));
 }
 
 // The kept face of a push button is the skin's and the size's of now: after a new accent, and after the
@@ -234,22 +213,22 @@ TEST_F(SkinButtonPaintTest, AfterASkinChangeOrANewSizeAButtonShowsItsFreshFace) 
   HWND hwnd = WindowWith(BS_PUSHBUTTON, L"常用音效", &button);
   SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));  // the hot face carries the accent
   PaintWaiting(hwnd);
-  const std::vector<Colour> orange = Shown(button);
+  const std::vector<Colour> orange = Surface(button).Pixels();
   auto fresh = [&] {
     controls::ForgetButtonLayers(nullptr);
-    return Printed(button);
+    return testing::PrintedClient(button);
   };
 
   Skin().SetSkin({.background = 0x0080FF, .accent = 0x00A000});
   PaintWaiting(hwnd);
   EXPECT_EQ(controls::KeptFaceCount(), 1u) << "the faces of the skin before are let go";
-  const std::vector<Colour> green = Shown(button);
+  const std::vector<Colour> green = Surface(button).Pixels();
   EXPECT_NE(green, orange) << "the new accent shows";
   EXPECT_EQ(green, fresh());
 
   SetWindowPos(button, nullptr, 0, 0, 128, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   PaintWaiting(hwnd);
-  const std::vector<Colour> larger = Shown(button);
+  const std::vector<Colour> larger = Surface(button).Pixels();
   ASSERT_EQ(larger.size(), 128u * 40u);
   EXPECT_EQ(larger, fresh());
 }

@@ -25,38 +25,6 @@ using testing::Surface;
 // A colour no look here has: what a picture asked into a DC still shows where nothing was drawn.
 constexpr Colour kUntouched = 0xFF00FF;
 
-// The picture a control gives when asked into a 32-bit DC of its client size.
-std::vector<Colour> Printed(HWND control) {
-  RECT client{};
-  GetClientRect(control, &client);
-  OffscreenPicture picture;
-  if (!picture.Ensure(client.right, client.bottom)) return {};
-  HBRUSH untouched = CreateSolidBrush(kUntouched);
-  FillRect(picture.dc, &client, untouched);
-  DeleteObject(untouched);
-  SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(picture.dc), PRF_CLIENT);
-  GdiFlush();
-  std::vector<Colour> pixels;
-  for (int y = 0; y < client.bottom; ++y)
-    for (int x = 0; x < client.right; ++x) pixels.push_back(testing::PixelOf(picture, x, y));
-  return pixels;
-}
-
-std::vector<Colour> Shown(HWND control) {
-  const Surface surface(control);
-  std::vector<Colour> pixels;
-  for (int y = 0; y < surface.Height(); ++y)
-    for (int x = 0; x < surface.Width(); ++x) pixels.push_back(surface.At(x, y));
-  return pixels;
-}
-
-int Differing(const std::vector<Colour>& a, const std::vector<Colour>& b) {
-  if (a.size() != b.size()) return -1;
-  int count = 0;
-  for (size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
-  return count;
-}
-
 void PaintNow(HWND control) { RedrawWindow(control, nullptr, nullptr, RDW_UPDATENOW); }
 
 class SkinPanelPaintsTest : public testing::SkinnedWindowTest {
@@ -113,18 +81,21 @@ TEST_F(SkinPanelPaintsTest, AChangeShowsAtThePaintWhichIsThePictureAskedIntoADc)
   };
   for (const Case& c : cases) {
     RedrawWindow(c.control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    const std::vector<Colour> before = Shown(c.control);
+    const std::vector<Colour> before = Surface(c.control).Pixels();
     if (c.change) {
       c.change();
-      EXPECT_EQ(Differing(Shown(c.control), before), 0) << c.what << ": drawn before the paint";
+      EXPECT_EQ(testing::DifferingPixels(Surface(c.control).Pixels(), before), 0)
+          << c.what << ": drawn before the paint";
       RECT update{};
       EXPECT_TRUE(GetUpdateRect(c.control, &update, FALSE)) << c.what << ": no paint asked for";
       PaintNow(c.control);
-      EXPECT_GT(Differing(Shown(c.control), before), 0) << c.what << ": the paint does not show the change";
+      EXPECT_GT(testing::DifferingPixels(Surface(c.control).Pixels(), before), 0)
+          << c.what << ": the paint does not show the change";
     }
-    const std::vector<Colour> printed = Printed(c.control);
+    const std::vector<Colour> printed = testing::PrintedClient(c.control, &kUntouched);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), kUntouched), 0) << c.what << ": left undrawn";
-    EXPECT_EQ(Differing(printed, Shown(c.control)), 0) << c.what << ": the picture is not the paint";
+    EXPECT_EQ(testing::DifferingPixels(printed, Surface(c.control).Pixels()), 0)
+        << c.what << ": the picture is not the paint";
   }
 }
 
@@ -148,7 +119,8 @@ TEST_F(SkinPanelPaintsTest, APartOfAGridRepaintsAsItsPictureHoldsIt) {
   ReleaseDC(control, dc);
   InvalidateRect(control, &part, FALSE);
   PaintNow(control);
-  EXPECT_EQ(Differing(Printed(control), Shown(control)), 0);
+  EXPECT_EQ(testing::DifferingPixels(testing::PrintedClient(control, &kUntouched), Surface(control).Pixels()),
+            0);
 }
 
 // Moving along a header repaints only the cells whose look changes, and leaving it takes the hot look away.
@@ -157,22 +129,23 @@ TEST_F(SkinPanelPaintsTest, HeaderHotCellFollowsTheMouseAtItsPaints) {
   Skin().AttachWindow(window_);
   Skin().RenderWindow(Skin().NumberOf(window_), nullptr, false);
   RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  const std::vector<Colour> resting = Shown(header);
+  const std::vector<Colour> resting = Surface(header).Pixels();
   SendMessageW(header, WM_MOUSEMOVE, 0, MAKELPARAM(40, 10));
   PaintNow(header);
-  const std::vector<Colour> firstHot = Shown(header);
+  const std::vector<Colour> firstHot = Surface(header).Pixels();
   SendMessageW(header, WM_MOUSEMOVE, 0, MAKELPARAM(160, 10));
   RECT update{};
   ASSERT_TRUE(GetUpdateRect(header, &update, FALSE));
   EXPECT_EQ(update.left, 0) << "the cell that was hot";
   EXPECT_EQ(update.right, 240) << "and the new one, not the space past them";
   PaintNow(header);
-  const std::vector<Colour> secondHot = Shown(header);
-  EXPECT_GT(Differing(firstHot, resting), 0);
-  EXPECT_GT(Differing(secondHot, firstHot), 0);
+  const std::vector<Colour> secondHot = Surface(header).Pixels();
+  EXPECT_GT(testing::DifferingPixels(firstHot, resting), 0);
+  EXPECT_GT(testing::DifferingPixels(secondHot, firstHot), 0);
   SendMessageW(header, WM_MOUSELEAVE, 0, 0);
   PaintNow(header);
-  EXPECT_EQ(Differing(Shown(header), resting), 0) << "left: as it was before the mouse came";
+  EXPECT_EQ(testing::DifferingPixels(Surface(header).Pixels(), resting), 0)
+      << "left: as it was before the mouse came";
 }
 
 }  // namespace

@@ -159,6 +159,31 @@ Surface::Surface(HWND window) {
   DeleteObject(bitmap);
 }
 
+std::vector<Colour> PrintedClient(HWND control, const Colour* untouched) {
+  RECT client{};
+  GetClientRect(control, &client);
+  OffscreenPicture picture;
+  if (!picture.Ensure(client.right, client.bottom)) return {};
+  if (untouched) {
+    HBRUSH brush = CreateSolidBrush(*untouched);
+    FillRect(picture.dc, &client, brush);
+    DeleteObject(brush);
+  }
+  SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(picture.dc), PRF_CLIENT);
+  GdiFlush();
+  std::vector<Colour> pixels;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) pixels.push_back(PixelOf(picture, x, y));
+  return pixels;
+}
+
+int DifferingPixels(const std::vector<Colour>& a, const std::vector<Colour>& b) {
+  if (a.size() != b.size()) return -1;
+  int count = 0;
+  for (size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+  return count;
+}
+
 namespace {
 
 // Where the system's GDI handle table is found (its pointer's place in the process environment block), how

@@ -43,11 +43,18 @@ class Surface {
   int Width() const { return width_; }
   int Height() const { return height_; }
   Colour At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+  const std::vector<Colour>& Pixels() const { return pixels_; }
 
  private:
   int width_ = 0, height_ = 0;
   std::vector<Colour> pixels_;
 };
+
+// The picture a control gives of its client area when asked into a 32-bit DC of that size (WM_PRINTCLIENT),
+// row by row; the DC is filled with `untouched` first when it is given, so what nothing drew can be told.
+std::vector<Colour> PrintedClient(HWND control, const Colour* untouched = nullptr);
+// How many pixels of two pictures of one size differ; -1 when their sizes differ.
+int DifferingPixels(const std::vector<Colour>& a, const std::vector<Colour>& b);
 
 // Live GDI objects of this process, or -1 where they cannot be counted.
 int LiveGdiObjects();
