@@ -66,15 +66,13 @@ void Restore(Graphics& g, OffscreenPicture& target, const OffscreenPicture& snap
   GdiFlush();
 }
 
-// Copies a box of the off-screen picture to the window.
-void CopyToWindow(const SkinnedWindow& w, const Gdiplus::RectF& box) {
-  HDC dc = GetDC(w.hwnd);
-  if (!dc) return;
-  const int x = static_cast<int>(std::floor(box.X)), y = static_cast<int>(std::floor(box.Y));
-  const int right = static_cast<int>(std::ceil(box.X + box.Width)),
-            bottom = static_cast<int>(std::ceil(box.Y + box.Height));
-  BitBlt(dc, x, y, right - x, bottom - y, w.mem.dc, x, y, SRCCOPY);
-  ReleaseDC(w.hwnd, dc);
+// Asks the window to paint a box of its off-screen picture that was drawn again: its paint copies the picture
+// as it is, so only the box goes to the screen, through the paint's DC.
+void InvalidateBox(const SkinnedWindow& w, const Gdiplus::RectF& box) {
+  const RECT rect{static_cast<LONG>(std::floor(box.X)), static_cast<LONG>(std::floor(box.Y)),
+                  static_cast<LONG>(std::ceil(box.X + box.Width)),
+                  static_cast<LONG>(std::ceil(box.Y + box.Height))};
+  InvalidateRect(w.hwnd, &rect, FALSE);
 }
 
 const CaptionButton* ButtonAt(const SkinnedWindow& w, int i) {
@@ -409,13 +407,21 @@ const PixelPicture* SkinObject::SkinPixels() {
   return skinPixels_.get();
 }
 
-void SkinObject::PresentWindow(int number, HDC dc) {
+void SkinObject::PresentWindow(int number, HDC dc, const RECT* area) {
   SkinnedWindow* w = Window(number);
   if (!w || !w->mem.dc) return;
-  HDC target = dc ? dc : GetDC(w->hwnd);
-  if (!target) return;
-  BitBlt(target, 0, 0, w->mem.width, w->mem.height, w->mem.dc, 0, 0, SRCCOPY);
-  if (!dc) ReleaseDC(w->hwnd, target);
+  if (!dc) {
+    // The picture reaches the screen at the window's paint, which copies it as it is.
+    InvalidateRect(w->hwnd, area, FALSE);
+    return;
+  }
+  RECT r = area ? *area : RECT{0, 0, w->mem.width, w->mem.height};
+  r.left = std::max<LONG>(r.left, 0);
+  r.top = std::max<LONG>(r.top, 0);
+  r.right = std::min<LONG>(r.right, w->mem.width);
+  r.bottom = std::min<LONG>(r.bottom, w->mem.height);
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, w->mem.dc, r.left, r.top, SRCCOPY);
 }
 
 void SkinObject::DrawTitle(int number, Graphics& g, bool drawOnly, const std::wstring* text) {
@@ -465,7 +471,7 @@ void SkinObject::DrawTitle(int number, Graphics& g, bool drawOnly, const std::ws
   g.Restore(unclipped);
   if (!drawOnly) {
     g.Flush(Gdiplus::FlushIntentionSync);
-    CopyToWindow(*w, owned);
+    InvalidateBox(*w, owned);
   }
 }
 
@@ -547,7 +553,7 @@ void SkinObject::DrawCaptionButton(int number, int i, Graphics& g, bool drawOnly
   g.Restore(unclipped);
   if (!drawOnly) {
     g.Flush(Gdiplus::FlushIntentionSync);
-    CopyToWindow(*w, owned);
+    InvalidateBox(*w, owned);
   }
 }
 
@@ -581,7 +587,7 @@ void SkinObject::DrawStatusPane(int number, Graphics& g, bool drawOnly, int pane
   }
   if (!drawOnly) {
     g.Flush(Gdiplus::FlushIntentionSync);
-    CopyToWindow(*w, box);
+    InvalidateBox(*w, box);
   }
 }
 

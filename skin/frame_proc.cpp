@@ -53,7 +53,8 @@ bool InButtonStrip(const SkinnedWindow& w, int x, int y) {
          y <= w.strip.y + w.strip.height;
 }
 
-// Draws caption button `button` of window `number` with the given glow straight to the screen.
+// Draws caption button `button` of window `number` with the given glow into the window's picture, shown by
+// the paint it asks for.
 void DrawGlowStep(SkinObject& skin, int number, int button, int alpha) {
   SkinnedWindow* w = skin.Window(number);
   if (!w || !w->mem.surface) return;
@@ -171,7 +172,8 @@ LRESULT CALLBACK SkinObject::FrameWindowProc(HWND hwnd, UINT msg, WPARAM wParam,
           skin.RenderWindow(number, dc, /*present=*/true);
           w->needsRepaint = false;
         } else {
-          skin.PresentWindow(number, dc);
+          // The picture is current: the paint copies what it was asked for (a glow tick's button) as it is.
+          skin.PresentWindow(number, dc, &ps.rcPaint);
         }
       }
       EndPaint(hwnd, &ps);

@@ -251,10 +251,12 @@ bool PicturePanel::CacheCurrent() const {
 
 void PicturePanel::PresentPanel(HDC dc) {
   if (!host_ || !cache_.dc) return;
-  HDC target = dc ? dc : GetDC(host_);
-  if (!target) return;
-  BitBlt(target, 0, 0, cache_.width, cache_.height, cache_.dc, 0, 0, SRCCOPY);
-  if (!dc) ReleaseDC(host_, target);
+  if (!dc) {
+    // The picture reaches the screen at the host's paint, which copies it as it is.
+    InvalidateRect(host_, nullptr, FALSE);
+    return;
+  }
+  BitBlt(dc, 0, 0, cache_.width, cache_.height, cache_.dc, 0, 0, SRCCOPY);
 }
 
 LRESULT CALLBACK PicturePanel::HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -286,6 +288,16 @@ LRESULT CALLBACK PicturePanel::HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
       EndPaint(hwnd, &ps);
       return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
+    case WM_PRINTCLIENT:
+      // A picture of the panel asked into a DC is what its paint shows.
+      if (wParam) {
+        if (!panel->CacheCurrent()) {
+          panel->RenderPanel(reinterpret_cast<HDC>(wParam));
+        } else {
+          panel->PresentPanel(reinterpret_cast<HDC>(wParam));
+        }
+      }
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_MOUSEMOVE:

@@ -56,8 +56,10 @@ class PicturePanel {
 
   // Marks the cached picture stale and repaints the host; nothing when the panel is not attached.
   void InvalidatePanel();
-  // Repaints everything into the cached picture ("Wxk_Cj") and onto `dc` (the host's own DC when nullptr).
+  // Repaints everything into the cached picture ("Wxk_Cj") and onto `dc`, or, without one, asks the host for
+  // a paint that shows it.
   void RenderPanel(HDC dc);
+  // Copies the cached picture onto `dc`, the host's paint DC; without a DC it asks the host for a paint.
   void PresentPanel(HDC dc);
   // Clears every field; the host, if any, is no longer subclassed.
   void ResetPanel();

@@ -122,12 +122,19 @@ class SkinObject {
                                           DWORD_PTR refData);
 
   // ---- painting the frame (frame_paint.cpp)
+  // Draws the whole window into its off-screen picture; `present` copies it onto `dc`, or, without one, asks
+  // the window for a paint that shows it.
   void RenderWindow(int number, HDC dc, bool present);
   // Gives the window its rounded region for its present size, when it does not have it yet.
   void EnsureWindowRegion(int number);
-  void PresentWindow(int number, HDC dc);
+  // Copies the off-screen picture (or its `area`) onto `dc`, the window's paint DC; without a DC it asks the
+  // window to paint that area instead of drawing on the screen outside the paint.
+  void PresentWindow(int number, HDC dc, const RECT* area = nullptr);
   // The skin picture's pixels, read once per picture for stretching it (nullptr when there is none).
   const PixelPicture* SkinPixels();
+  // The title, a caption button and a status pane, drawn into the off-screen picture through `graphics`.
+  // Without `drawOnly` each draws its own box again over what the snapshot kept there and asks the window to
+  // paint that box: a glow tick, a press or a new text shows at the next paint, which copies it.
   void DrawTitle(int number, Gdiplus::Graphics& graphics, bool drawOnly, const std::wstring* text = nullptr);
   void DrawCaptionButton(int number, int button, Gdiplus::Graphics& graphics, bool drawOnly, bool pressed,
                          int glowAlpha);

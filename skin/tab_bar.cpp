@@ -253,11 +253,13 @@ bool TabBar::CacheCurrent() const {
 
 void TabBar::Present(HDC dc, const RECT* area) {
   if (!host_ || !cache_.dc) return;
-  HDC target = dc ? dc : GetDC(host_);
-  if (!target) return;
+  if (!dc) {
+    // The picture reaches the screen at the host's paint, which copies it as it is.
+    InvalidateRect(host_, area, FALSE);
+    return;
+  }
   RECT r = area ? *area : RECT{0, 0, cache_.width, cache_.height};
-  BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, cache_.dc, r.left, r.top, SRCCOPY);
-  if (!dc) ReleaseDC(host_, target);
+  BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, cache_.dc, r.left, r.top, SRCCOPY);
 }
 
 void TabBar::DrawSeparators(Graphics& g) {
@@ -404,6 +406,7 @@ void TabBar::DrawTab(int tab, Graphics& g, bool drawOnly, bool pressed, int glow
     g.ResetClip();
     g.Flush(Gdiplus::FlushIntentionSync);
     GdiFlush();
+    // The tab's box is shown by the host's paint, which copies it from the cached picture.
     RECT rect{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + w) + 1,
               static_cast<LONG>(y + h) + 1};
     Present(nullptr, &rect);
@@ -448,12 +451,24 @@ LRESULT TabBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* hand
       if (!CacheCurrent()) {
         Render(dc);
       } else {
-        Present(dc, nullptr);
+        // The picture is current: the paint copies what it was asked for (a glow tick's tab) as it is.
+        Present(dc, &ps.rcPaint);
       }
       EndPaint(host_, &ps);
       *handled = true;
       return 0;
     }
+    case WM_PRINTCLIENT:
+      // A picture of the bar asked into a DC is what its paint shows.
+      if (wParam) {
+        if (!CacheCurrent()) {
+          Render(reinterpret_cast<HDC>(wParam));
+        } else {
+          Present(reinterpret_cast<HDC>(wParam), nullptr);
+        }
+      }
+      *handled = true;
+      return 0;
     case WM_ERASEBKGND:
       *handled = true;
       return 1;

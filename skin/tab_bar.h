@@ -70,7 +70,8 @@ class TabBar {
   int HitTest(POINT client) const;
   bool SelectPage(int tab, bool selected);
   bool IsPageSelected(int tab) const { return rules_.IsPageSelected(tab); }
-  // Repaints the whole bar into its cached picture and onto `dc` (the host's own DC when nullptr).
+  // Repaints the whole bar into its cached picture and onto `dc`, or, without one, asks the host for a paint
+  // that shows it.
   void Render(HDC dc);
   void LayoutPageWindows();
   RECT GetTabRect(int tab) const;
@@ -90,6 +91,8 @@ class TabBar {
   void DrawSeparators(Gdiplus::Graphics& graphics);
   void DrawCaption(int tab, Gdiplus::Graphics& graphics, const Gdiplus::RectF& box);
   void Redraw(const std::vector<TabDraw>& draws);
+  // Copies the cached picture (or its `area`) onto `dc`, the host's paint DC; without a DC it asks the host
+  // to paint that area.
   void Present(HDC dc, const RECT* area);
   void ShowPageWindow(int tab, bool show);
   void StartGlowTimer();

@@ -114,8 +114,9 @@ TEST_F(SkinWidgetsTest, TabBarDrawsTheSelectedTabBrighterAndTheHoverGlowFades) {
   bar.Render(nullptr);
   HDC dc = GetDC(host);
   // The glass band of the selected tab (upper half, away from the picture) against the same place of a
-  // plain tab.
+  // plain tab, as the host shows it once the paint the bar asked for has run.
   auto brightness = [&](int x, int y) {
+    UpdateWindow(host);
     COLORREF c = GetPixel(dc, x, y);
     return GetRValue(c) + GetGValue(c) + GetBValue(c);
   };
