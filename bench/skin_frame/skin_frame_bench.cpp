@@ -3,7 +3,8 @@
 //   - a full RenderWindow after a skin change (the background layer drawn again: fill, stretched picture,
 //     gloss, border), and RenderWindow over the kept layer (title and caption buttons only);
 //   - the paint of an unchanged window (one copy of the off-screen picture);
-//   - one hover-glow tick (one caption button drawn from the caption snapshot and copied to the screen);
+//   - one hover-glow tick (one caption button drawn from the caption snapshot, and the window's paint that
+//     copies its box to the screen);
 //   - SetSkin by file path (decode, dominant colour, PNG re-encode) and by picture bytes.
 // Prints p50 and p99 in milliseconds; it is a benchmark, not a test.
 #include <windows.h>
@@ -106,10 +107,14 @@ int wmain() {
         Measure(1000, [&] { skin.PresentWindow(number, dc); }));
   ReleaseDC(window, dc);
   int alpha = 0;
-  Print("one hover-glow tick (one caption button to the screen)", 1000, Measure(1000, [&] {
-          Gdiplus::Graphics g(w->mem.surface.get());
-          alpha = (alpha + 30) % 270;
-          skin.DrawCaptionButton(number, 2, g, false, false, alpha);
+  Print("one hover-glow tick (one caption button drawn, then the paint it asks for)", 1000,
+        Measure(1000, [&] {
+          {
+            Gdiplus::Graphics g(w->mem.surface.get());
+            alpha = (alpha + 30) % 270;
+            skin.DrawCaptionButton(number, 2, g, false, false, alpha);
+          }
+          UpdateWindow(window);
         }));
   Print("SetSkin by path, 973 x 593 JPEG, mode 3 (PNG re-encode)", 20,
         Measure(20, [&] { skin.SetSkin({.path = path, .accent = 0xFF8800, .mode = 3}); }));

@@ -4,7 +4,8 @@
 //     windows (the main window with the tab bar and the banner, and two more);
 //     The first change to each style is shown apart: its picture decoded at the change, and decoded ahead (as
 //     while the skin menu is open);
-//   - a tab click (press and release on the host) until the chosen page is shown and painted;
+//   - a tab click (press and release on the host) until the chosen page is shown and painted, and the bar's
+//     paint of the tabs drawn again;
 //   - one frame of the opening animation: decode the PNG, compose, layered update, against its 100 ms tick,
 //     and compose + update alone (the program decodes on a worker ahead of the animation).
 // Prints p50 and p99 in milliseconds; it is a benchmark, not a test.
@@ -157,6 +158,7 @@ int wmain() {
           const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
           SendMessageW(tabHost, WM_LBUTTONDOWN, MK_LBUTTON, at);
           SendMessageW(tabHost, WM_LBUTTONUP, 0, at);
+          UpdateWindow(tabHost);  // the two tabs drawn again reach the screen at the bar's paint
         }));
 
   // The opening animation's window and frames.
