@@ -23,45 +23,27 @@ using testing::Surface;
 
 // A window's pixels, row by row, as one picture of its client area.
 struct Pixels {
-  int width = 0, height = 0;
+  int width = 0;
   std::vector<Colour> at;
   Colour operator()(int x, int y) const { return at[static_cast<size_t>(y) * width + x]; }
 };
 
-Pixels Shown(HWND window) {
-  const Surface surface(window);
-  Pixels p{surface.Width(), surface.Height(), {}};
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) p.at.push_back(surface.At(x, y));
-  return p;
+int WidthOf(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return client.right;
 }
+
+Pixels Shown(HWND window) { return {WidthOf(window), Surface(window).Pixels()}; }
 
 // The picture a widget's host gives when asked into a DC of its client size.
-Pixels Printed(HWND host) {
-  RECT client{};
-  GetClientRect(host, &client);
-  OffscreenPicture picture;
-  if (!picture.Ensure(client.right, client.bottom)) return {};
-  SendMessageW(host, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(picture.dc), PRF_CLIENT);
-  GdiFlush();
-  Pixels p{client.right, client.bottom, {}};
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) p.at.push_back(testing::PixelOf(picture, x, y));
-  return p;
-}
+Pixels Printed(HWND host) { return {WidthOf(host), testing::PrintedClient(host)}; }
 
 Pixels Kept(const OffscreenPicture& picture) {
-  Pixels p{picture.width, picture.height, {}};
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) p.at.push_back(testing::PixelOf(picture, x, y));
+  Pixels p{picture.width, {}};
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) p.at.push_back(testing::PixelOf(picture, x, y));
   return p;
-}
-
-int Differing(const Pixels& a, const Pixels& b) {
-  if (a.at.size() != b.at.size()) return -1;
-  int count = 0;
-  for (size_t i = 0; i < a.at.size(); ++i) count += a.at[i] != b.at[i];
-  return count;
 }
 
 bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
@@ -150,7 +132,8 @@ TEST_F(SkinWidgetPaintsTest, AChangeIsDrawnByThePaintItAsksForAsTheKeptPictureHo
     RedrawWindow(c.window, nullptr, nullptr, RDW_UPDATENOW);
     const Pixels before = Shown(c.window);
     c.change();
-    EXPECT_EQ(Differing(Shown(c.window), before), 0) << c.what << ": drawn on the screen before its paint";
+    EXPECT_EQ(testing::DifferingPixels(Shown(c.window).at, before.at), 0)
+        << c.what << ": drawn on the screen before its paint";
     RECT update{};
     if (!GetUpdateRect(c.window, &update, FALSE)) {
       ADD_FAILURE() << c.what << ": no paint asked for";
@@ -163,7 +146,8 @@ TEST_F(SkinWidgetPaintsTest, AChangeIsDrawnByThePaintItAsksForAsTheKeptPictureHo
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     const bool shaped = GetWindowRgn(c.window, region) != ERROR;
     int changed = 0, unlikeKept = 0, outside = 0;
-    for (int y = 0; y < after.height; ++y) {
+    const int height = after.width ? static_cast<int>(after.at.size()) / after.width : 0;
+    for (int y = 0; y < height; ++y) {
       for (int x = 0; x < after.width; ++x) {
         changed += after(x, y) != before(x, y);
         if (!shaped || PtInRegion(region, x, y)) unlikeKept += after(x, y) != kept(x, y);
