@@ -100,8 +100,10 @@ int wmain() {
         }));
   Print("RenderWindow over the kept layer", 300,
         Measure(300, [&] { skin.RenderWindow(number, nullptr, false); }));
-  Print("RenderWindow over the kept layer + copy to the window", 300,
-        Measure(300, [&] { skin.RenderWindow(number, nullptr, true); }));
+  Print("RenderWindow over the kept layer + the paint that copies it to the window", 300, Measure(300, [&] {
+          skin.RenderWindow(number, nullptr, true);
+          UpdateWindow(window);
+        }));
   HDC dc = GetDC(window);
   Print("paint of an unchanged window (PresentWindow)", 1000,
         Measure(1000, [&] { skin.PresentWindow(number, dc); }));
