@@ -12,6 +12,7 @@ from harness import MAIN_CAPTION
 
 NAMING_CAPTION = "设定按钮名称"
 HOTKEY_CAPTION = "选择快捷键组合（无=不需组合）"
+WM_NULL = 0x0000
 SLOT_MENU = ["自定义音效", "设置快捷键"]
 
 
@@ -174,6 +175,16 @@ def start_notepad(case):
     window = h.poll(lambda: next((w for w in h.windows() if w["visible"] and w["hwnd"] not in before
                                   and w["class"] == "Notepad"), None), 30, 0.2, "notepad")
     return p, window
+
+
+def wait_hotkeys_registered(timeout=20):
+    """Waits until the program's hidden hotkey window, which holds the global hotkeys, has been made and has
+    registered the saved ones. The program loads it once its main window has painted, some way after the window
+    shows (on a busy machine a second or more), and a key pressed before that is no hotkey yet. The window can
+    be found while it is still being made; a message sent to it is answered only once its thread is done
+    making it, its hotkeys registered."""
+    h.wait_window(HOTKEY_CAPTION, False, timeout)
+    h.send(HOTKEY_CAPTION, "", WM_NULL)
 
 
 def focus_window(window):

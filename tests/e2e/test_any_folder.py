@@ -60,6 +60,7 @@ class AnyFolderTest(h.ProgramTestCase):
         h.click_rect(h.control("停止播放")["rect"])
 
         # The saved Ctrl+A fires while another program has the keyboard.
+        x.wait_hotkeys_registered()
         notepad_program, notepad = x.start_notepad(self)
         x.focus_window(notepad)
         self.assert_heard(lambda: x.key_at("ctrl+a"), "the hotkey")

@@ -122,6 +122,7 @@ class HotkeyTest(HotkeyCase):
         self.stop_programs()
         self.start()
         self.hide_main()
+        x.wait_hotkeys_registered()
         self.assertFalse(h.find_window(x.HOTKEY_CAPTION, True), "the hotkey window is not opened at start-up")
         self.press_and_stop(notepad, "after restart")
 
