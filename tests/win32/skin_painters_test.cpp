@@ -77,15 +77,7 @@ class SkinPaintersTest : public ::testing::Test {
     EXPECT_EQ(controls::LiveCanvasCount(), 0u);
   }
   // Attaches the window, or the children made since it was attached.
-  SkinnedWindow& Attach() {
-    if (Skin().Find(window_)) {
-      controls::AttachControls(Skin().NumberOf(window_), window_);
-    } else {
-      Skin().AttachWindow(window_);
-    }
-    Skin().RenderWindow(Skin().NumberOf(window_), nullptr, false);
-    return *Skin().Find(window_);
-  }
+  SkinnedWindow& Attach() { return testing::AttachOrAttachNewChildren(window_); }
   HWND window_ = nullptr;
 };
 

@@ -61,15 +61,7 @@ class SkinRangePaintTest : public testing::SkinnedWindowTest {
         CreateWindowExW(0, c.className, L"", WS_CHILD | WS_VISIBLE | style, 20, 40, upDown ? 17 : 160,
                         upDown ? 30 : 24, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (c.className == std::wstring(PROGRESS_CLASSW)) SendMessageW(control, PBM_SETPOS, 40, 0);
-    if (Skin().Find(window_)) {
-      controls::AttachControls(Skin().NumberOf(window_), window_);
-    } else {
-      Skin().AttachWindow(window_);
-    }
-    Skin().RenderWindow(Skin().NumberOf(window_), nullptr, false);
-    RedrawWindow(window_, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    testing::Pump();
+    testing::AttachAndPaintAll(window_);
     return control;
   }
   HWND window_ = nullptr;

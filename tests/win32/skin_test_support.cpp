@@ -1,5 +1,7 @@
 #include "skin_test_support.h"
 
+#include "skin/controls/attach.h"
+
 #include <gtest/gtest.h>
 #include <winternl.h>
 
@@ -175,6 +177,23 @@ std::vector<Colour> PrintedClient(HWND control, const Colour* untouched) {
   for (int y = 0; y < client.bottom; ++y)
     for (int x = 0; x < client.right; ++x) pixels.push_back(PixelOf(picture, x, y));
   return pixels;
+}
+
+SkinnedWindow& AttachOrAttachNewChildren(HWND window) {
+  if (Skin().Find(window)) {
+    controls::AttachControls(Skin().NumberOf(window), window);
+  } else {
+    Skin().AttachWindow(window);
+  }
+  Skin().RenderWindow(Skin().NumberOf(window), nullptr, false);
+  return *Skin().Find(window);
+}
+
+void AttachAndPaintAll(HWND window) {
+  AttachOrAttachNewChildren(window);
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
 }
 
 int DifferingPixels(const std::vector<Colour>& a, const std::vector<Colour>& b) {

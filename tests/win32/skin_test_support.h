@@ -56,6 +56,12 @@ std::vector<Colour> PrintedClient(HWND control, const Colour* untouched = nullpt
 // How many pixels of two pictures of one size differ; -1 when their sizes differ.
 int DifferingPixels(const std::vector<Colour>& a, const std::vector<Colour>& b);
 
+// Attaches `window` to the skin, or, when it is attached already, the children made since, and renders its
+// frame; returns its record.
+SkinnedWindow& AttachOrAttachNewChildren(HWND window);
+// The same, then has the window and every child painted now.
+void AttachAndPaintAll(HWND window);
+
 // Live GDI objects of this process, or -1 where they cannot be counted.
 int LiveGdiObjects();
 

@@ -79,17 +79,7 @@ class SkinTextBoxPaintTest : public testing::SkinnedWindowTest {
     window_ = Keep(NewTopLevel(320, 200, 0, /*show=*/true));
   }
   // Attaches the window, or the children made since it was attached.
-  void Attach() {
-    if (Skin().Find(window_)) {
-      controls::AttachControls(Skin().NumberOf(window_), window_);
-    } else {
-      Skin().AttachWindow(window_);
-    }
-    Skin().RenderWindow(Skin().NumberOf(window_), nullptr, false);
-    RedrawWindow(window_, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    testing::Pump();
-  }
+  void Attach() { testing::AttachAndPaintAll(window_); }
   HWND window_ = nullptr;
 };
 
